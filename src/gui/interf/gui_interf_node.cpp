@@ -1,0 +1,1 @@
+#include "comp/comp_obj.h"

@@ -1,0 +1,2 @@
+# files of util/file
+list(APPEND KORVEX_UTIL_SOURCES)

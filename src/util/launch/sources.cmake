@@ -1,0 +1,2 @@
+# files of util/launch
+list(APPEND KORVEX_UTIL_SOURCES)

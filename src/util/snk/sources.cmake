@@ -1,0 +1,2 @@
+# files of util/snk
+list(APPEND KORVEX_UTIL_SOURCES)

@@ -1,0 +1,2 @@
+# files of util/text
+list(APPEND KORVEX_UTIL_SOURCES)

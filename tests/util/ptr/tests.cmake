@@ -1,0 +1,1 @@
+list(APPEND KORVEX_UTIL_TESTS ${CMAKE_CURRENT_LIST_DIR}/util_ptr_test.cpp)

@@ -1,0 +1,71 @@
+#include "util/ptr/util_eye.h"
+#include "util/ptr/util_ptr.h"
+
+#include <gtest/gtest.h>
+
+#include "sys/sys_mem.h"
+
+namespace {
+
+struct Counted : vrk_CUtilPtrBase, vrk_CUtilEyeBase {
+  explicit Counted(int *Alive) : Alive(Alive) { ++*Alive; }
+  ~Counted() override { --*Alive; }
+  int *Alive;
+};
+
+TEST(UtilPtr, LastReleaseDestroysThroughTheHooks) {
+  int Alive = 0;
+  long Before = vrk_SysLiveBlockCnt("tests/util/ptr");
+  {
+    vrk_CUtilPtr<Counted> A(new ("tests/util/ptr", __LINE__) Counted(&Alive));
+    EXPECT_EQ(vrk_SysLiveBlockCnt("tests/util/ptr"), Before + 1);
+    vrk_CUtilPtr<Counted> B = A;
+    A.Reset();
+    EXPECT_EQ(Alive, 1);
+  }
+  EXPECT_EQ(Alive, 0);
+  EXPECT_EQ(vrk_SysLiveBlockCnt("tests/util/ptr"), Before);
+}
+
+TEST(UtilPtr, SelfAssignmentKeepsTheObject) {
+  int Alive = 0;
+  vrk_CUtilPtr<Counted> A(new Counted(&Alive));
+  Counted *Raw = A.Get();
+  A = Raw;  // adds before it releases
+  A = A;
+  EXPECT_EQ(Alive, 1);
+  EXPECT_EQ(A->RefGetCnt(), 1);
+}
+
+TEST(UtilEye, ReadsNullOnceTheTargetIsGone) {
+  int Alive = 0;
+  vrk_CUtilEyePtr<Counted> Weak;
+  vrk_CUtilEyePtr<Counted> Copy;
+  {
+    vrk_CUtilPtr<Counted> Strong(new Counted(&Alive));
+    Weak.Attach(Strong.Get());
+    Copy = Weak;
+    EXPECT_EQ(Weak.Get(), Strong.Get());
+    EXPECT_EQ(Copy.Get(), Strong.Get());
+  }
+  EXPECT_EQ(Weak.Get(), nullptr);
+  EXPECT_EQ(Copy.Get(), nullptr);
+}
+
+TEST(UtilEye, ReferencesDetachInAnyOrder) {
+  int Alive = 0;
+  Counted Target(&Alive);
+  auto *A = new vrk_CUtilEyePtr<Counted>(&Target);
+  auto *B = new vrk_CUtilEyePtr<Counted>(&Target);
+  auto *C = new vrk_CUtilEyePtr<Counted>(&Target);
+  delete B;
+  C->Attach(nullptr);
+  EXPECT_EQ(C->Get(), nullptr);
+  EXPECT_EQ(A->Get(), &Target);
+  Target.EyeNotifDisconnect();
+  EXPECT_EQ(A->Get(), nullptr);
+  delete A;
+  delete C;
+}
+
+}  // namespace

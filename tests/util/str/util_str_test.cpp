@@ -1,0 +1,52 @@
+#include "util/str/util_str.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(UtilStr, OrderingIsBytewiseAndCaseSensitive) {
+  EXPECT_LT(vrk_CUtilStr("B"), vrk_CUtilStr("a"));
+  EXPECT_LT(vrk_CUtilStr("a"), vrk_CUtilStr("ab"));
+  EXPECT_LT(vrk_CUtilStr("z"), vrk_CUtilStr("\xC3\xA4"));  // a UTF-8 letter sorts after ASCII
+  EXPECT_EQ(vrk_CUtilStr("x"), vrk_CUtilStr(std::string("x")));
+}
+
+TEST(UtilStr, IsEqualAt) {
+  struct Case {
+    const char *Str;
+    std::size_t Pos;
+    const char *Text;
+    bool Expected;
+  } Cases[] = {
+      {"/a/b", 0, "/a", true}, {"/a/b", 2, "/b", true}, {"/a", 0, "/a/b", false},
+      {"abc", 3, "", true},    {"abc", 4, "", false},   {"abc", 1, "c", false},
+  };
+  for (const Case &C : Cases)
+    EXPECT_EQ(vrk_CUtilStr(C.Str).IsEqualAt(C.Pos, C.Text), C.Expected) << C.Str << " @" << C.Pos << " " << C.Text;
+}
+
+TEST(UtilStrBuf, ReplaceEveryPlaceholderButNotInsideTheReplacement) {
+  vrk_CUtilStrBuf Buf(vrk_CUtilStr("Delete [path]? ([path])"));
+  Buf.Replace("[path]", "/x/[path]");
+  EXPECT_EQ(Buf.Std(), "Delete /x/[path]? (/x/[path])");
+  vrk_CUtilStrBuf Same(vrk_CUtilStr("no placeholder"));
+  Same.Replace("[path]", "y").Replace("", "z");
+  EXPECT_EQ(Same.Std(), "no placeholder");
+}
+
+TEST(UtilStrUtil, StrOfIntps) {
+  EXPECT_EQ(vrk_CUtilStrUtil::StrOfIntps(0, 0, 0), vrk_CUtilStr("0"));
+  EXPECT_EQ(vrk_CUtilStrUtil::StrOfIntps(-42, 0, 0), vrk_CUtilStr("-42"));
+  EXPECT_EQ(vrk_CUtilStrUtil::StrOfIntps(7, 3, 0), vrk_CUtilStr("007"));
+}
+
+TEST(UtilStrLit, ExpandStrEscapesControlsAndCutsWholeCharacters) {
+  vrk_CUtilStrBuf Out;
+  vrk_CUtilStrLit::ExpandStr(Out, "a\nb\\\x01", true, 0, 0);
+  EXPECT_EQ(Out.Std(), "a\\nb\\\\\\x01");
+  vrk_CUtilStrBuf Cut;
+  vrk_CUtilStrLit::ExpandStr(Cut, "a\xC3\xA4\xC3\xA4\xC3\xA4", true, 5, 0);
+  EXPECT_EQ(Cut.Std(), "a...");
+}
+
+}  // namespace
