@@ -1,6 +1,7 @@
 #include "util/str/util_str.h"
 
 #include <cstdio>
+#include <ostream>
 
 bool vrk_CUtilStr::IsEqualAt(std::size_t Pos, const vrk_CUtilStr &Text) const {
   if (Pos > Data.size() || Data.size() - Pos < Text.Data.size()) return false;
@@ -69,3 +70,5 @@ void vrk_CUtilStrLit::ExpandStr(vrk_CUtilStrBuf &Out, const vrk_CUtilStr &Text, 
   }
   Out.Append(Piece);
 }
+
+std::ostream &operator<<(std::ostream &Out, const vrk_CUtilStr &Str) { return Out << Str.Std(); }

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 
@@ -103,6 +104,9 @@ class vrk_CUtilStrLit {
   // reserved and must be 0.
   static void ExpandStr(vrk_CUtilStrBuf &Out, const vrk_CUtilStr &Text, bool Escape, int MaxLen, int Flags);
 };
+
+// Writes the text (for logs and test failure messages).
+std::ostream &operator<<(std::ostream &Out, const vrk_CUtilStr &Str);
 
 VRK_API_END
 

@@ -1,2 +1,2 @@
 # files of util/text
-list(APPEND KORVEX_UTIL_SOURCES)
+list(APPEND KORVEX_UTIL_SOURCES ${CMAKE_CURRENT_LIST_DIR}/util_textstreampos.cpp)

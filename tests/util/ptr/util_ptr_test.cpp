@@ -32,7 +32,8 @@ TEST(UtilPtr, SelfAssignmentKeepsTheObject) {
   vrk_CUtilPtr<Counted> A(new Counted(&Alive));
   Counted *Raw = A.Get();
   A = Raw;  // adds before it releases
-  A = A;
+  vrk_CUtilPtr<Counted> &Same = A;
+  A = Same;
   EXPECT_EQ(Alive, 1);
   EXPECT_EQ(A->RefGetCnt(), 1);
 }

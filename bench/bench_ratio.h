@@ -1,0 +1,67 @@
+// Runs a benchmark program's Google Benchmarks and prints, last, one line per
+// ratio: "ratio NAME = VALUE (goal OP GOAL)". tools/bench gathers these lines.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+struct vrk_BenchRatio {
+  std::string Name;
+  std::string Numerator;    // benchmark name (as Google Benchmark prints it)
+  std::string Denominator;  // benchmark name
+  std::string Op;           // "<=" or ">="
+  double Goal;
+};
+
+// A ratio that is not a time ratio (memory, say): computed by the program.
+struct vrk_BenchValue {
+  std::string Name;
+  std::function<double()> Compute;
+  std::string Op;
+  double Goal;
+};
+
+namespace vrk_bench_detail {
+class Collector : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> Times;  // real time per iteration, ns
+  void ReportRuns(const std::vector<Run> &Runs) override {
+    for (const Run &R : Runs)
+      if (R.run_type == Run::RT_Iteration && R.iterations > 0)
+        Times[R.benchmark_name()] = R.real_accumulated_time / static_cast<double>(R.iterations) * 1e9;
+    ConsoleReporter::ReportRuns(Runs);
+  }
+};
+}  // namespace vrk_bench_detail
+
+inline int vrk_BenchMain(int argc, char **argv, const std::vector<vrk_BenchRatio> &Ratios,
+                         const std::vector<vrk_BenchValue> &Values = {}) {
+  benchmark::Initialize(&argc, argv);
+  vrk_bench_detail::Collector Rep;
+  benchmark::RunSpecifiedBenchmarks(&Rep);
+  std::vector<std::string> Lines;
+  for (const vrk_BenchValue &V : Values) {
+    char Buf[256];
+    std::snprintf(Buf, sizeof Buf, "ratio %s = %.3f (goal %s %.3g)", V.Name.c_str(), V.Compute(), V.Op.c_str(), V.Goal);
+    Lines.push_back(Buf);
+  }
+  for (const vrk_BenchRatio &R : Ratios) {
+    auto N = Rep.Times.find(R.Numerator), D = Rep.Times.find(R.Denominator);
+    char Buf[256];
+    if (N == Rep.Times.end() || D == Rep.Times.end() || D->second <= 0)
+      std::snprintf(Buf, sizeof Buf, "ratio %s = missing (goal %s %.3g)", R.Name.c_str(), R.Op.c_str(), R.Goal);
+    else
+      std::snprintf(Buf, sizeof Buf, "ratio %s = %.3f (goal %s %.3g)", R.Name.c_str(), N->second / D->second,
+                    R.Op.c_str(), R.Goal);
+    Lines.push_back(Buf);
+  }
+  benchmark::Shutdown();
+  std::fflush(stdout);
+  for (const std::string &L : Lines) std::printf("%s\n", L.c_str());
+  return 0;
+}

@@ -1,0 +1,41 @@
+// A file opened for reading, held whole in memory.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "sys/sys_api.h"
+#include "util/msg/util_msg.h"
+#include "util/ptr/util_ptr.h"
+#include "util/str/util_str.h"
+
+VRK_API_BEGIN
+
+class vrk_CUtilCachedFile : public vrk_CUtilPtrBase {
+ public:
+  // Opens Path and reads it whole through the file layer (util_fileio.h).
+  // Failures are reported through Handler with Info as the context; the file
+  // is then not open. BaseDir, when not empty, is the folder a relative Path
+  // is taken from. BufKb is the read size in KiB (0: a default). MaxSize
+  // refuses larger files (-1: no limit), also one that grows past it while
+  // it is read.
+  vrk_CUtilCachedFile(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &BaseDir,
+                      const vrk_CUtilStr &Path, int BufKb, long long MaxSize);
+  ~vrk_CUtilCachedFile() override;
+
+  bool IsOpen() const { return Open; }
+  // Path taken from BaseDir.
+  const vrk_CUtilStr &GetPath() const { return Path; }
+  // The content, followed by a zero byte that GetSize does not count.
+  const char *GetData() const { return Data.data(); }
+  std::size_t GetSize() const { return Data.size(); }
+  // Frees the content; the file is no longer open.
+  void Close();
+
+ private:
+  vrk_CUtilStr Path;
+  std::string Data;
+  bool Open = false;
+};
+
+VRK_API_END

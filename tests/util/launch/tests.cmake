@@ -1,0 +1,1 @@
+list(APPEND KORVEX_UTIL_TESTS ${CMAKE_CURRENT_LIST_DIR}/util_launch_test.cpp)
