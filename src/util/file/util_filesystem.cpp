@@ -45,27 +45,25 @@ vrk_CUtilStr vrk_CUtilFilesystem::GetDefaultSuffix(const vrk_CUtilStr &Name, con
   return Name + Suffix;
 }
 
-namespace {
-// Stat of Path: 1 a directory, 0 something else, -1 missing, -2 reported.
-int StatKind(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path) {
+int vrk_CUtilFilesystem::GetEntryKind(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info,
+                                      const vrk_CUtilStr &Path) {
   struct stat St;
-  if (vrk_UtilFileIoGet()->Stat(Path.GetCStr(), &St) == 0) return S_ISDIR(St.st_mode) ? 1 : 0;
+  if (vrk_UtilFileIoGet()->Stat(Path.GetCStr(), &St) == 0) return S_ISDIR(St.st_mode) ? EntryDir : EntryFile;
   int Err = errno;
-  if (Err == ENOENT || Err == ENOTDIR) return -1;
+  if (Err == ENOENT || Err == ENOTDIR) return EntryNone;
   vrk_UtilFileReport(Handler, "util/file/util_filesystem.stat_failed", "Looking at \"[1]\" failed: [2].", Info,
                      {Path, vrk_UtilFileErrText(Err)});
-  return -2;
+  return EntryNone;
 }
-}  // namespace
 
 bool vrk_CUtilFilesystem::IsFileExisting(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info,
                                          const vrk_CUtilStr &Path) {
-  return StatKind(Handler, Info, Path) == 0;
+  return GetEntryKind(Handler, Info, Path) == EntryFile;
 }
 
 bool vrk_CUtilFilesystem::IsDirExisting(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info,
                                         const vrk_CUtilStr &Path) {
-  return StatKind(Handler, Info, Path) == 1;
+  return GetEntryKind(Handler, Info, Path) == EntryDir;
 }
 
 bool vrk_CUtilFilesystem::DelFile(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path) {

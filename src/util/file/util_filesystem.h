@@ -45,6 +45,10 @@ class vrk_CUtilFilesystem {
   static bool IsFileExisting(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path);
   // The same for a directory.
   static bool IsDirExisting(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path);
+  enum { EntryNone = -1, EntryFile = 0, EntryDir = 1 };
+  // Both questions with one look at the disk: EntryDir, EntryFile, or
+  // EntryNone for a path that is not there (or a failure, reported as above).
+  static int GetEntryKind(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path);
 
   // Deletes the file (or symbolic link) Path; a missing file is a failure too.
   static bool DelFile(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path);

@@ -1,0 +1,350 @@
+#include "util/snk/util_snkbinary.h"
+
+#include <climits>
+#include <cstring>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "util/snk/util_snkinner.h"
+#include "util/snk/util_snktext.h"
+
+namespace {
+
+using Inner = vrk_CUtilSnkInner;
+
+enum : unsigned char { TagStr = 1, TagInt = 2, TagReal = 3, TagChunk = 4 };
+
+class BinaryReader {
+ public:
+  BinaryReader(vrk_CUtilMsgHandler *Handler, vrk_CUtilSnkOrigin *Org, const char *Data, std::size_t Size)
+      : Handler(Handler), Org(Org), Beg(reinterpret_cast<const unsigned char *>(Data)), P(Beg), End(Beg + Size),
+        ItemBudget(Size / 2) {}
+  ~BinaryReader() { vrk_CUtilPtrBase::RefReleaseOf(Root); }
+
+  vrk_CUtilSnkChunk *Run();
+
+ private:
+  std::uint32_t Off(const unsigned char *At) const {
+    std::size_t O = static_cast<std::size_t>(At - Beg);
+    return O < UINT32_MAX ? static_cast<std::uint32_t>(O) : UINT32_MAX;
+  }
+  std::size_t Left() const { return static_cast<std::size_t>(End - P); }
+  bool Fail(const unsigned char *At, const char *Code, const char *Text,
+            std::initializer_list<vrk_CUtilStr> Infos = {}) {
+    vrk_UtilSnkReportError(Handler, Code, Text, vrk_UtilSnkPlaceInfo(Org->Path, 0, At - Beg), Infos);
+    return false;
+  }
+  bool Cut() { return Fail(End, "util/snk/util_snkbinary.truncated", "The file ends in the middle of its tree."); }
+  bool ReadVar(std::uint64_t &V) {
+    V = 0;
+    for (int Shift = 0; Shift < 64; Shift += 7) {
+      if (P == End) return Cut();
+      unsigned char B = *P++;
+      if (Shift == 63 && B > 1) return Fail(P - 1, "util/snk/util_snkbinary.bad_varint", "A number is too long.");
+      V |= static_cast<std::uint64_t>(B & 0x7F) << Shift;
+      if ((B & 0x80) == 0) return true;
+    }
+    return Fail(P - 1, "util/snk/util_snkbinary.bad_varint", "A number is too long.");
+  }
+  // A count of items that take at least MinBytes each; never more than the
+  // bytes left allow, so nothing is allocated for a count that lies.
+  bool ReadCnt(std::uint32_t &Cnt, std::size_t MinBytes, std::uint64_t Max) {
+    const unsigned char *At = P;
+    std::uint64_t V;
+    if (!ReadVar(V)) return false;
+    if (V > Max || V > Left() / MinBytes)
+      return Fail(At, "util/snk/util_snkbinary.bad_count", "The count [1] does not fit in the rest of the file.",
+                  {vrk_CUtilStr(std::to_string(V))});
+    Cnt = static_cast<std::uint32_t>(V);
+    return true;
+  }
+  // A count of fields or values, which get room before they are read: all
+  // such counts of the file together fit in the budget, since each item
+  // takes at least two bytes. So nested counts that lie cannot claim the
+  // rest of the file again and again.
+  bool ReadItemCnt(std::uint32_t &Cnt, std::uint64_t Max) {
+    const unsigned char *At = P;
+    if (!ReadCnt(Cnt, 2, Max)) return false;
+    if (Cnt > ItemBudget)
+      return Fail(At, "util/snk/util_snkbinary.bad_count", "The count [1] does not fit in the rest of the file.",
+                  {vrk_CUtilStr(std::to_string(Cnt))});
+    ItemBudget -= Cnt;
+    return true;
+  }
+  bool StartChunk(vrk_CUtilSnkChunk *C);
+
+  struct Pos {
+    vrk_CUtilSnkChunk *Chunk;
+    vrk_CUtilSnkField *Fields;
+    std::uint32_t FieldCnt, FieldIdx;
+    vrk_CUtilSnkVal *Vals;
+    std::uint32_t ValCnt, ValIdx;
+    bool InField;
+  };
+
+  vrk_CUtilMsgHandler *Handler;
+  vrk_CUtilSnkOrigin *Org;
+  const unsigned char *Beg;
+  const unsigned char *P;
+  const unsigned char *End;
+  std::size_t ItemBudget;
+  std::vector<vrk_CUtilSnkKey *> Names;
+  std::vector<Pos> Stack;
+  vrk_CUtilSnkChunk *Root = nullptr;
+};
+
+bool BinaryReader::StartChunk(vrk_CUtilSnkChunk *C) {
+  std::uint32_t Cnt;
+  // A field takes at least two bytes: its name index and its value count.
+  if (!ReadItemCnt(Cnt, (1u << 30) - 1)) return false;
+  vrk_CUtilSnkField *F = Inner::ChunkSetFieldsIn(C, Org, Cnt);
+  Stack.push_back(Pos{C, F, Cnt, 0, nullptr, 0, 0, false});
+  return true;
+}
+
+vrk_CUtilSnkChunk *BinaryReader::Run() {
+  if (Left() < sizeof vrk_UtilSnkBinaryMagic || std::memcmp(P, vrk_UtilSnkBinaryMagic, 7) != 0) {
+    Fail(P, "util/snk/util_snkbinary.bad_magic", "The file does not start like a binary chunk file.");
+    return nullptr;
+  }
+  if (P[7] != static_cast<unsigned char>(vrk_UtilSnkBinaryMagic[7])) {
+    Fail(P + 7, "util/snk/util_snkbinary.bad_version", "Binary form version [1] is not supported (only 1).",
+         {vrk_CUtilStr(std::to_string(P[7]))});
+    return nullptr;
+  }
+  P += sizeof vrk_UtilSnkBinaryMagic;
+  std::uint32_t NameCnt;
+  if (!ReadCnt(NameCnt, 1, UINT32_MAX)) return nullptr;
+  Names.reserve(NameCnt);
+  for (std::uint32_t I = 0; I < NameCnt; ++I) {
+    std::uint32_t Len;
+    if (!ReadCnt(Len, 1, UINT32_MAX)) return nullptr;
+    Names.push_back(Inner::KeyCreateIn(Org, std::string_view(reinterpret_cast<const char *>(P), Len)));
+    P += Len;
+  }
+
+  Root = Inner::ChunkCreateIn(Org, 0, 0);
+  vrk_CUtilPtrBase::RefAddOf(Root);
+  if (!StartChunk(Root)) return nullptr;
+  while (!Stack.empty()) {
+    Pos &Top = Stack.back();
+    if (!Top.InField) {
+      if (Top.FieldIdx == Top.FieldCnt) {
+        Inner::ChunkSetEnd(Top.Chunk, 0, Off(P));
+        Stack.pop_back();
+        continue;
+      }
+      const unsigned char *At = P;
+      std::uint64_t NameIdx;
+      if (!ReadVar(NameIdx)) return nullptr;
+      if (NameIdx >= Names.size()) {
+        Fail(At, "util/snk/util_snkbinary.bad_name", "The name index [1] is not in the name table.",
+             {vrk_CUtilStr(std::to_string(NameIdx))});
+        return nullptr;
+      }
+      vrk_CUtilSnkField &F = Top.Fields[Top.FieldIdx];
+      Inner::FieldInit(F, Names[NameIdx], 0, Off(At));
+      // A value takes at least two bytes: its tag and one more.
+      if (!ReadItemCnt(Top.ValCnt, INT_MAX)) return nullptr;
+      Top.Vals = Inner::FieldSetValsIn(F, Org, Top.ValCnt);
+      Top.ValIdx = 0;
+      Top.InField = true;
+    }
+    if (Top.ValIdx == Top.ValCnt) {
+      Top.InField = false;
+      ++Top.FieldIdx;
+      continue;
+    }
+    vrk_CUtilSnkField &F = Top.Fields[Top.FieldIdx];
+    vrk_CUtilSnkVal &V = Top.Vals[Top.ValIdx];
+    if (P == End) {
+      Cut();
+      return nullptr;
+    }
+    const unsigned char *At = P;
+    unsigned char Tag = *P++;
+    if (Tag == TagStr) {
+      std::uint32_t Len;
+      if (!ReadCnt(Len, 1, UINT32_MAX)) return nullptr;
+      Inner::SetStrIn(V, Org, reinterpret_cast<const char *>(P), Len);
+      P += Len;
+    } else if (Tag == TagInt) {
+      std::uint64_t Z;
+      if (!ReadVar(Z)) return nullptr;
+      Inner::SetInt(V, static_cast<std::int64_t>((Z >> 1) ^ (0 - (Z & 1))));
+    } else if (Tag == TagReal) {
+      if (Left() < 8) {
+        Cut();
+        return nullptr;
+      }
+      std::uint64_t Bits = 0;
+      for (int I = 7; I >= 0; --I) Bits = (Bits << 8) | P[I];
+      double D;
+      std::memcpy(&D, &Bits, sizeof D);
+      Inner::SetReal(V, D);
+      P += 8;
+    } else if (Tag == TagChunk) {
+      if (Stack.size() > static_cast<std::size_t>(vrk_UtilSnkMaxDepth)) {
+        Fail(At, "util/snk/util_snkbinary.too_deep", "Chunks are nested deeper than [1] levels.",
+             {vrk_CUtilStr(std::to_string(vrk_UtilSnkMaxDepth))});
+        return nullptr;
+      }
+      vrk_CUtilSnkChunk *C = Inner::ChunkCreateIn(Org, 0, Off(P));
+      vrk_CUtilPtrBase::RefAddOf(C);
+      Inner::SetChunkRef(V, C);
+      Inner::FieldSetFilled(F, ++Top.ValIdx);
+      // Top is invalidated by the push.
+      if (!StartChunk(C)) return nullptr;
+      continue;
+    } else {
+      Fail(At, "util/snk/util_snkbinary.bad_tag", "Unknown value tag [1].", {vrk_CUtilStr(std::to_string(Tag))});
+      return nullptr;
+    }
+    Inner::FieldSetFilled(F, ++Top.ValIdx);
+  }
+  if (P != End) {
+    Fail(P, "util/snk/util_snkbinary.trailing", "There are bytes after the end of the tree.");
+    return nullptr;
+  }
+  Inner::ChunkSetEnd(Root, 0, Off(End));
+  return std::exchange(Root, nullptr);
+}
+
+class BinaryWriter {
+ public:
+  explicit BinaryWriter(std::string &Out) : Out(Out) {}
+  void Var(std::uint64_t V) {
+    char Buf[10];
+    int N = 0;
+    while (V >= 0x80) {
+      Buf[N++] = static_cast<char>((V & 0x7F) | 0x80);
+      V >>= 7;
+    }
+    Buf[N++] = static_cast<char>(V);
+    Out.append(Buf, N);
+  }
+  void Bytes(std::string_view S) {
+    Var(S.size());
+    Out.append(S.data(), S.size());
+  }
+  std::string &Out;
+};
+
+}  // namespace
+
+bool vrk_UtilSnkBinaryRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data,
+                           std::size_t Size, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root) {
+  Root = nullptr;
+  if (Data == nullptr) Size = 0;
+  auto *Org = new vrk_CUtilSnkOrigin;
+  Org->Path = Path.Std();
+  Org->NextBlock = Size * 3 < 4096 ? 4096 : (Size * 3 > (std::size_t(1) << 20) ? std::size_t(1) << 20 : Size * 3);
+  Inner::OrgAdd(Org);
+  vrk_CUtilSnkChunk *Got = nullptr;
+  {
+    BinaryReader Reader(Handler, Org, Data != nullptr ? Data : "", Size);
+    Got = Reader.Run();
+  }
+  Inner::OrgRelease(Org);
+  if (Got == nullptr) return false;
+  Root = Got;
+  vrk_CUtilPtrBase::RefReleaseOf(Got);
+  return true;
+}
+
+void vrk_UtilSnkBinaryWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out) {
+  BinaryWriter W(Out);
+  Out.append(vrk_UtilSnkBinaryMagic, sizeof vrk_UtilSnkBinaryMagic);
+  // The name table, in the order names first appear.
+  std::unordered_map<std::string_view, std::uint32_t> Idx;
+  std::unordered_map<const vrk_CUtilSnkKey *, std::uint32_t> KeyIdx;
+  std::vector<std::string_view> Names;
+  std::vector<const vrk_CUtilSnkChunk *> Todo;
+  if (Chunk != nullptr) Todo.push_back(Chunk);
+  while (!Todo.empty()) {
+    const vrk_CUtilSnkChunk *C = Todo.back();
+    Todo.pop_back();
+    for (int I = C->GetFieldCnt() - 1; I >= 0; --I) {
+      const vrk_CUtilSnkField *F = C->GetFieldAt(I);
+      const vrk_CUtilSnkVal *Vals = Inner::FieldVals(*F);
+      for (int J = F->GetValCnt() - 1; J >= 0; --J)
+        if (Vals[J].GetType() == vrk_UtilSnkValChunk) Todo.push_back(Inner::GetChunk(Vals[J]));
+    }
+    for (int I = 0; I < C->GetFieldCnt(); ++I) {
+      const vrk_CUtilSnkField *F = C->GetFieldAt(I);
+      const vrk_CUtilSnkKey *K = Inner::FieldKey(*F);
+      if (KeyIdx.count(K) != 0) continue;
+      auto [It, New] = Idx.emplace(F->GetNameView(), static_cast<std::uint32_t>(Names.size()));
+      if (New) Names.push_back(F->GetNameView());
+      KeyIdx.emplace(K, It->second);
+    }
+  }
+  W.Var(Names.size());
+  for (std::string_view N : Names) W.Bytes(N);
+
+  struct Pos {
+    const vrk_CUtilSnkChunk *Chunk;
+    int FieldIdx;
+    int ValIdx;  // -1: the field's head is not written yet
+  };
+  std::vector<Pos> Stack;
+  if (Chunk == nullptr) {
+    W.Var(0);
+    return;
+  }
+  W.Var(Chunk->GetFieldCnt());
+  Stack.push_back(Pos{Chunk, 0, -1});
+  while (!Stack.empty()) {
+    Pos &Top = Stack.back();
+    if (Top.FieldIdx >= Top.Chunk->GetFieldCnt()) {
+      Stack.pop_back();
+      continue;
+    }
+    const vrk_CUtilSnkField *F = Top.Chunk->GetFieldAt(Top.FieldIdx);
+    const vrk_CUtilSnkVal *Vals = Inner::FieldVals(*F);
+    int Cnt = F->GetValCnt();
+    if (Top.ValIdx < 0) {
+      W.Var(KeyIdx[Inner::FieldKey(*F)]);
+      W.Var(static_cast<std::uint64_t>(Cnt));
+      Top.ValIdx = 0;
+    }
+    const vrk_CUtilSnkChunk *Nested = nullptr;
+    while (Top.ValIdx < Cnt && Nested == nullptr) {
+      const vrk_CUtilSnkVal &V = Vals[Top.ValIdx++];
+      switch (V.GetType()) {
+        case vrk_UtilSnkValStr:
+          Out += static_cast<char>(TagStr);
+          W.Bytes(Inner::GetStr(V));
+          break;
+        case vrk_UtilSnkValInt: {
+          std::int64_t I = Inner::GetInt(V);
+          Out += static_cast<char>(TagInt);
+          W.Var((static_cast<std::uint64_t>(I) << 1) ^ (I < 0 ? ~std::uint64_t(0) : 0));
+          break;
+        }
+        case vrk_UtilSnkValReal: {
+          double D = Inner::GetReal(V);
+          std::uint64_t Bits;
+          std::memcpy(&Bits, &D, sizeof Bits);
+          char Buf[9];
+          Buf[0] = static_cast<char>(TagReal);
+          for (int I = 0; I < 8; ++I) Buf[1 + I] = static_cast<char>(Bits >> (8 * I));
+          Out.append(Buf, 9);
+          break;
+        }
+        default:
+          Nested = Inner::GetChunk(V);
+          Out += static_cast<char>(TagChunk);
+          W.Var(Nested->GetFieldCnt());
+          break;
+      }
+    }
+    if (Nested != nullptr) {
+      Stack.push_back(Pos{Nested, 0, -1});
+      continue;
+    }
+    ++Top.FieldIdx;
+    Top.ValIdx = -1;
+  }
+}

@@ -1,0 +1,217 @@
+// Chunks and fields: the nodes of the engine's configuration tree.
+//
+// A chunk holds an ordered list of fields; a field has a name and a list of
+// values; a value is a string, a 64-bit integer, a real or a nested chunk.
+// Chunks are shared by counted pointer and changed in place. Every chunk and
+// field keeps its place in the file it was read from ("path:line:col"); the
+// path is shared by all nodes of one read, never copied per node.
+//
+// Fields live inline in their chunk. A field pointer handed out by a chunk is
+// valid until that chunk's field list changes (insert or delete of a field),
+// like an iterator. A field can also live on its own as a counted object
+// (`new (Source, __LINE__) vrk_CUtilSnkField(...)`); a counted pointer to a
+// field inside a chunk does not keep it alive: hold the chunk instead.
+//
+// Index rules: reading at an index outside the values or fields answers the
+// neutral result (type None, "", 0, 0.0, null); inserting, setting or
+// deleting outside throws vrk_CUtilArrayOutOfRange, like the engine's arrays.
+//
+// A tree is used by one thread at a time (counts are not atomic).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "sys/sys_api.h"
+#include "util/ptr/util_ptr.h"
+#include "util/str/util_str.h"
+
+VRK_API_BEGIN
+
+class vrk_CUtilSnkChunk;
+struct vrk_CUtilSnkOrigin;
+struct vrk_CUtilSnkKey;
+struct vrk_CUtilSnkInner;
+
+enum vrk_EUtilSnkValType : int {
+  vrk_UtilSnkValNone = 0,  // no value (an index outside the field)
+  vrk_UtilSnkValStr = 1,
+  vrk_UtilSnkValInt = 2,
+  vrk_UtilSnkValReal = 3,
+  vrk_UtilSnkValChunk = 4,
+};
+
+// One value of a field, 16 bytes. Strings of up to 15 bytes are stored in
+// the value itself; a chunk value holds one reference to its chunk.
+class vrk_CUtilSnkVal {
+ public:
+  int GetType() const { return Raw[15] & 7; }
+
+ private:
+  friend class vrk_CUtilSnkField;
+  friend struct vrk_CUtilSnkInner;
+  alignas(8) unsigned char Raw[16];
+};
+
+class vrk_CUtilSnkField : public vrk_CUtilPtrBase {
+ public:
+  // A field without name, values or place.
+  vrk_CUtilSnkField();
+  // A field named Name, without values or place.
+  explicit vrk_CUtilSnkField(std::string_view Name);
+  // Copies name, place and values; chunk values are shared with Other, not
+  // copied (vrk_CUtilSnkWork::CreateFieldCopy copies them too).
+  vrk_CUtilSnkField(const vrk_CUtilSnkField &Other);
+  vrk_CUtilSnkField(vrk_CUtilSnkField &&Other) noexcept;
+  vrk_CUtilSnkField &operator=(const vrk_CUtilSnkField &Other);
+  ~vrk_CUtilSnkField() override;
+
+  // Destroys a field that lives on its own; a field inside a chunk stays.
+  void RefCntGotDownToZero() override;
+
+  vrk_CUtilStr GetName() const;
+  std::string_view GetNameView() const;
+  bool IsName(std::string_view Name) const { return GetNameView() == Name; }
+  // Renames the field; its place stays.
+  void SetName(std::string_view Name);
+
+  // "path:line:col" of the field's name, or "" for a field made in code.
+  // Fields read from the binary form have line 0 and the byte offset as col.
+  vrk_CUtilStr GetInfo() const;
+  // The path of the file it was read from, or "".
+  vrk_CUtilStr GetPath() const;
+  std::uint32_t GetLine() const { return Line; }
+  std::uint32_t GetCol() const { return Col; }
+
+  int GetValCnt() const { return Many ? static_cast<int>(Vec.Cnt) : 1; }
+  // vrk_UtilSnkValStr .. vrk_UtilSnkValChunk, or vrk_UtilSnkValNone outside.
+  int GetValType(int Idx) const;
+  // The value at Idx, or the neutral result when it is of another type.
+  vrk_CUtilStr GetStrAt(int Idx) const;
+  // A view of the string at Idx, valid until this field changes.
+  std::string_view GetStrViewAt(int Idx) const;
+  std::int64_t GetIntAt(int Idx) const;
+  double GetRealAt(int Idx) const;
+  // Borrowed: the field holds the reference.
+  vrk_CUtilSnkChunk *GetChunkAt(int Idx) const;
+
+  // Idx may equal the count: the value is appended.
+  void InsertStrAt(int Idx, std::string_view Val);
+  void InsertIntAt(int Idx, std::int64_t Val);
+  void InsertRealAt(int Idx, double Val);
+  // Inserts Chunk, or a new empty chunk when Chunk is null; answers the
+  // chunk inserted (borrowed).
+  vrk_CUtilSnkChunk *InsertChunkAt(int Idx, const vrk_CUtilPtr<vrk_CUtilSnkChunk> &Chunk);
+  void AppendStr(std::string_view Val) { InsertStrAt(GetValCnt(), Val); }
+  void AppendInt(std::int64_t Val) { InsertIntAt(GetValCnt(), Val); }
+  void AppendReal(double Val) { InsertRealAt(GetValCnt(), Val); }
+  vrk_CUtilSnkChunk *AppendChunk(const vrk_CUtilPtr<vrk_CUtilSnkChunk> &Chunk) {
+    return InsertChunkAt(GetValCnt(), Chunk);
+  }
+
+  // Replace the value at Idx, whatever its type was.
+  void SetStrAt(int Idx, std::string_view Val);
+  void SetIntAt(int Idx, std::int64_t Val);
+  void SetRealAt(int Idx, double Val);
+  // A null Chunk sets a new empty chunk; answers the chunk set (borrowed).
+  vrk_CUtilSnkChunk *SetChunkAt(int Idx, const vrk_CUtilPtr<vrk_CUtilSnkChunk> &Chunk);
+
+  void DeleteValAt(int Idx);
+  void DeleteAllVals();
+
+ private:
+  friend class vrk_CUtilSnkChunk;
+  friend struct vrk_CUtilSnkInner;
+
+  const vrk_CUtilSnkVal *ValsPtr() const { return Many ? Vec.Arr : &One; }
+  vrk_CUtilSnkVal *ValsPtr() { return Many ? Vec.Arr : &One; }
+  const vrk_CUtilSnkVal *ValAt(int Idx) const;
+  // Opens a slot at Idx (checked) and answers it; the caller fills it.
+  vrk_CUtilSnkVal *OpenSlot(int Idx, const char *Func);
+  vrk_CUtilSnkVal *CheckedSlot(int Idx, const char *Func);
+  void ClearVals();
+  void CopyValsFrom(const vrk_CUtilSnkField &Other);
+
+  vrk_CUtilSnkKey *Key = nullptr;
+  // Line saturates at 2^29 - 1. Many: the values are in Vec (else exactly
+  // one, in One). ArrOwned: Vec.Arr came from the heap (else from the
+  // origin's arena). InChunk: the field is an element of a chunk.
+  std::uint32_t Line : 29;
+  std::uint32_t Many : 1;
+  std::uint32_t ArrOwned : 1;
+  std::uint32_t InChunk : 1;
+  std::uint32_t Col = 0;
+  struct ValVec {
+    vrk_CUtilSnkVal *Arr;
+    std::uint32_t Cnt;
+    std::uint32_t Cap;
+  };
+  union {
+    vrk_CUtilSnkVal One;
+    ValVec Vec;
+  };
+};
+
+class vrk_CUtilSnkChunk : public vrk_CUtilPtrBase {
+ public:
+  // An empty chunk without place.
+  vrk_CUtilSnkChunk();
+  // Copying is deep and explicit: vrk_CUtilSnkWork::CreateChunkCopy.
+  vrk_CUtilSnkChunk(const vrk_CUtilSnkChunk &) = delete;
+  vrk_CUtilSnkChunk &operator=(const vrk_CUtilSnkChunk &) = delete;
+  ~vrk_CUtilSnkChunk() override;
+
+  // Destroys the chunk; nested chunks that go with it are destroyed one
+  // after another, never recursively, so a tree of any depth is safe.
+  void RefCntGotDownToZero() override;
+
+  int GetFieldCnt() const { return static_cast<int>(FieldCnt); }
+  // The field at Idx, or null outside.
+  vrk_CUtilSnkField *GetFieldAt(int Idx);
+  const vrk_CUtilSnkField *GetFieldAt(int Idx) const;
+  // The first field named Name at or after From, or null / -1.
+  vrk_CUtilSnkField *FindField(std::string_view Name);
+  const vrk_CUtilSnkField *FindField(std::string_view Name) const;
+  int FindFieldIdx(std::string_view Name, int From = 0) const;
+
+  // Inserts a new field without values or place at Idx (Idx may equal the
+  // count) and answers it.
+  vrk_CUtilSnkField *InsertFieldAt(int Idx, std::string_view Name);
+  // Inserts a copy of Field (which may be a field of this chunk) at Idx.
+  vrk_CUtilSnkField *InsertFieldCopyAt(int Idx, const vrk_CUtilSnkField &Field);
+  vrk_CUtilSnkField *AppendField(std::string_view Name) { return InsertFieldAt(GetFieldCnt(), Name); }
+  void DeleteFieldAt(int Idx);
+  void DeleteAllFields();
+
+  // "path:line:col" where the chunk starts ("{" or the start of the file)
+  // and where it ends ("}" or the end of the file); "" for a chunk made in
+  // code. Chunks of the binary form have line 0 and byte offsets.
+  vrk_CUtilStr GetInfo() const;
+  vrk_CUtilStr GetEndInfo() const;
+  vrk_CUtilStr GetPath() const;
+  std::uint32_t GetLine() const { return Line; }
+  std::uint32_t GetCol() const { return Col; }
+  std::uint32_t GetEndLine() const { return EndLine; }
+  std::uint32_t GetEndCol() const { return EndCol; }
+
+ private:
+  friend struct vrk_CUtilSnkInner;
+  // Makes room for one more field at Idx (checked) and answers the slot.
+  vrk_CUtilSnkField *OpenFieldSlot(int Idx, const char *Func);
+
+  vrk_CUtilSnkOrigin *Org = nullptr;
+  vrk_CUtilSnkField *Fields = nullptr;
+  std::uint32_t FieldCnt = 0;
+  // FieldsOwned: Fields came from the heap (else from the origin's arena).
+  // InArena: this chunk itself lives in the origin's arena.
+  std::uint32_t FieldCap : 30;
+  std::uint32_t FieldsOwned : 1;
+  std::uint32_t InArena : 1;
+  std::uint32_t Line = 0;
+  std::uint32_t Col = 0;
+  std::uint32_t EndLine = 0;
+  std::uint32_t EndCol = 0;
+};
+
+VRK_API_END

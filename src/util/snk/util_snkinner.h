@@ -1,0 +1,291 @@
+// Inside the chunk model: origins with their arenas, field keys and the raw
+// value operations the readers, writers and tree functions share. Not for
+// use outside src/util/snk.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+#include <initializer_list>
+#include <cstring>
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "util/msg/util_msg.h"
+#include "util/snk/util_snkchunk.h"
+
+// Where a tree was read from: the path, shared by all its nodes, and the
+// arena its nodes were allocated in. Counted by every chunk and every used
+// key of that read; the arena goes when the last of them does.
+struct vrk_CUtilSnkOrigin {
+  long RefCnt = 0;
+  std::string Path;
+  // Objects grow upwards from Low, byte strings downwards from High, so
+  // neither pads the other.
+  char *Low = nullptr;
+  char *High = nullptr;
+  std::size_t NextBlock = 0;
+  std::vector<void *> Blocks;
+
+  ~vrk_CUtilSnkOrigin() {
+    for (void *B : Blocks) std::free(B);
+  }
+  void *AllocObj(std::size_t Size) {
+    Size = (Size + 7) & ~static_cast<std::size_t>(7);
+    if (static_cast<std::size_t>(High - Low) < Size) return Grow(Size, true);
+    void *P = Low;
+    Low += Size;
+    return P;
+  }
+  char *AllocBytes(std::size_t Size) {
+    if (static_cast<std::size_t>(High - Low) < Size) return static_cast<char *>(Grow(Size, false));
+    High -= Size;
+    return High;
+  }
+  void *Grow(std::size_t Size, bool Obj);
+};
+
+// A field's name together with the origin of the field: fields of one read
+// with the same name share one key. Keys of a read live in its arena; keys
+// made in code live on the heap. A key holds its origin while used.
+struct vrk_CUtilSnkKey {
+  std::uint32_t RefCnt;
+  std::uint32_t Len;
+  vrk_CUtilSnkOrigin *Org;
+  bool InArena;
+  const char *Text() const { return reinterpret_cast<const char *>(this + 1); }
+  char *Text() { return reinterpret_cast<char *>(this + 1); }
+  std::string_view View() const { return std::string_view(Text(), Len); }
+};
+
+struct vrk_CUtilSnkInner {
+  // Tag byte of a value: the type in bits 0-2. Strings: bit 3 long (pointer
+  // and length), bit 4 long and heap-owned; short strings keep their length
+  // in bits 4-7.
+  enum : unsigned char { TagLong = 8, TagOwned = 16 };
+  static constexpr std::size_t ShortMax = 15;
+
+  static void OrgAdd(vrk_CUtilSnkOrigin *Org) {
+    if (Org != nullptr) ++Org->RefCnt;
+  }
+  static void OrgRelease(vrk_CUtilSnkOrigin *Org) {
+    if (Org != nullptr && --Org->RefCnt == 0) delete Org;
+  }
+  static void KeyAdd(vrk_CUtilSnkKey *Key) {
+    if (Key != nullptr && Key->RefCnt++ == 0) OrgAdd(Key->Org);
+  }
+  static void KeyRelease(vrk_CUtilSnkKey *Key) {
+    if (Key == nullptr || --Key->RefCnt != 0) return;
+    vrk_CUtilSnkOrigin *Org = Key->Org;
+    if (!Key->InArena) std::free(Key);
+    OrgRelease(Org);
+  }
+  // A heap key, unused (count 0).
+  static vrk_CUtilSnkKey *KeyCreate(std::string_view Name, vrk_CUtilSnkOrigin *Org);
+  // An arena key of Org, unused.
+  static vrk_CUtilSnkKey *KeyCreateIn(vrk_CUtilSnkOrigin *Org, std::string_view Name) {
+    auto *K = static_cast<vrk_CUtilSnkKey *>(Org->AllocObj(sizeof(vrk_CUtilSnkKey) + Name.size()));
+    K->RefCnt = 0;
+    K->Len = static_cast<std::uint32_t>(Name.size());
+    K->Org = Org;
+    K->InArena = true;
+    if (!Name.empty()) std::memcpy(K->Text(), Name.data(), Name.size());
+    return K;
+  }
+
+  // Raw values. A value is set over whatever was there: the caller has
+  // destroyed or never filled it.
+  static unsigned char Tag(const vrk_CUtilSnkVal &V) { return V.Raw[15]; }
+  static void SetInt(vrk_CUtilSnkVal &V, std::int64_t I) {
+    std::memcpy(V.Raw, &I, sizeof I);
+    V.Raw[15] = vrk_UtilSnkValInt;
+  }
+  static void SetReal(vrk_CUtilSnkVal &V, double R) {
+    std::memcpy(V.Raw, &R, sizeof R);
+    V.Raw[15] = vrk_UtilSnkValReal;
+  }
+  // Takes over one reference the caller holds.
+  static void SetChunkRef(vrk_CUtilSnkVal &V, vrk_CUtilSnkChunk *C) {
+    std::memcpy(V.Raw, &C, sizeof C);
+    V.Raw[15] = vrk_UtilSnkValChunk;
+  }
+  static void SetShortStr(vrk_CUtilSnkVal &V, const char *S, std::size_t Len) {
+    if (Len != 0) std::memcpy(V.Raw, S, Len);
+    V.Raw[15] = static_cast<unsigned char>(vrk_UtilSnkValStr | (Len << 4));
+  }
+  static void SetLongStr(vrk_CUtilSnkVal &V, const char *P, std::uint32_t Len, bool Owned) {
+    std::memcpy(V.Raw, &P, sizeof P);
+    std::memcpy(V.Raw + 8, &Len, sizeof Len);
+    V.Raw[15] = static_cast<unsigned char>(int(vrk_UtilSnkValStr) | int(TagLong) | (Owned ? int(TagOwned) : 0));
+  }
+  // A string on the heap (or inline when short).
+  static void SetStrHeap(vrk_CUtilSnkVal &V, std::string_view S);
+  // A string in Org's arena (or inline when short).
+  static void SetStrIn(vrk_CUtilSnkVal &V, vrk_CUtilSnkOrigin *Org, const char *S, std::size_t Len) {
+    if (Len <= ShortMax) {
+      SetShortStr(V, S, Len);
+      return;
+    }
+    char *P = Org->AllocBytes(Len);
+    std::memcpy(P, S, Len);
+    SetLongStr(V, P, static_cast<std::uint32_t>(Len), false);
+  }
+
+  static std::int64_t GetInt(const vrk_CUtilSnkVal &V) {
+    std::int64_t I;
+    std::memcpy(&I, V.Raw, sizeof I);
+    return I;
+  }
+  static double GetReal(const vrk_CUtilSnkVal &V) {
+    double R;
+    std::memcpy(&R, V.Raw, sizeof R);
+    return R;
+  }
+  static vrk_CUtilSnkChunk *GetChunk(const vrk_CUtilSnkVal &V) {
+    vrk_CUtilSnkChunk *C;
+    std::memcpy(&C, V.Raw, sizeof C);
+    return C;
+  }
+  static std::string_view GetStr(const vrk_CUtilSnkVal &V) {
+    unsigned char T = V.Raw[15];
+    if ((T & TagLong) == 0) return std::string_view(reinterpret_cast<const char *>(V.Raw), T >> 4);
+    const char *P;
+    std::uint32_t Len;
+    std::memcpy(&P, V.Raw, sizeof P);
+    std::memcpy(&Len, V.Raw + 8, sizeof Len);
+    return std::string_view(P, Len);
+  }
+  // Releases what the value owns: a heap string, a chunk reference.
+  static void Destroy(vrk_CUtilSnkVal &V) {
+    unsigned char T = V.Raw[15];
+    if ((T & 7) == vrk_UtilSnkValChunk) {
+      vrk_CUtilPtrBase::RefReleaseOf(GetChunk(V));
+    } else if ((T & 7) == vrk_UtilSnkValStr && (T & (TagLong | TagOwned)) == (TagLong | TagOwned)) {
+      char *P;
+      std::memcpy(&P, V.Raw, sizeof P);
+      std::free(P);
+    }
+  }
+  // Another value with the same content, owning its own resources (heap
+  // string, added chunk reference).
+  static void CopyInto(vrk_CUtilSnkVal &Dst, const vrk_CUtilSnkVal &Src) {
+    unsigned char T = Src.Raw[15];
+    if ((T & 7) == vrk_UtilSnkValStr && (T & TagLong) != 0) {
+      SetStrHeap(Dst, GetStr(Src));
+      return;
+    }
+    Dst = Src;
+    if ((T & 7) == vrk_UtilSnkValChunk) vrk_CUtilPtrBase::RefAddOf(GetChunk(Src));
+  }
+
+  // Fields and chunks from the readers.
+  static vrk_CUtilSnkChunk *ChunkCreateIn(vrk_CUtilSnkOrigin *Org, std::uint32_t Line, std::uint32_t Col) {
+    auto *C = ::new (Org->AllocObj(sizeof(vrk_CUtilSnkChunk))) vrk_CUtilSnkChunk();
+    C->InArena = 1;
+    C->Org = Org;
+    OrgAdd(Org);
+    C->Line = Line;
+    C->Col = Col;
+    return C;
+  }
+  // A chunk on the heap (through the hooks) with Org's place.
+  static vrk_CUtilSnkChunk *ChunkCreatePlaced(vrk_CUtilSnkOrigin *Org, std::uint32_t Line, std::uint32_t Col,
+                                              std::uint32_t EndLine, std::uint32_t EndCol);
+  static void ChunkSetEnd(vrk_CUtilSnkChunk *C, std::uint32_t EndLine, std::uint32_t EndCol) {
+    C->EndLine = EndLine;
+    C->EndCol = EndCol;
+  }
+  static vrk_CUtilSnkOrigin *ChunkOrg(const vrk_CUtilSnkChunk *C) { return C->Org; }
+  // Gives C an arena array of Cnt fields, each without name or values; the
+  // caller fills them with FieldInit.
+  static vrk_CUtilSnkField *ChunkSetFieldsIn(vrk_CUtilSnkChunk *C, vrk_CUtilSnkOrigin *Org, std::uint32_t Cnt) {
+    if (Cnt == 0) return nullptr;
+    auto *F = static_cast<vrk_CUtilSnkField *>(Org->AllocObj(sizeof(vrk_CUtilSnkField) * Cnt));
+    for (std::uint32_t I = 0; I < Cnt; ++I) {
+      ::new (F + I) vrk_CUtilSnkField();
+      F[I].InChunk = 1;
+    }
+    C->Fields = F;
+    C->FieldCnt = Cnt;
+    C->FieldCap = Cnt;
+    C->FieldsOwned = 0;
+    return F;
+  }
+  // Names and places a field that has no key yet.
+  static void FieldInit(vrk_CUtilSnkField &F, vrk_CUtilSnkKey *Key, std::uint32_t Line, std::uint32_t Col) {
+    KeyAdd(Key);
+    F.Key = Key;
+    F.Line = Line < (1u << 29) ? Line : (1u << 29) - 1;
+    F.Col = Col;
+  }
+  // Gives a field without values Cnt values: Cnt 1 is inline, more go to an
+  // arena array of Org. The slots are to be filled by the caller.
+  static vrk_CUtilSnkVal *FieldSetValsIn(vrk_CUtilSnkField &F, vrk_CUtilSnkOrigin *Org, std::uint32_t Cnt) {
+    if (Cnt == 1) {
+      F.Many = 0;
+      SetInt(F.One, 0);
+      return &F.One;
+    }
+    F.Many = 1;
+    F.ArrOwned = 0;
+    F.Vec.Cnt = 0;
+    F.Vec.Cap = Cnt;
+    F.Vec.Arr = Cnt != 0 ? static_cast<vrk_CUtilSnkVal *>(Org->AllocObj(sizeof(vrk_CUtilSnkVal) * Cnt)) : nullptr;
+    return F.Vec.Arr;
+  }
+  // After FieldSetValsIn for more than one value: how many slots are filled,
+  // so a tree abandoned half-read is destroyed cleanly.
+  static void FieldSetFilled(vrk_CUtilSnkField &F, std::uint32_t Cnt) {
+    if (F.Many) F.Vec.Cnt = Cnt;
+  }
+  // Gives a field without values the values a reader gathered: Cnt 1 in
+  // One, more in Arr (arena memory of the field's origin).
+  static void FieldAdoptVals(vrk_CUtilSnkField &F, std::uint32_t Cnt, const vrk_CUtilSnkVal &One,
+                             vrk_CUtilSnkVal *Arr) {
+    if (Cnt == 1) {
+      F.Many = 0;
+      F.One = One;
+      return;
+    }
+    F.Many = 1;
+    F.ArrOwned = 0;
+    F.Vec.Arr = Arr;
+    F.Vec.Cnt = Cnt;
+    F.Vec.Cap = Cnt;
+  }
+  static const vrk_CUtilSnkKey *FieldKey(const vrk_CUtilSnkField &F) { return F.Key; }
+  static const vrk_CUtilSnkVal *FieldVals(const vrk_CUtilSnkField &F) { return F.ValsPtr(); }
+  // An empty field for the copy functions: Src's key and place, no values.
+  static void FieldInitLike(vrk_CUtilSnkField &Dst, const vrk_CUtilSnkField &Src) {
+    KeyAdd(Src.Key);
+    KeyRelease(Dst.Key);
+    Dst.Key = Src.Key;
+    Dst.Line = Src.Line;
+    Dst.Col = Src.Col;
+  }
+  // Appends a value slot to a field (heap array); the caller fills it.
+  static vrk_CUtilSnkVal *FieldAppendSlot(vrk_CUtilSnkField &F) { return F.OpenSlot(F.GetValCnt(), "Append"); }
+  // Appends an empty field to C on the heap (for copies) and answers it.
+  static vrk_CUtilSnkField *ChunkAppendField(vrk_CUtilSnkChunk *C) {
+    return ::new (C->OpenFieldSlot(C->GetFieldCnt(), "Append")) vrk_CUtilSnkField();
+  }
+  static void ChunkReserveFields(vrk_CUtilSnkChunk *C, std::uint32_t Cnt);
+  static void FieldReserveVals(vrk_CUtilSnkField &F, std::uint32_t Cnt);
+};
+
+// Reports one error through Handler (when not null): Ctx first, then the
+// infos for "[1]", "[2]"...
+inline void vrk_UtilSnkReportError(vrk_CUtilMsgHandler *Handler, const char *Code, const char *Text,
+                                   const vrk_CUtilStr &Ctx, std::initializer_list<vrk_CUtilStr> Infos = {}) {
+  if (Handler == nullptr) return;
+  vrk_CUtilMsg Msg(Code, Text);
+  Msg.AddInfo(Ctx);
+  for (const vrk_CUtilStr &I : Infos) Msg.AddInfo(I);
+  Handler->Report(vrk_CUtilMsg::KindError, Msg);
+}
+
+// "path:line:col".
+inline vrk_CUtilStr vrk_UtilSnkPlaceInfo(const std::string &Path, std::uint64_t Line, std::uint64_t Col) {
+  return vrk_CUtilStr(Path + ":" + std::to_string(Line) + ":" + std::to_string(Col));
+}

@@ -1,0 +1,729 @@
+#include "util/snk/util_snktext.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <string_view>
+#include <vector>
+
+#include "util/snk/util_snkinner.h"
+
+namespace {
+
+using Inner = vrk_CUtilSnkInner;
+
+constexpr std::string_view HeaderText = "%snk 1";
+
+// Character classes, one table lookup per byte in the hot loops.
+enum : unsigned char { ClsNameStart = 1, ClsName = 2, ClsStrSpecial = 4, ClsDelim = 8, ClsDigit = 16 };
+
+struct CharTable {
+  unsigned char Cls[256] = {};
+  constexpr CharTable() {
+    for (int C = 0; C < 256; ++C) {
+      bool Alpha = (C >= 'a' && C <= 'z') || (C >= 'A' && C <= 'Z');
+      bool Digit = C >= '0' && C <= '9';
+      if (Alpha || C == '_') Cls[C] |= ClsNameStart;
+      if (Alpha || Digit || C == '_' || C == '.' || C == '-') Cls[C] |= ClsName;
+      if (C == '"' || C == '\\' || C < 0x20 || C >= 0x7F) Cls[C] |= ClsStrSpecial;
+      if (C == ' ' || C == '\t' || C == '\n' || C == '\r' || C == '#') Cls[C] |= ClsDelim;
+      if (Digit) Cls[C] |= ClsDigit;
+    }
+  }
+};
+constexpr CharTable Chars;
+
+inline bool IsCls(char C, unsigned char Cls) { return (Chars.Cls[static_cast<unsigned char>(C)] & Cls) != 0; }
+
+// Length of the valid UTF-8 sequence at P (2 to 4), or 0.
+int Utf8SeqLen(const unsigned char *P, const unsigned char *End) {
+  unsigned char C = P[0];
+  auto Cont = [&](int I) { return P + I < End && (P[I] & 0xC0) == 0x80; };
+  if (C < 0xC2) return 0;
+  if (C < 0xE0) return Cont(1) ? 2 : 0;
+  if (C < 0xF0) {
+    if (!Cont(1) || !Cont(2)) return 0;
+    if (C == 0xE0 && P[1] < 0xA0) return 0;  // overlong
+    if (C == 0xED && P[1] >= 0xA0) return 0;  // surrogates
+    return 3;
+  }
+  if (C < 0xF5) {
+    if (!Cont(1) || !Cont(2) || !Cont(3)) return 0;
+    if (C == 0xF0 && P[1] < 0x90) return 0;
+    if (C == 0xF4 && P[1] >= 0x90) return 0;
+    return 4;
+  }
+  return 0;
+}
+
+std::uint64_t HashName(const char *P, std::size_t Len) {
+  std::uint64_t H = 0x9E3779B97F4A7C15ull ^ (Len * 0xC2B2AE3D27D4EB4Full);
+  while (Len >= 8) {
+    std::uint64_t W;
+    std::memcpy(&W, P, 8);
+    H = (H ^ W) * 0xFF51AFD7ED558CCDull;
+    H ^= H >> 29;
+    P += 8;
+    Len -= 8;
+  }
+  std::uint64_t W = 0;
+  if (Len != 0) std::memcpy(&W, P, Len);
+  H = (H ^ W) * 0xC4CEB9FE1A85EC53ull;
+  return H ^ (H >> 32);
+}
+
+// The keys of one read, by name: fields of the same name share a key.
+class KeyTable {
+ public:
+  explicit KeyTable(vrk_CUtilSnkOrigin *Org) : Org(Org), Slots(64) {}
+  vrk_CUtilSnkKey *Get(const char *P, std::size_t Len) {
+    std::uint64_t H = HashName(P, Len);
+    std::size_t Mask = Slots.size() - 1;
+    for (std::size_t I = H & Mask;; I = (I + 1) & Mask) {
+      Slot &S = Slots[I];
+      if (S.Key == nullptr) {
+        S.Key = Inner::KeyCreateIn(Org, std::string_view(P, Len));
+        S.Hash = H;
+        vrk_CUtilSnkKey *K = S.Key;
+        if (++Used * 2 > Slots.size()) Rehash();
+        return K;
+      }
+      if (S.Hash == H && S.Key->Len == Len && std::memcmp(S.Key->Text(), P, Len) == 0) return S.Key;
+    }
+  }
+
+ private:
+  struct Slot {
+    std::uint64_t Hash = 0;
+    vrk_CUtilSnkKey *Key = nullptr;
+  };
+  void Rehash() {
+    std::vector<Slot> Old(Slots.size() * 2);
+    Old.swap(Slots);
+    std::size_t Mask = Slots.size() - 1;
+    for (const Slot &S : Old) {
+      if (S.Key == nullptr) continue;
+      std::size_t I = S.Hash & Mask;
+      while (Slots[I].Key != nullptr) I = (I + 1) & Mask;
+      Slots[I] = S;
+    }
+  }
+  vrk_CUtilSnkOrigin *Org;
+  std::vector<Slot> Slots;
+  std::size_t Used = 0;
+};
+
+// A field whose values are complete, waiting for its chunk to close.
+struct DoneField {
+  vrk_CUtilSnkKey *Key;
+  std::uint32_t Line, Col, Cnt;
+  vrk_CUtilSnkVal One;
+  vrk_CUtilSnkVal *Arr;
+};
+
+// A field line whose values are still being read.
+struct OpenField {
+  vrk_CUtilSnkKey *Key;
+  std::uint32_t Line, Col;
+  std::size_t ValStart;
+};
+
+// A chunk being read, with the field line it is a value of.
+struct Frame {
+  vrk_CUtilSnkChunk *Chunk;
+  std::size_t FieldStart;
+  OpenField Parent;
+};
+
+class TextReader {
+ public:
+  TextReader(vrk_CUtilMsgHandler *Handler, vrk_CUtilSnkOrigin *Org, const char *Data, std::size_t Size)
+      : Handler(Handler), Org(Org), Keys(Org), P(Data), End(Data + Size), LineStart(Data) {}
+  ~TextReader() { Abandon(); }
+
+  vrk_CUtilSnkChunk *Run();
+
+ private:
+  std::uint32_t ColOf(const char *At) const {
+    std::size_t C = static_cast<std::size_t>(At - LineStart) + 1;
+    return C < UINT32_MAX ? static_cast<std::uint32_t>(C) : UINT32_MAX;
+  }
+  void NewLine() {
+    ++P;
+    if (Line < UINT32_MAX) ++Line;
+    LineStart = P;
+  }
+  // Reports at At and answers false, so callers can `return Fail(...)`.
+  bool Fail(const char *At, const char *Code, const char *Text, std::initializer_list<vrk_CUtilStr> Infos = {}) {
+    return FailAt(Line, ColOf(At), Code, Text, Infos);
+  }
+  bool FailAt(std::uint32_t L, std::uint32_t C, const char *Code, const char *Text,
+              std::initializer_list<vrk_CUtilStr> Infos = {}) {
+    vrk_UtilSnkReportError(Handler, Code, Text, vrk_UtilSnkPlaceInfo(Org->Path, L, C), Infos);
+    return false;
+  }
+  void SkipBlanks() {
+    while (P < End && (*P == ' ' || *P == '\t')) ++P;
+  }
+  bool AtLineEnd() const { return P == End || *P == '\n' || *P == '\r' || *P == '#'; }
+  bool ReadHeader();
+  bool ReadName(vrk_CUtilSnkKey *&Key);
+  // Reads a quoted string at P; the bytes are in Str afterwards.
+  bool ReadQuoted(std::string_view &Str);
+  bool ReadNumber(vrk_CUtilSnkVal &V);
+  void FinishField(const OpenField &F);
+  void CloseChunk(vrk_CUtilSnkChunk *C, std::size_t FieldStart);
+  void Abandon();
+
+  vrk_CUtilMsgHandler *Handler;
+  vrk_CUtilSnkOrigin *Org;
+  KeyTable Keys;
+  const char *P;
+  const char *End;
+  const char *LineStart;
+  std::uint32_t Line = 1;
+  std::vector<vrk_CUtilSnkVal> Vals;
+  std::vector<DoneField> Fields;
+  std::vector<Frame> Frames;
+  std::string Unescaped;
+  vrk_CUtilSnkChunk *Root = nullptr;
+};
+
+bool TextReader::ReadHeader() {
+  const char *At = P;
+  if (static_cast<std::size_t>(End - P) < 5 || std::memcmp(P, "%snk", 4) != 0 || (P[4] != ' ' && P[4] != '\t'))
+    return Fail(At, "util/snk/util_snktext.bad_header", "The first line should be \"%snk 1\".");
+  P += 4;
+  SkipBlanks();
+  const char *VerStart = P;
+  while (P < End && IsCls(*P, ClsDigit)) ++P;
+  std::string_view Ver(VerStart, P - VerStart);
+  SkipBlanks();
+  if (Ver.empty() || !AtLineEnd())
+    return Fail(At, "util/snk/util_snktext.bad_header", "The first line should be \"%snk 1\".");
+  if (Ver != "1")
+    return Fail(VerStart, "util/snk/util_snktext.bad_version", "Text form version [1] is not supported (only 1).",
+                {vrk_CUtilStr(Ver)});
+  return true;
+}
+
+bool TextReader::ReadName(vrk_CUtilSnkKey *&Key) {
+  if (*P == '"') {
+    std::string_view Name;
+    if (!ReadQuoted(Name)) return false;
+    Key = Keys.Get(Name.data(), Name.size());
+    return true;
+  }
+  if (!IsCls(*P, ClsNameStart))
+    return Fail(P, "util/snk/util_snktext.bad_name", "A field name is expected here (a letter, \"_\" or a quote).");
+  const char *Start = P++;
+  while (P < End && IsCls(*P, ClsName)) ++P;
+  Key = Keys.Get(Start, P - Start);
+  return true;
+}
+
+bool TextReader::ReadQuoted(std::string_view &Str) {
+  const char *Quote = P;
+  const char *Start = ++P;
+  // The common case: no escapes, the bytes stand in the buffer.
+  while (P < End && !IsCls(*P, ClsStrSpecial)) ++P;
+  if (P < End && *P == '"') {
+    Str = std::string_view(Start, P - Start);
+    ++P;
+    return true;
+  }
+  Unescaped.assign(Start, P - Start);
+  while (P < End) {
+    unsigned char C = static_cast<unsigned char>(*P);
+    if (C == '"') {
+      ++P;
+      Str = Unescaped;
+      return true;
+    }
+    if (C == '\\') {
+      if (P + 1 >= End) break;
+      char E = P[1];
+      switch (E) {
+        case '"': Unescaped += '"'; break;
+        case '\\': Unescaped += '\\'; break;
+        case 'n': Unescaped += '\n'; break;
+        case 't': Unescaped += '\t'; break;
+        case 'r': Unescaped += '\r'; break;
+        case 'x': {
+          auto Hex = [](char H) -> int {
+            if (H >= '0' && H <= '9') return H - '0';
+            if (H >= 'a' && H <= 'f') return H - 'a' + 10;
+            if (H >= 'A' && H <= 'F') return H - 'A' + 10;
+            return -1;
+          };
+          int Hi = P + 2 < End ? Hex(P[2]) : -1;
+          int Lo = P + 3 < End ? Hex(P[3]) : -1;
+          if (Hi < 0 || Lo < 0)
+            return Fail(P, "util/snk/util_snktext.bad_escape", "\"\\x\" needs two hexadecimal digits.");
+          Unescaped += static_cast<char>(Hi * 16 + Lo);
+          P += 4;
+          continue;
+        }
+        default:
+          return Fail(P, "util/snk/util_snktext.bad_escape",
+                      "Unknown escape in a string (known: \\\" \\\\ \\n \\t \\r \\xHH).");
+      }
+      P += 2;
+      continue;
+    }
+    if (C < 0x20 || C == 0x7F) {
+      if (C == '\n' || C == '\r') break;
+      return Fail(P, "util/snk/util_snktext.control_char", "A control character in a string must be escaped.");
+    }
+    if (C >= 0x80) {
+      int N = Utf8SeqLen(reinterpret_cast<const unsigned char *>(P), reinterpret_cast<const unsigned char *>(End));
+      if (N == 0) return Fail(P, "util/snk/util_snktext.bad_utf8", "The string is not valid UTF-8 here.");
+      Unescaped.append(P, N);
+      P += N;
+      continue;
+    }
+    const char *Run = P;
+    while (P < End && !IsCls(*P, ClsStrSpecial)) ++P;
+    Unescaped.append(Run, P - Run);
+  }
+  return Fail(Quote, "util/snk/util_snktext.open_string", "The string is not closed on its line.");
+}
+
+bool TextReader::ReadNumber(vrk_CUtilSnkVal &V) {
+  const char *Start = P;
+  bool Neg = *P == '-';
+  if (Neg) ++P;
+  auto Word = [&](std::string_view W) {
+    return static_cast<std::size_t>(End - P) >= W.size() && std::memcmp(P, W.data(), W.size()) == 0 &&
+           (P + W.size() == End || IsCls(P[W.size()], ClsDelim));
+  };
+  if (P < End && (*P == 'i' || *P == 'n')) {
+    if (Word("inf")) {
+      Inner::SetReal(V, Neg ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity());
+      P += 3;
+      return true;
+    }
+    if (Word("nan")) {
+      Inner::SetReal(V, std::numeric_limits<double>::quiet_NaN());
+      P += 3;
+      return true;
+    }
+    return Fail(Start, "util/snk/util_snktext.bad_value", "A value is expected here (a string, number or chunk).");
+  }
+  const char *Digits = P;
+  std::uint64_t Mag = 0;
+  bool Over = false;
+  while (P < End && IsCls(*P, ClsDigit)) {
+    unsigned D = static_cast<unsigned>(*P - '0');
+    if (Mag > (UINT64_MAX - D) / 10) Over = true;
+    Mag = Mag * 10 + D;
+    ++P;
+  }
+  if (P == Digits) return Fail(Start, "util/snk/util_snktext.bad_number", "A digit is expected after \"-\".");
+  bool Real = false;
+  if (P < End && *P == '.') {
+    Real = true;
+    const char *Frac = ++P;
+    while (P < End && IsCls(*P, ClsDigit)) ++P;
+    if (P == Frac) return Fail(P, "util/snk/util_snktext.bad_number", "A digit is expected after \".\".");
+  }
+  if (P < End && (*P == 'e' || *P == 'E')) {
+    Real = true;
+    ++P;
+    if (P < End && (*P == '+' || *P == '-')) ++P;
+    const char *Exp = P;
+    while (P < End && IsCls(*P, ClsDigit)) ++P;
+    if (P == Exp) return Fail(P, "util/snk/util_snktext.bad_number", "A digit is expected in the exponent.");
+  }
+  if (P < End && !IsCls(*P, ClsDelim))
+    return Fail(P, "util/snk/util_snktext.bad_number", "The number ends in an unexpected character.");
+  if (Real) {
+    double D = 0;
+    auto [Ptr, Ec] = std::from_chars(Start, P, D);
+    if (Ec != std::errc() || Ptr != P)
+      return Fail(Start, "util/snk/util_snktext.number_range", "The real \"[1]\" is out of range.",
+                  {vrk_CUtilStr(std::string_view(Start, P - Start))});
+    Inner::SetReal(V, D);
+    return true;
+  }
+  constexpr std::uint64_t Limit = std::uint64_t(1) << 63;
+  if (Over || Mag > (Neg ? Limit : Limit - 1))
+    return Fail(Start, "util/snk/util_snktext.number_range", "The integer \"[1]\" is out of the 64-bit range.",
+                {vrk_CUtilStr(std::string_view(Start, P - Start))});
+  Inner::SetInt(V, Neg ? static_cast<std::int64_t>(0 - Mag) : static_cast<std::int64_t>(Mag));
+  return true;
+}
+
+void TextReader::FinishField(const OpenField &F) {
+  std::size_t Cnt = Vals.size() - F.ValStart;
+  DoneField D{F.Key, F.Line, F.Col, static_cast<std::uint32_t>(Cnt), {}, nullptr};
+  if (Cnt == 1) {
+    D.One = Vals[F.ValStart];
+  } else if (Cnt > 1) {
+    D.Arr = static_cast<vrk_CUtilSnkVal *>(Org->AllocObj(sizeof(vrk_CUtilSnkVal) * Cnt));
+    std::memcpy(static_cast<void *>(D.Arr), Vals.data() + F.ValStart, sizeof(vrk_CUtilSnkVal) * Cnt);
+  }
+  Vals.resize(F.ValStart);
+  Fields.push_back(D);
+}
+
+void TextReader::CloseChunk(vrk_CUtilSnkChunk *C, std::size_t FieldStart) {
+  std::size_t Cnt = Fields.size() - FieldStart;
+  vrk_CUtilSnkField *Out = Inner::ChunkSetFieldsIn(C, Org, static_cast<std::uint32_t>(Cnt));
+  for (std::size_t I = 0; I < Cnt; ++I) {
+    const DoneField &D = Fields[FieldStart + I];
+    Inner::FieldInit(Out[I], D.Key, D.Line, D.Col);
+    Inner::FieldAdoptVals(Out[I], D.Cnt, D.One, D.Arr);
+  }
+  Fields.resize(FieldStart);
+}
+
+void TextReader::Abandon() {
+  // Whatever was read stays referenced from the scratch lists only.
+  for (vrk_CUtilSnkVal &V : Vals) Inner::Destroy(V);
+  Vals.clear();
+  for (DoneField &D : Fields) {
+    if (D.Cnt == 1) Inner::Destroy(D.One);
+    for (std::uint32_t I = 0; D.Cnt > 1 && I < D.Cnt; ++I) Inner::Destroy(D.Arr[I]);
+  }
+  Fields.clear();
+  Frames.clear();
+  vrk_CUtilPtrBase::RefReleaseOf(std::exchange(Root, nullptr));
+}
+
+vrk_CUtilSnkChunk *TextReader::Run() {
+  Root = Inner::ChunkCreateIn(Org, 1, 1);
+  vrk_CUtilPtrBase::RefAddOf(Root);
+  if (End - P >= 3 && std::memcmp(P, "\xEF\xBB\xBF", 3) == 0) P += 3;
+  if (P < End && *P == '%' && !ReadHeader()) return nullptr;
+
+  vrk_CUtilSnkChunk *Cur = Root;
+  std::size_t CurFieldStart = 0;
+  OpenField Open{};
+  bool InValues = false;
+  // After "=", "{" or whitespace a value may start right away.
+  bool Spaced = false;
+  for (;;) {
+    if (!InValues) {
+      SkipBlanks();
+      if (P == End) break;
+      char C = *P;
+      if (C == '\n') {
+        NewLine();
+        continue;
+      }
+      if (C == '\r') {
+        if (P + 1 < End && P[1] == '\n') {
+          ++P;
+          NewLine();
+          continue;
+        }
+        Fail(P, "util/snk/util_snktext.bad_line_end", "A carriage return must be followed by a line feed.");
+        return nullptr;
+      }
+      if (C == '#') {
+        const void *Nl = std::memchr(P, '\n', End - P);
+        P = Nl != nullptr ? static_cast<const char *>(Nl) : End;
+        continue;
+      }
+      if (C == '}') {
+        if (Frames.empty()) {
+          Fail(P, "util/snk/util_snktext.unmatched_close", "This \"}\" closes no chunk.");
+          return nullptr;
+        }
+        CloseChunk(Cur, CurFieldStart);
+        Inner::ChunkSetEnd(Cur, Line, ColOf(P));
+        ++P;
+        const Frame &F = Frames.back();
+        Cur = F.Chunk;
+        CurFieldStart = F.FieldStart;
+        Open = F.Parent;
+        Frames.pop_back();
+        InValues = true;
+        Spaced = false;
+        continue;
+      }
+      Open.Line = Line;
+      Open.Col = ColOf(P);
+      if (!ReadName(Open.Key)) return nullptr;
+      Open.ValStart = Vals.size();
+      SkipBlanks();
+      if (P < End && *P == '=') {
+        ++P;
+      } else if (P == End || *P != '{') {
+        Fail(P, "util/snk/util_snktext.expected_assign", "\"=\" or \"{\" is expected after the field name.");
+        return nullptr;
+      }
+      InValues = true;
+      Spaced = true;
+      continue;
+    }
+
+    // The values of the open field line.
+    const char *Before = P;
+    SkipBlanks();
+    if (AtLineEnd()) {
+      FinishField(Open);
+      InValues = false;
+      continue;
+    }
+    if (!Spaced && P == Before) {
+      Fail(P, "util/snk/util_snktext.expected_space", "Values are separated by spaces.");
+      return nullptr;
+    }
+    Spaced = false;
+    char C = *P;
+    vrk_CUtilSnkVal V;
+    if (C == '"') {
+      std::string_view S;
+      if (!ReadQuoted(S)) return nullptr;
+      Inner::SetStrIn(V, Org, S.data(), S.size());
+      Vals.push_back(V);
+    } else if (C == '{') {
+      std::uint32_t OpenCol = ColOf(P);
+      if (Frames.size() >= static_cast<std::size_t>(vrk_UtilSnkMaxDepth)) {
+        FailAt(Line, OpenCol, "util/snk/util_snktext.too_deep", "Chunks are nested deeper than [1] levels.",
+               {vrk_CUtilStr(std::to_string(vrk_UtilSnkMaxDepth))});
+        return nullptr;
+      }
+      ++P;
+      SkipBlanks();
+      if (P < End && *P == '}') {
+        vrk_CUtilSnkChunk *E = Inner::ChunkCreateIn(Org, Line, OpenCol);
+        Inner::ChunkSetEnd(E, Line, ColOf(P));
+        vrk_CUtilPtrBase::RefAddOf(E);
+        Inner::SetChunkRef(V, E);
+        Vals.push_back(V);
+        ++P;
+        continue;
+      }
+      if (!AtLineEnd()) {
+        Fail(P, "util/snk/util_snktext.expected_line_end", "A chunk's fields start on the line after \"{\".");
+        return nullptr;
+      }
+      vrk_CUtilSnkChunk *N = Inner::ChunkCreateIn(Org, Line, OpenCol);
+      vrk_CUtilPtrBase::RefAddOf(N);
+      Inner::SetChunkRef(V, N);
+      Vals.push_back(V);
+      Frames.push_back(Frame{Cur, CurFieldStart, Open});
+      Cur = N;
+      CurFieldStart = Fields.size();
+      InValues = false;
+    } else if (C == '-' || IsCls(C, ClsDigit) || C == 'i' || C == 'n') {
+      if (!ReadNumber(V)) return nullptr;
+      Vals.push_back(V);
+    } else {
+      Fail(P, "util/snk/util_snktext.bad_value", "A value is expected here (a string, number or chunk).");
+      return nullptr;
+    }
+  }
+  if (!Frames.empty()) {
+    FailAt(Cur->GetLine(), Cur->GetCol(), "util/snk/util_snktext.open_chunk",
+           "This chunk is not closed before the end of the file.");
+    return nullptr;
+  }
+  CloseChunk(Root, 0);
+  Inner::ChunkSetEnd(Root, Line, ColOf(P));
+  return std::exchange(Root, nullptr);
+}
+
+// ---- writer
+
+class TextWriter {
+ public:
+  explicit TextWriter(std::string &Out) : Out(Out), Base(Out.size()) {
+    Out.resize(Base + 4096);
+    Cur = Out.data() + Base;
+    Lim = Out.data() + Out.size();
+  }
+  ~TextWriter() { Out.resize(Cur - Out.data()); }
+
+  void Ensure(std::size_t N) {
+    if (static_cast<std::size_t>(Lim - Cur) >= N) return;
+    std::size_t Used = Cur - Out.data();
+    std::size_t Want = Out.size() * 2;
+    if (Want < Used + N) Want = Used + N;
+    Out.resize(Want);
+    Cur = Out.data() + Used;
+    Lim = Out.data() + Out.size();
+  }
+  void Put(char C) {
+    Ensure(1);
+    *Cur++ = C;
+  }
+  void Put(std::string_view S) {
+    Ensure(S.size());
+    std::memcpy(Cur, S.data(), S.size());
+    Cur += S.size();
+  }
+  void Indent(std::size_t Depth) {
+    if (Depth > static_cast<std::size_t>(vrk_UtilSnkMaxDepth)) Depth = vrk_UtilSnkMaxDepth;
+    Ensure(Depth * 2);
+    std::memset(Cur, ' ', Depth * 2);
+    Cur += Depth * 2;
+  }
+  void Name(std::string_view N) {
+    bool Bare = !N.empty() && IsCls(N[0], ClsNameStart);
+    for (std::size_t I = 1; Bare && I < N.size(); ++I) Bare = IsCls(N[I], ClsName);
+    if (Bare)
+      Put(N);
+    else
+      Quoted(N);
+  }
+  void Quoted(std::string_view S);
+  void Int(std::int64_t I) {
+    Ensure(24);
+    Cur = std::to_chars(Cur, Cur + 24, I).ptr;
+  }
+  void Real(double D) {
+    if (std::isnan(D)) {
+      Put("nan");
+      return;
+    }
+    Ensure(32);
+    char *Start = Cur;
+    Cur = std::to_chars(Cur, Cur + 32, D).ptr;
+    // Always recognisable as a real: "1" becomes "1.0".
+    for (char *Q = Start; Q < Cur; ++Q)
+      if (*Q == '.' || *Q == 'e' || *Q == 'i') return;
+    *Cur++ = '.';
+    *Cur++ = '0';
+  }
+
+ private:
+  std::string &Out;
+  std::size_t Base;
+  char *Cur;
+  char *Lim;
+};
+
+void TextWriter::Quoted(std::string_view S) {
+  Ensure(S.size() + 2);
+  *Cur++ = '"';
+  const char *P = S.data();
+  const char *End = P + S.size();
+  while (P < End) {
+    const char *Run = P;
+    while (P < End && !IsCls(*P, ClsStrSpecial)) ++P;
+    if (P != Run) {
+      Ensure(P - Run + 1);
+      std::memcpy(Cur, Run, P - Run);
+      Cur += P - Run;
+    }
+    if (P == End) break;
+    unsigned char C = static_cast<unsigned char>(*P);
+    if (C >= 0x80) {
+      int N = Utf8SeqLen(reinterpret_cast<const unsigned char *>(P), reinterpret_cast<const unsigned char *>(End));
+      if (N != 0) {
+        Put(std::string_view(P, N));
+        P += N;
+        continue;
+      }
+    }
+    ++P;
+    Ensure(4);
+    *Cur++ = '\\';
+    switch (C) {
+      case '"': *Cur++ = '"'; break;
+      case '\\': *Cur++ = '\\'; break;
+      case '\n': *Cur++ = 'n'; break;
+      case '\t': *Cur++ = 't'; break;
+      case '\r': *Cur++ = 'r'; break;
+      default:
+        *Cur++ = 'x';
+        *Cur++ = "0123456789abcdef"[C >> 4];
+        *Cur++ = "0123456789abcdef"[C & 15];
+    }
+  }
+  Put('"');
+}
+
+}  // namespace
+
+bool vrk_UtilSnkTextRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data, std::size_t Size,
+                         vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root) {
+  Root = nullptr;
+  if (Data == nullptr) Size = 0;
+  auto *Org = new vrk_CUtilSnkOrigin;
+  Org->Path = Path.Std();
+  // A first block near the size the tree will take saves many small ones.
+  Org->NextBlock = Size * 3 < 4096 ? 4096 : (Size * 3 > (std::size_t(1) << 20) ? std::size_t(1) << 20 : Size * 3);
+  Inner::OrgAdd(Org);
+  vrk_CUtilSnkChunk *Got = nullptr;
+  {
+    TextReader Reader(Handler, Org, Data != nullptr ? Data : "", Size);
+    Got = Reader.Run();
+  }
+  Inner::OrgRelease(Org);
+  if (Got == nullptr) return false;
+  Root = Got;
+  vrk_CUtilPtrBase::RefReleaseOf(Got);
+  return true;
+}
+
+void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::string &Out) {
+  TextWriter W(Out);
+  if (Header) {
+    W.Put(HeaderText);
+    W.Put('\n');
+  }
+  if (Chunk == nullptr) return;
+  struct Pos {
+    const vrk_CUtilSnkChunk *Chunk;
+    int FieldIdx;
+    int ValIdx;  // -1: the field's name is not written yet
+  };
+  std::vector<Pos> Stack;
+  Stack.push_back(Pos{Chunk, 0, -1});
+  while (!Stack.empty()) {
+    Pos &Top = Stack.back();
+    std::size_t Depth = Stack.size() - 1;
+    if (Top.FieldIdx >= Top.Chunk->GetFieldCnt()) {
+      Stack.pop_back();
+      if (Stack.empty()) break;
+      W.Indent(Depth - 1);
+      W.Put('}');
+      continue;
+    }
+    const vrk_CUtilSnkField *F = Top.Chunk->GetFieldAt(Top.FieldIdx);
+    int Cnt = F->GetValCnt();
+    const vrk_CUtilSnkVal *Vals = Inner::FieldVals(*F);
+    if (Top.ValIdx < 0) {
+      W.Indent(Depth);
+      W.Name(F->GetNameView());
+      if (Cnt == 0 || Vals[0].GetType() != vrk_UtilSnkValChunk) W.Put(std::string_view(" =", 2));
+      Top.ValIdx = 0;
+    }
+    bool Nested = false;
+    while (Top.ValIdx < Cnt) {
+      const vrk_CUtilSnkVal &V = Vals[Top.ValIdx++];
+      W.Put(' ');
+      switch (V.GetType()) {
+        case vrk_UtilSnkValStr: W.Quoted(Inner::GetStr(V)); break;
+        case vrk_UtilSnkValInt: W.Int(Inner::GetInt(V)); break;
+        case vrk_UtilSnkValReal: W.Real(Inner::GetReal(V)); break;
+        default: {
+          const vrk_CUtilSnkChunk *C = Inner::GetChunk(V);
+          if (C->GetFieldCnt() == 0) {
+            W.Put(std::string_view("{}", 2));
+            break;
+          }
+          W.Put(std::string_view("{\n", 2));
+          Nested = true;
+          break;
+        }
+      }
+      if (Nested) {
+        // Top is invalidated by the push.
+        const vrk_CUtilSnkChunk *C = Inner::GetChunk(V);
+        Stack.push_back(Pos{C, 0, -1});
+        break;
+      }
+    }
+    if (Nested) continue;
+    W.Put('\n');
+    ++Top.FieldIdx;
+    Top.ValIdx = -1;
+  }
+}

@@ -1,0 +1,73 @@
+// Reading, writing, copying and comparing chunk trees.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "sys/sys_api.h"
+#include "util/ptr/util_ptr.h"
+#include "util/str/util_str.h"
+
+class vrk_CUtilMsgHandler;
+class vrk_CUtilCachedFile;
+class vrk_CUtilDestFile;
+class vrk_CUtilSnkChunk;
+class vrk_CUtilSnkField;
+
+VRK_API_BEGIN
+
+class vrk_CUtilSnkWork {
+ public:
+  // Reads the file's content in whichever form it is (a first byte 0 means
+  // the binary form, anything else the text form), sets Format to the
+  // form's number (util_snkformat.h) and Root to the root chunk. All or
+  // nothing: on an error one error is reported with the place in the file
+  // ("path:line:col"; binary: "path:0:offset"), Root is null, Format 0, and
+  // the answer false. A file that is null or not open gives false, Root
+  // null and no message (the file reported its own failure). Flag true: an
+  // empty file is an error; false: it is an empty root chunk in the text
+  // form. Info is the context of the request (unused by the reader itself,
+  // whose messages name places in the file).
+  static bool ReadStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, vrk_CUtilCachedFile *File, bool Flag,
+                         int &Format, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root);
+
+  // Writes Chunk in form Format into File (File->Write; File stays open, the
+  // caller closes it). Flag true: the text form starts with its header line
+  // (a file); false leaves it out (a snippet); the binary form ignores Flag.
+  // Reports an unknown format, a null chunk or file, or a failed write, with
+  // Info as the context, and answers false then.
+  static bool WriteStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, vrk_CUtilDestFile *File, bool Flag,
+                          int Format, const vrk_CUtilSnkChunk *Chunk);
+
+  // ReadStream on a buffer; Path names the places. An empty buffer is an
+  // empty root in the text form.
+  static bool ReadBuffer(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data, std::size_t Size,
+                         int &Format, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root);
+  // Replaces Out with Chunk as a whole file in form Format (the text form
+  // with its header). An unknown format or a null chunk is reported (without
+  // context), leaves Out empty and answers false.
+  static bool WriteBuffer(vrk_CUtilMsgHandler *Handler, int Format, const vrk_CUtilSnkChunk *Chunk, std::string &Out);
+
+  // The form of a file's content: binary when it starts with a zero byte,
+  // else text.
+  static int DetectFormat(const char *Data, std::size_t Size);
+
+  // A deep copy: fields, values and nested chunks, places kept. Null gives null.
+  static vrk_CUtilPtr<vrk_CUtilSnkChunk> CreateChunkCopy(const vrk_CUtilSnkChunk *Chunk);
+  // A standalone deep copy of a field (name, place, values, nested chunks).
+  static vrk_CUtilPtr<vrk_CUtilSnkField> CreateFieldCopy(const vrk_CUtilSnkField *Field);
+
+  // Same content, places ignored: names and order of fields, values and
+  // their types. Reals are equal when their bits are (so 0.0 and -0.0
+  // differ) or when both are NaN. Two nulls are equal, null and a chunk not.
+  static bool IsChunkEqual(const vrk_CUtilSnkChunk *A, const vrk_CUtilSnkChunk *B);
+  static bool IsFieldEqual(const vrk_CUtilSnkField *A, const vrk_CUtilSnkField *B);
+
+  // True when the place CtxInfo names ("path:line:col", or "path:line" for
+  // a whole line) lies within Chunk: the same source path, and between its
+  // start and its end, both included. A bare path, a chunk made in code or a
+  // null chunk: false.
+  static bool ChunkHasInfo(const vrk_CUtilSnkChunk *Chunk, const vrk_CUtilStr &CtxInfo);
+};
+
+VRK_API_END

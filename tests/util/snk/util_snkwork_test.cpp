@@ -1,0 +1,251 @@
+#include "util/snk/util_snkwork.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "sys/sys_mem.h"
+#include "util/file/util_cachedfile.h"
+#include "util/file/util_destfile.h"
+#include "util/msg/util_msg.h"
+#include "util/snk/util_snkchunk.h"
+#include "util/snk/util_snkformat.h"
+#include "util/snk/util_snktext.h"
+
+namespace {
+
+vrk_CUtilPtr<vrk_CUtilSnkChunk> FromText(const std::string &Text, const char *Path = "/d/t.snk") {
+  int Format = 0;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
+  vrk_CUtilMsgRecorder Rec;
+  EXPECT_TRUE(vrk_CUtilSnkWork::ReadBuffer(&Rec, Path, Text.data(), Text.size(), Format, Root)) << Text;
+  return Root;
+}
+
+class UtilSnkWorkFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char Templ[] = "/tmp/snk_work_XXXXXX";
+    ASSERT_NE(mkdtemp(Templ), nullptr);
+    Dir = Templ;
+  }
+  void TearDown() override { std::filesystem::remove_all(Dir); }
+  std::string PathOf(const char *Name) const { return Dir + "/" + Name; }
+  void Put(const char *Name, const std::string &Bytes) const { std::ofstream(PathOf(Name), std::ios::binary) << Bytes; }
+  std::string Get(const char *Name) const {
+    std::ifstream In(PathOf(Name), std::ios::binary);
+    std::stringstream S;
+    S << In.rdbuf();
+    return S.str();
+  }
+  bool Save(const char *Name, int Format, const vrk_CUtilSnkChunk *C, vrk_CUtilMsgHandler *Handler) const {
+    vrk_CUtilPtr<vrk_CUtilDestFile> F =
+        new ("test", __LINE__) vrk_CUtilDestFile(Handler, "ctx", "", PathOf(Name), false, -1);
+    bool Ok = vrk_CUtilSnkWork::WriteStream(Handler, "ctx", F.Get(), true, Format, C);
+    return F->Close() && Ok;
+  }
+  bool Load(const char *Name, bool Flag, int &Format, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root,
+            vrk_CUtilMsgHandler *Handler) const {
+    vrk_CUtilPtr<vrk_CUtilCachedFile> F = new ("test", __LINE__) vrk_CUtilCachedFile(Handler, "ctx", "", PathOf(Name), 0, -1);
+    return vrk_CUtilSnkWork::ReadStream(Handler, "ctx", F.Get(), Flag, Format, Root);
+  }
+  std::string Dir;
+};
+
+const char *const Sample = "%snk 1\nname = \"Rock wall\"\nsize = 3 4.5\nbody {\n  mass = 10\n}\n";
+
+TEST_F(UtilSnkWorkFiles, BothFormsAreWrittenAndReadBack) {
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> T = FromText(Sample);
+  for (int Format : vrk_UtilSnkFormatList) {
+    vrk_CUtilMsgRecorder Rec;
+    ASSERT_TRUE(Save("a.snk", Format, T.Get(), &Rec));
+    if (Format == vrk_UtilSnkFormatText) {
+      EXPECT_EQ(Get("a.snk"), Sample);
+    }
+    int Got = 0;
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
+    ASSERT_TRUE(Load("a.snk", false, Got, Root, &Rec));
+    EXPECT_EQ(Got, Format);
+    EXPECT_TRUE(vrk_CUtilSnkWork::IsChunkEqual(T.Get(), Root.Get()));
+    EXPECT_EQ(Root->GetPath(), vrk_CUtilStr(PathOf("a.snk")));
+    EXPECT_EQ(Rec.GetEntries().size(), 0u);
+  }
+}
+
+TEST_F(UtilSnkWorkFiles, ABadFileGivesNoRootAndOneErrorInTheFile) {
+  Put("bad.snk", "a = 1\nb = [2]\n");
+  vrk_CUtilMsgRecorder Rec;
+  int Format = 5;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root = new ("test", __LINE__) vrk_CUtilSnkChunk();
+  EXPECT_FALSE(Load("bad.snk", false, Format, Root, &Rec));
+  EXPECT_TRUE(Root.IsNull());
+  EXPECT_EQ(Format, 0);
+  ASSERT_EQ(Rec.GetEntries().size(), 1u);
+  EXPECT_EQ(Rec.GetEntries()[0].Msg.GetCtxInfo(), vrk_CUtilStr(PathOf("bad.snk") + ":2:5"));
+}
+
+TEST_F(UtilSnkWorkFiles, AnEmptyFileIsAnEmptyRootUnlessFlagged) {
+  Put("empty.snk", "");
+  vrk_CUtilMsgRecorder Rec;
+  int Format = 0;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
+  ASSERT_TRUE(Load("empty.snk", false, Format, Root, &Rec));
+  EXPECT_EQ(Format, vrk_UtilSnkFormatText);
+  EXPECT_EQ(Root->GetFieldCnt(), 0);
+  EXPECT_FALSE(Load("empty.snk", true, Format, Root, &Rec));
+  EXPECT_TRUE(Root.IsNull());
+  ASSERT_EQ(Rec.GetEntries().size(), 1u);
+  EXPECT_EQ(Rec.GetEntries()[0].Msg.GetCode(), vrk_CUtilStr("util/snk/util_snkwork.empty_file"));
+}
+
+TEST_F(UtilSnkWorkFiles, AFileThatIsNotOpenGivesNothing) {
+  vrk_CUtilMsgRecorder FileRec, Rec;
+  vrk_CUtilPtr<vrk_CUtilCachedFile> F = new ("test", __LINE__) vrk_CUtilCachedFile(&FileRec, "ctx", "", PathOf("none"), 0, -1);
+  int Format = 3;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root = new ("test", __LINE__) vrk_CUtilSnkChunk();
+  EXPECT_FALSE(vrk_CUtilSnkWork::ReadStream(&Rec, "ctx", F.Get(), false, Format, Root));
+  EXPECT_TRUE(Root.IsNull());
+  EXPECT_EQ(Format, 0);
+  EXPECT_FALSE(vrk_CUtilSnkWork::ReadStream(&Rec, "ctx", nullptr, false, Format, Root));
+  EXPECT_EQ(Rec.GetEntries().size(), 0u);
+}
+
+TEST_F(UtilSnkWorkFiles, WriteFailuresAreReportedWithTheContext) {
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> T = FromText(Sample);
+  vrk_CUtilMsgRecorder Rec;
+  vrk_CUtilPtr<vrk_CUtilDestFile> F = new ("test", __LINE__) vrk_CUtilDestFile(&Rec, "ctx", "", PathOf("w.snk"), false, -1);
+  EXPECT_FALSE(vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", F.Get(), true, 7, T.Get()));
+  EXPECT_FALSE(vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", F.Get(), true, vrk_UtilSnkFormatText, nullptr));
+  EXPECT_FALSE(vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", nullptr, true, vrk_UtilSnkFormatText, T.Get()));
+  ASSERT_EQ(Rec.GetEntries().size(), 3u);
+  EXPECT_EQ(Rec.CountCode("util/snk/util_snkwork.unknown_format"), 1);
+  EXPECT_EQ(Rec.CountCode("util/snk/util_snkwork.no_chunk"), 1);
+  EXPECT_EQ(Rec.CountCode("util/snk/util_snkwork.no_file"), 1);
+  for (const auto &E : Rec.GetEntries()) EXPECT_EQ(E.Msg.GetCtxInfo(), vrk_CUtilStr("ctx"));
+  F->Abandon();
+  EXPECT_FALSE(std::filesystem::exists(PathOf("w.snk")));
+
+  // A file that could not be created fails its writes.
+  Rec.Clear();
+  vrk_CUtilPtr<vrk_CUtilDestFile> G =
+      new ("test", __LINE__) vrk_CUtilDestFile(&Rec, "ctx", "", PathOf("no/such/dir/w.snk"), false, -1);
+  Rec.Clear();
+  EXPECT_FALSE(vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", G.Get(), true, vrk_UtilSnkFormatBinary, T.Get()));
+  EXPECT_EQ(Rec.CountCode("util/snk/util_snkwork.write_failed"), 1);
+}
+
+TEST(UtilSnkWork, ACopyIsDeepKeepsPlacesAndIsIndependent) {
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> T = FromText("a {\n  b = \"a string of more than fifteen\" 2\n} {}\n");
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> C = vrk_CUtilSnkWork::CreateChunkCopy(T.Get());
+  ASSERT_TRUE(vrk_CUtilSnkWork::IsChunkEqual(T.Get(), C.Get()));
+  vrk_CUtilSnkChunk *Sub = C->GetFieldAt(0)->GetChunkAt(0);
+  EXPECT_NE(Sub, T->GetFieldAt(0)->GetChunkAt(0));
+  EXPECT_EQ(Sub->GetInfo(), vrk_CUtilStr("/d/t.snk:1:3"));
+  EXPECT_EQ(Sub->GetEndInfo(), vrk_CUtilStr("/d/t.snk:3:1"));
+  EXPECT_EQ(Sub->GetFieldAt(0)->GetInfo(), vrk_CUtilStr("/d/t.snk:2:3"));
+  Sub->GetFieldAt(0)->SetIntAt(1, 3);
+  EXPECT_FALSE(vrk_CUtilSnkWork::IsChunkEqual(T.Get(), C.Get()));
+  EXPECT_EQ(T->GetFieldAt(0)->GetChunkAt(0)->GetFieldAt(0)->GetIntAt(1), 2);
+  // The copy outlives the tree it came from.
+  T = nullptr;
+  EXPECT_EQ(Sub->GetFieldAt(0)->GetStrAt(0), vrk_CUtilStr("a string of more than fifteen"));
+  EXPECT_EQ(Sub->GetFieldAt(0)->GetInfo(), vrk_CUtilStr("/d/t.snk:2:3"));
+  EXPECT_TRUE(vrk_CUtilSnkWork::CreateChunkCopy(nullptr).IsNull());
+}
+
+TEST(UtilSnkWork, EqualityIsAboutContentNotPlaces) {
+  struct Case {
+    const char *A, *B;
+    bool Equal;
+  } Cases[] = {
+      {"a = 1\nb {\n  c = \"x\"\n}\n", "# other places\n\n  a   =   1\nb = {\n c =\"x\"\n   }\n", true},
+      {"a = nan\n", "a = -nan\n", true},
+      {"a = 1\nb = 1\n", "b = 1\na = 1\n", false},
+      {"a = 1\n", "a = 1.0\n", false},
+      {"a = 0.0\n", "a = -0.0\n", false},
+      {"a = \"1\"\n", "a = 1\n", false},
+      {"a = 1\n", "A = 1\n", false},
+      {"a = 1\n", "a = 1 1\n", false},
+      {"a = 1\n", "a = 1\na = 1\n", false},
+      {"a {\n  b = 1\n}\n", "a {\n  b = 2\n}\n", false},
+      {"a {}\n", "a {} {}\n", false},
+      {"a =\n", "a {}\n", false},
+  };
+  for (const Case &C : Cases) {
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> A = FromText(C.A, "/one.snk"), B = FromText(C.B, "/two.snk");
+    EXPECT_EQ(vrk_CUtilSnkWork::IsChunkEqual(A.Get(), B.Get()), C.Equal) << C.A << "|" << C.B;
+    EXPECT_EQ(vrk_CUtilSnkWork::IsChunkEqual(B.Get(), A.Get()), C.Equal) << C.A << "|" << C.B;
+  }
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> E = new ("test", __LINE__) vrk_CUtilSnkChunk();
+  EXPECT_TRUE(vrk_CUtilSnkWork::IsChunkEqual(nullptr, nullptr));
+  EXPECT_FALSE(vrk_CUtilSnkWork::IsChunkEqual(E.Get(), nullptr));
+  EXPECT_FALSE(vrk_CUtilSnkWork::IsChunkEqual(nullptr, E.Get()));
+}
+
+TEST(UtilSnkWork, ChunkHasInfoTellsWhetherAPlaceIsInside) {
+  // Line 2 to 5, from "{" at 2:6 to "}" at 5:1.
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> T = FromText("a = 1\nbody {\n  x = 1\n\n}\nb = 2\n", "/d/t.snk");
+  const vrk_CUtilSnkChunk *Body = T->GetFieldAt(1)->GetChunkAt(0);
+  struct Case {
+    const char *Info;
+    bool In;
+  } Cases[] = {
+      {"/d/t.snk:2:6", true},  {"/d/t.snk:3:1", true},  {"/d/t.snk:5:1", true},   {"/d/t.snk:4", true},
+      {"/d/t.snk:2", true},    {"/d/t.snk:2:5", false}, {"/d/t.snk:5:2", false},  {"/d/t.snk:1:1", false},
+      {"/d/t.snk:6", false},   {"/d/x.snk:3:1", false}, {"/d/t.snk", false},      {"", false},
+      {"/d/t.snk:3:x", false}, {"/d/t.sn:3:1", false},
+  };
+  for (const Case &C : Cases) EXPECT_EQ(vrk_CUtilSnkWork::ChunkHasInfo(Body, C.Info), C.In) << C.Info;
+  EXPECT_TRUE(vrk_CUtilSnkWork::ChunkHasInfo(T.Get(), "/d/t.snk:7:1"));
+  EXPECT_FALSE(vrk_CUtilSnkWork::ChunkHasInfo(nullptr, "/d/t.snk:3:1"));
+  vrk_CUtilSnkChunk Own;
+  EXPECT_FALSE(vrk_CUtilSnkWork::ChunkHasInfo(&Own, ":0:0"));
+}
+
+// Depth chunks, each holding a string, a number and the next one.
+vrk_CUtilPtr<vrk_CUtilSnkChunk> DeepChain(int Depth) {
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root = new ("test", __LINE__) vrk_CUtilSnkChunk();
+  vrk_CUtilSnkChunk *Cur = Root.Get();
+  for (int I = 0; I < Depth; ++I) {
+    Cur->AppendField("s")->AppendStr("level");
+    vrk_CUtilSnkField *F = Cur->AppendField("n");
+    F->AppendInt(I);
+    Cur = F->AppendChunk(nullptr);
+  }
+  return Root;
+}
+
+TEST(UtilSnkWork, ATreeFarDeeperThanTheReadersLimitIsCopiedComparedAndWritten) {
+  constexpr int Depth = 100000;
+  long Before = vrk_SysLiveBlockCntWithPrefix("util/snk");
+  {
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> A = DeepChain(Depth);
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> B = vrk_CUtilSnkWork::CreateChunkCopy(A.Get());
+    EXPECT_TRUE(vrk_CUtilSnkWork::IsChunkEqual(A.Get(), B.Get()));
+    vrk_CUtilSnkChunk *Last = B.Get();
+    for (int I = 0; I < Depth; ++I) Last = Last->GetFieldAt(1)->GetChunkAt(1);
+    Last->AppendField("x");
+    EXPECT_FALSE(vrk_CUtilSnkWork::IsChunkEqual(A.Get(), B.Get()));
+
+    std::string Bin, Text;
+    ASSERT_TRUE(vrk_CUtilSnkWork::WriteBuffer(nullptr, vrk_UtilSnkFormatBinary, A.Get(), Bin));
+    ASSERT_TRUE(vrk_CUtilSnkWork::WriteBuffer(nullptr, vrk_UtilSnkFormatText, A.Get(), Text));
+    // Indentation stops growing at the readers' limit.
+    EXPECT_NE(Text.find("\n" + std::string(2 * vrk_UtilSnkMaxDepth, ' ') + "s = \"level\"\n"), std::string::npos);
+    EXPECT_EQ(Text.find(std::string(2 * vrk_UtilSnkMaxDepth + 1, ' ')), std::string::npos);
+    for (const std::string *Data : {&Bin, &Text}) {
+      vrk_CUtilMsgRecorder Rec;
+      int Format = 0;
+      vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
+      EXPECT_FALSE(vrk_CUtilSnkWork::ReadBuffer(&Rec, "/deep", Data->data(), Data->size(), Format, Root));
+      EXPECT_EQ(Rec.GetEntries().size(), 1u);
+    }
+  }
+  EXPECT_EQ(vrk_SysLiveBlockCntWithPrefix("util/snk"), Before);
+}
+
+}  // namespace
