@@ -1,0 +1,62 @@
+// The host environment as nodes see it: messages, the supplier, resource
+// texts, configuration, icons, launching, build targets, the running game
+// and the chunk clipboard. The base implementations give nothing and do
+// nothing; the editor's environment and the tests' fill them in.
+#pragma once
+
+#include "sys/sys_api.h"
+#include "util/cont/util_array.h"
+#include "util/ptr/util_eye.h"
+#include "util/ptr/util_ptr.h"
+#include "util/str/util_str.h"
+
+class wxImage;
+class vrk_CUtilMsgHandler;
+class vrk_CUtilSnkChunk;
+class vrk_CUtilSnkField;
+class vrk_CCompSuppl;
+struct vrk_CUtilTextStreamPos;
+
+VRK_API_BEGIN
+
+class vrk_CGuiInterfEnv : public virtual vrk_CUtilEyeBase {
+ public:
+  ~vrk_CGuiInterfEnv() override;
+
+  virtual vrk_CUtilMsgHandler *EnvGetMsgHandler();
+  // The supplier of every component: the host's chain of module suppliers.
+  virtual vrk_CCompSuppl *EnvGetSuppl();
+  // The text of a resource key, or Default when the host has none.
+  virtual vrk_CUtilStr EnvGetText(const vrk_CUtilStr &Default, const vrk_CUtilStr &Key);
+  // A chunk of the host's configuration by name, or null; Info is the
+  // context of the request for messages.
+  virtual vrk_CUtilPtr<vrk_CUtilSnkChunk> EnvGetExternChunk(const vrk_CUtilStr &Info, const vrk_CUtilStr &Name);
+  // A field of the host's configuration by identifier, or null.
+  virtual vrk_CUtilPtr<vrk_CUtilSnkField> EnvGetExternField(const vrk_CUtilStr &Ident);
+  // Loads the icon of that name into Image; false when there is none.
+  virtual bool EnvLoadIcon(wxImage &Image, const vrk_CUtilStr &IconInfo, const vrk_CUtilStr &IconName);
+  // Starts the program of a launch template on the file and place in Pos.
+  virtual void EnvLaunchTempl(const vrk_CUtilStr &TemplInfo, const vrk_CUtilStr &Templ,
+                              const vrk_CUtilTextStreamPos &Pos);
+  // Shows the place of the configuration that a context info names.
+  virtual void EnvShowCfg(const vrk_CUtilStr &CtxInfo);
+
+  // Build targets: appends the targets that SourcePath is a source of.
+  virtual void EnvCollectTargets(vrk_CUtilArray<vrk_CUtilStr> &TargetArray, const vrk_CUtilStr &SourcePath);
+  virtual void EnvMakeTargets(vrk_CUtilArray<vrk_CUtilStr> &TargetArray);
+  virtual void EnvUpdateTarget(const vrk_CUtilStr &TargetPath);
+  // Fills Path with the file that Target stands for.
+  virtual void EnvGetTargetPath(vrk_CUtilStr &Path, const vrk_CUtilStr &Target);
+
+  // The running game.
+  virtual bool EnvIsAutoUpdate();
+  virtual vrk_CUtilStr EnvCalcCopyResName(const vrk_CUtilStr &Path);
+  virtual void EnvUpdateCurrent(const vrk_CUtilStr &CopyResName, const vrk_CUtilStr &Path, vrk_CUtilSnkChunk *Chunk);
+
+  // The chunk clipboard.
+  virtual void EnvClipboardClear();
+  virtual void EnvClipboardAdd(vrk_CUtilSnkChunk *Chunk);
+  virtual void EnvClipboardGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Array);
+};
+
+VRK_API_END

@@ -1,0 +1,3 @@
+#include "gui/interf/gui_interf_tree.h"
+
+vrk_CGuiInterfTree::~vrk_CGuiInterfTree() = default;

@@ -1,0 +1,56 @@
+#include "gui/util/gui_util_ctxmenu.h"
+
+#include <wx/menu.h>
+
+#include "gui/interf/gui_interf_env.h"
+#include "gui/interf/gui_interf_node.h"
+#include "gui/util/gui_util_user.h"
+
+namespace {
+
+void AppendEntry(vrk_CGuiInterfEnv *Env, wxMenu *Menu, int CmdId, const char *Key) {
+  vrk_CUtilStr Text = Env->EnvGetText("", Key);
+  if (Text.IsEmpty()) Text = Key;
+  Menu->Append(CmdId, vrk_GuiInterfWxStrOfEngStr(Text), wxString(), wxITEM_NORMAL);
+}
+
+}  // namespace
+
+vrk_CGuiUtilCtxMenu::vrk_CGuiUtilCtxMenu() : Menu(std::make_unique<wxMenu>()) {}
+
+vrk_CGuiUtilCtxMenu::~vrk_CGuiUtilCtxMenu() = default;
+
+int vrk_CGuiUtilCtxMenu::Popup(wxWindow *Win, const wxPoint &Pos) {
+  return vrk_GuiUtilUserGet()->UserPopupMenu(Win, Menu.get(), Pos);
+}
+
+void vrk_CGuiUtilCtxMenu::CheckAppendSeparator(wxMenu *Menu) {
+  if (Menu == nullptr) return;
+  size_t Cnt = Menu->GetMenuItemCount();
+  if (Cnt == 0) return;
+  if (Menu->FindItemByPosition(Cnt - 1)->IsSeparator()) return;
+  Menu->AppendSeparator();
+}
+
+void vrk_CGuiUtilCtxMenu::AppendRename(vrk_CGuiInterfEnv *Env, wxMenu *Menu) {
+  if (Env == nullptr || Menu == nullptr) return;
+  AppendEntry(Env, Menu, vrk_GuiUtilCmdRename, "menu_rename");
+}
+
+void vrk_CGuiUtilCtxMenu::AppendListBasicAdd(vrk_CGuiInterfEnv *Env, wxMenu *Menu) {
+  if (Env == nullptr || Menu == nullptr) return;
+  static const struct {
+    int CmdId;
+    const char *Key;
+  } Entries[] = {
+      {vrk_GuiUtilCmdListCopy, "menu_list_copy"},
+      {vrk_GuiUtilCmdListCopyAdd, "menu_list_copy_add"},
+      {vrk_GuiUtilCmdListCut, "menu_list_cut"},
+      {vrk_GuiUtilCmdListCutAdd, "menu_list_cut_add"},
+      {vrk_GuiUtilCmdListPasteBefore, "menu_list_paste_before"},
+      {vrk_GuiUtilCmdListPasteAfter, "menu_list_paste_after"},
+      {vrk_GuiUtilCmdListDelete, "menu_list_delete"},
+      {vrk_GuiUtilCmdListClearClipboard, "menu_list_clear_clipboard"},
+  };
+  for (const auto &E : Entries) AppendEntry(Env, Menu, E.CmdId, E.Key);
+}

@@ -1,0 +1,134 @@
+// The host's tree over a real tree control.
+//
+// vrk_CGuiUtilTreeCtrl is the control the host places in its frame; it owns
+// the vrk_CGuiUtilTree that nodes see, and keeps its own record of every
+// item's parent and children, so indexes, counts and sibling steps take
+// constant time however many children a parent has (the toolkit's own
+// sibling steps search the parent's children). Every item that appears or
+// disappears updates the record, whether the tree object made it or a node
+// called wxTreeCtrl::AppendItem, InsertItem, Delete... itself.
+#pragma once
+
+#include <wx/treectrl.h>
+
+#include <functional>
+#include <memory>
+
+#include "gui/interf/gui_interf_tree.h"
+#include "sys/sys_api.h"
+#include "util/ptr/util_eye.h"
+
+VRK_API_BEGIN
+
+class vrk_CGuiInterfEnv;
+class vrk_CGuiUtilTreeCtrl;
+struct vrk_CGuiUtilTreeBook;
+
+// Lives as long as its control: weak references to it read null once the
+// control is destroyed. Items the tree does not know (never made in its
+// control, or deleted) are ignored: a query answers 0, -1, null or an
+// invalid id, an action does nothing.
+class vrk_CGuiUtilTree : public vrk_CGuiInterfTree {
+ public:
+  vrk_CGuiUtilTree(const vrk_CGuiUtilTree &) = delete;
+  vrk_CGuiUtilTree &operator=(const vrk_CGuiUtilTree &) = delete;
+  ~vrk_CGuiUtilTree() override;
+
+  wxTreeCtrl *TreeGetWindow() override;
+  int TreeGetChildCnt(const wxTreeItemId &Item) override;
+  wxTreeItemId TreeGetChildAt(const wxTreeItemId &Parent, int Idx) override;
+  wxTreeItemId TreeGetFirstChild(const wxTreeItemId &Item) override;
+  wxTreeItemId TreeGetNextSibling(const wxTreeItemId &Item) override;
+  bool TreeIsExpanded(const wxTreeItemId &Item) override;
+  void TreeSetHasChildren(const wxTreeItemId &Item, bool Flag) override;
+  // The hidden root stays expanded.
+  void TreeSetItemState(const wxTreeItemId &Item, bool Expanded) override;
+  // A negative Idx inserts first.
+  wxTreeItemId TreeInsertChildAt(const wxTreeItemId &Parent, int Idx) override;
+  void TreeSetLabel(const wxTreeItemId &Item, const vrk_CUtilStr &Text) override;
+  // Loads through the environment of SetEnv, once per name (a name that did
+  // not load is not asked again), scaled to 16x16. Without an environment
+  // the icon is cleared and nothing is remembered.
+  void TreeSetIcon(const wxTreeItemId &Item, const vrk_CUtilStr &IconInfo, const vrk_CUtilStr &IconName) override;
+  // Also scrolls the item into view, expanding its ancestors. The hidden
+  // root cannot be selected.
+  void TreeSelectItem(const wxTreeItemId &Item) override;
+
+  vrk_CGuiInterfNode *TreeGetNode(const wxTreeItemId &Item) override;
+  // Does not call Node->NodeAttachItem: whoever binds the node does.
+  void TreeAssignNode(const wxTreeItemId &Item, vrk_CGuiInterfNode *Node) override;
+  // A node bound to two items is found at the later one.
+  int TreeGetIdxOfDep(const wxTreeItemId &Parent, vrk_CGuiInterfDep *Dep) override;
+  void TreeDestroyItem(const wxTreeItemId &Item) override;
+
+  vrk_CGuiUtilTreeCtrl *GetCtrl() const { return Ctrl; }
+  // The hidden root, made again if somebody deleted every item; invalid
+  // while the control is being destroyed.
+  wxTreeItemId GetRootId();
+  // The environment icons are loaded through; held weakly. Another
+  // environment loads names again.
+  void SetEnv(vrk_CGuiInterfEnv *Env);
+  vrk_CGuiInterfEnv *GetEnv() const { return EnvRef.Get(); }
+  // Called when an item is about to expand, by the person or by Expand();
+  // the host asks the item's node to read its children then. The callback
+  // must not delete the item itself. An empty function removes it.
+  void SetOnExpanding(std::function<void(const wxTreeItemId &)> Func);
+
+ private:
+  friend class vrk_CGuiUtilTreeCtrl;
+  struct IconCache;
+  explicit vrk_CGuiUtilTree(vrk_CGuiUtilTreeCtrl *Ctrl);
+  int CalcIconIdx(const vrk_CUtilStr &IconInfo, const vrk_CUtilStr &IconName);
+
+  vrk_CGuiUtilTreeCtrl *Ctrl;
+  vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
+  std::unique_ptr<IconCache> Icons;
+  std::function<void(const wxTreeItemId &)> OnExpanding;
+};
+
+// The control. Destroying it deletes every item first, releasing their
+// nodes while the tree object is still there, then the tree object.
+class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
+ public:
+  vrk_CGuiUtilTreeCtrl(wxWindow *Parent, wxWindowID Id = wxID_ANY, const wxPoint &Pos = wxDefaultPosition,
+                       const wxSize &Size = wxDefaultSize, long Style = wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT);
+  ~vrk_CGuiUtilTreeCtrl() override;
+
+  vrk_CGuiUtilTree *GetTree() const { return Tree.get(); }
+
+  wxTreeItemId AddRoot(const wxString &Text, int Image = -1, int SelImage = -1,
+                       wxTreeItemData *Data = nullptr) override;
+  // Deleting an item lets the nodes of it and its descendants go once the
+  // items are gone and the record is whole again, so a node's destructor may
+  // use the tree. Unknown items are ignored.
+  void Delete(const wxTreeItemId &Item) override;
+  void DeleteChildren(const wxTreeItemId &Item) override;
+  void DeleteAllItems() override;
+  void SortChildren(const wxTreeItemId &Item) override;
+  // The text and image of an item whose parent is collapsed wait until the
+  // parent expands: the toolkit measures an item on every change, while a
+  // folder of thousands of entries is read without being seen. The getters
+  // answer the waiting values.
+  void SetItemText(const wxTreeItemId &Item, const wxString &Text) override;
+  void SetItemImage(const wxTreeItemId &Item, int Image, wxTreeItemIcon Which = wxTreeItemIcon_Normal) override;
+  wxString GetItemText(const wxTreeItemId &Item) const override;
+  int GetItemImage(const wxTreeItemId &Item, wxTreeItemIcon Which = wxTreeItemIcon_Normal) const override;
+
+ protected:
+  // A position past the end appends; an unknown parent gets no item.
+  wxTreeItemId DoInsertItem(const wxTreeItemId &Parent, size_t Pos, const wxString &Text, int Image, int SelImage,
+                            wxTreeItemData *Data) override;
+  // A Previous that is no child of Parent inserts first.
+  wxTreeItemId DoInsertAfter(const wxTreeItemId &Parent, const wxTreeItemId &Previous, const wxString &Text,
+                             int Image, int SelImage, wxTreeItemData *Data) override;
+
+ private:
+  friend class vrk_CGuiUtilTree;
+  void OnItemExpanding(wxTreeEvent &Event);
+
+  std::unique_ptr<vrk_CGuiUtilTreeBook> Book;
+  std::unique_ptr<vrk_CGuiUtilTree> Tree;
+  bool Dying = false;
+};
+
+VRK_API_END

@@ -1,0 +1,87 @@
+#include "gui/interf/gui_interf_node.h"
+
+#include <gtest/gtest.h>
+
+#include "gui/util/gui_util_tree.h"
+#include "support/support_wx.h"
+#include "sys/sys_mem.h"
+
+namespace {
+
+constexpr const char *Src = "tests/gui/interf";
+
+struct FileNode : vrk_CGuiInterfNode {
+  VRK_UTIL_RTTI_NAME(FileNode)
+  const char *RttiTypeName() const override { return RttiStaticTypeName(); }
+  void *RttiCast(const char *Name) override {
+    return vrk_UtilRttiIsName(Name, RttiStaticTypeName()) ? this : vrk_CGuiInterfNode::RttiCast(Name);
+  }
+};
+
+class GuiInterfNode : public vrk_TestWxFixture {};
+
+TEST_F(GuiInterfNode, StaticsReachTheTreeAndAnswerNothingWithoutOne) {
+  wxTreeItemId Item = Tree->TreeInsertChildAt(Root, 0);
+  vrk_CGuiInterfNode *Node = new (Src, __LINE__) FileNode;
+  vrk_CGuiInterfNode::NodeAssign(Tree, Item, Node);
+  EXPECT_EQ(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Item), Node);
+  EXPECT_EQ(vrk_CGuiInterfNode::NodeIdxOfDep(Tree, Root, Node), 0);
+
+  EXPECT_EQ(vrk_CGuiInterfNode::NodeOfTreeItemId(nullptr, Item), nullptr);
+  EXPECT_EQ(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, wxTreeItemId()), nullptr);
+  EXPECT_EQ(vrk_CGuiInterfNode::NodeIdxOfDep(nullptr, Root, Node), -1);
+  EXPECT_EQ(vrk_CGuiInterfNode::NodeIdxOfDep(Tree, wxTreeItemId(), Node), -1);
+  EXPECT_EQ(vrk_CGuiInterfNode::NodeIdxOfDep(Tree, Root, nullptr), -1);
+  vrk_CGuiInterfNode::NodeAssign(nullptr, Item, nullptr);
+  vrk_CGuiInterfNode::NodeDestroyItem(nullptr, Item);
+  EXPECT_EQ(Tree->TreeGetNode(Item), Node);
+
+  vrk_CGuiInterfNode::NodeDestroyItem(Tree, Item);
+  EXPECT_EQ(Tree->TreeGetChildCnt(Root), 0);
+  EXPECT_EQ(vrk_SysLiveBlockCnt(Src), 0);
+}
+
+TEST_F(GuiInterfNode, AssignReplacesAndUnbindsReleasingTheEarlierNode) {
+  wxTreeItemId Item = Tree->TreeInsertChildAt(Root, 0);
+  vrk_CUtilEyePtr<vrk_CGuiInterfNode> First(new (Src, __LINE__) FileNode);
+  vrk_CGuiInterfNode::NodeAssign(Tree, Item, First.Get());
+  vrk_CGuiInterfNode *Second = new (Src, __LINE__) FileNode;
+  vrk_CGuiInterfNode::NodeAssign(Tree, Item, Second);
+  EXPECT_FALSE(First) << "the tree held the only reference to the replaced node";
+  EXPECT_EQ(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Item), Second);
+
+  // Binding the same node again must not let it go on the way.
+  vrk_CGuiInterfNode::NodeAssign(Tree, Item, Second);
+  EXPECT_EQ(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Item), Second);
+  EXPECT_EQ(vrk_CGuiInterfNode::NodeIdxOfDep(Tree, Root, Second), 0);
+
+  vrk_CGuiInterfNode::NodeAssign(Tree, Item, nullptr);
+  EXPECT_EQ(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Item), nullptr);
+  EXPECT_EQ(vrk_CGuiInterfNode::NodeIdxOfDep(Tree, Root, Second), -1);
+  EXPECT_EQ(vrk_SysLiveBlockCnt(Src), 0);
+}
+
+TEST(GuiInterfNodeRtti, CastsByNameAlongTheChain) {
+  vrk_CUtilPtr<FileNode> Node = new (Src, __LINE__) FileNode;
+  vrk_CUtilRttiBase *Base = Node.Get();
+  EXPECT_EQ(vrk_UtilRttiCastTo<FileNode>(Base), Node.Get());
+  EXPECT_EQ(vrk_UtilRttiCastTo<vrk_CGuiInterfNode>(Base), static_cast<vrk_CGuiInterfNode *>(Node.Get()));
+  EXPECT_EQ(vrk_UtilRttiCastTo<vrk_CCompObj>(Base), static_cast<vrk_CCompObj *>(Node.Get()));
+
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Plain = new (Src, __LINE__) vrk_CGuiInterfNode;
+  EXPECT_STREQ(Plain->RttiTypeName(), "vrk_CGuiInterfNode");
+  EXPECT_EQ(vrk_UtilRttiCastTo<FileNode>(Plain.Get()), nullptr);
+}
+
+TEST(GuiInterfStr, Utf8CrossesToTheToolkitAndBackUnchanged) {
+  const char *Cases[] = {"", "plain", "grün/straße", "日本語", "emoji \xF0\x9F\x98\x80", "tab\tand\nnewline"};
+  for (const char *C : Cases) {
+    wxString Wx = vrk_GuiInterfWxStrOfEngStr(C);
+    EXPECT_EQ(vrk_GuiInterfEngStrOfWxStr(Wx), vrk_CUtilStr(C)) << C;
+  }
+  // One character for the toolkit, two bytes for the engine.
+  EXPECT_EQ(vrk_GuiInterfWxStrOfEngStr("ü").length(), 1u);
+  EXPECT_EQ(vrk_GuiInterfEngStrOfWxStr(wxString(L"\u00fc")).GetLen(), 2u);
+}
+
+}  // namespace

@@ -1,0 +1,396 @@
+#include "gui/util/gui_util_tree.h"
+
+#include <wx/imaglist.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "gui/interf/gui_interf_node.h"
+#include "gui_util_testenv.h"
+#include "support/support_wx.h"
+#include "sys/sys_mem.h"
+
+namespace {
+
+constexpr const char *Src = "tests/gui/util";
+
+// Can be told what to do when it goes.
+struct TestNode : vrk_CGuiInterfNode {
+  std::function<void()> OnDestroy;
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Held;
+  ~TestNode() override {
+    if (OnDestroy) OnDestroy();
+  }
+};
+
+TestNode *NewNode() { return new (Src, __LINE__) TestNode; }
+
+class GuiUtilTree : public vrk_TestWxFixture {
+ public:
+  void TearDown() override {
+    vrk_TestWxFixture::TearDown();
+    EXPECT_EQ(vrk_SysLiveBlockCnt(Src), 0) << "nodes outlived their tree";
+  }
+
+  // A child at Idx with a label and, unless told otherwise, a node.
+  wxTreeItemId Add(const wxTreeItemId &Parent, int Idx, const char *Label, bool WithNode = true) {
+    wxTreeItemId Item = Tree->TreeInsertChildAt(Parent, Idx);
+    Tree->TreeSetLabel(Item, Label);
+    if (WithNode) vrk_CGuiInterfNode::NodeAssign(Tree, Item, NewNode());
+    return Item;
+  }
+  wxTreeItemId Append(const wxTreeItemId &Parent, const char *Label) { return Add(Parent, 1 << 20, Label); }
+
+  // The tree as the tree object walks it: "a(a1 a2) b".
+  std::string Render(const wxTreeItemId &Parent) {
+    std::string Out;
+    int Steps = 0;
+    for (wxTreeItemId C = Tree->TreeGetFirstChild(Parent); C.IsOk() && ++Steps < 1000;
+         C = Tree->TreeGetNextSibling(C)) {
+      if (!Out.empty()) Out += ' ';
+      Out += Ctrl->GetItemText(C).utf8_str();
+      if (Tree->TreeGetChildCnt(C) > 0) Out += "(" + Render(C) + ")";
+    }
+    return Out;
+  }
+
+  // Compares every answer of the record under Parent with the control's own
+  // walk of its children.
+  void ExpectRecordMatchesCtrl(const wxTreeItemId &Parent) {
+    std::vector<wxTreeItemId> Truth;
+    wxTreeItemIdValue Cookie;
+    for (wxTreeItemId C = Ctrl->GetFirstChild(Parent, Cookie); C.IsOk(); C = Ctrl->GetNextChild(Parent, Cookie))
+      Truth.push_back(C);
+    int Cnt = static_cast<int>(Truth.size());
+    ASSERT_EQ(Tree->TreeGetChildCnt(Parent), Cnt);
+    EXPECT_TRUE(Tree->TreeGetFirstChild(Parent) == (Cnt > 0 ? Truth[0] : wxTreeItemId()));
+    EXPECT_FALSE(Tree->TreeGetChildAt(Parent, -1).IsOk());
+    EXPECT_FALSE(Tree->TreeGetChildAt(Parent, Cnt).IsOk());
+    for (int I = 0; I < Cnt; ++I) {
+      std::string Label(Ctrl->GetItemText(Truth[I]).utf8_str());
+      EXPECT_TRUE(Tree->TreeGetChildAt(Parent, I) == Truth[I]) << Label << " at " << I;
+      EXPECT_TRUE(Tree->TreeGetNextSibling(Truth[I]) == (I + 1 < Cnt ? Truth[I + 1] : wxTreeItemId())) << Label;
+      if (vrk_CGuiInterfNode *Node = Tree->TreeGetNode(Truth[I])) {
+        EXPECT_EQ(vrk_CGuiInterfNode::NodeIdxOfDep(Tree, Parent, Node), I) << Label;
+      }
+      ExpectRecordMatchesCtrl(Truth[I]);
+    }
+  }
+};
+
+TEST_F(GuiUtilTree, IndexesAndWalksFollowEveryChangeHoweverItIsMade) {
+  // Each case starts from "a(a1 a2) b c d e"; Items holds a, b, c, d, e, a1.
+  using Items = std::vector<wxTreeItemId>;
+  const struct {
+    const char *Name;
+    std::function<void(GuiUtilTree &, const Items &)> Change;
+    const char *Expected;
+  } Cases[] = {
+      {"insert in the middle", [](GuiUtilTree &T, const Items &) { T.Add(T.Root, 2, "x"); },
+       "a(a1 a2) b x c d e"},
+      {"insert past the end", [](GuiUtilTree &T, const Items &) { T.Add(T.Root, 99, "x"); },
+       "a(a1 a2) b c d e x"},
+      {"insert before the start", [](GuiUtilTree &T, const Items &) { T.Add(T.Root, -3, "x"); },
+       "x a(a1 a2) b c d e"},
+      {"destroy in the middle", [](GuiUtilTree &T, const Items &I) { T.Tree->TreeDestroyItem(I[2]); },
+       "a(a1 a2) b d e"},
+      {"destroy first and last",
+       [](GuiUtilTree &T, const Items &I) {
+         T.Tree->TreeDestroyItem(I[0]);
+         T.Tree->TreeDestroyItem(I[4]);
+       },
+       "b c d"},
+      {"append directly", [](GuiUtilTree &T, const Items &) { T.Ctrl->AppendItem(T.Root, "x"); },
+       "a(a1 a2) b c d e x"},
+      {"append directly below a child", [](GuiUtilTree &T, const Items &I) { T.Ctrl->AppendItem(I[0], "a3"); },
+       "a(a1 a2 a3) b c d e"},
+      {"prepend directly", [](GuiUtilTree &T, const Items &) { T.Ctrl->PrependItem(T.Root, "x"); },
+       "x a(a1 a2) b c d e"},
+      {"insert after an item directly", [](GuiUtilTree &T, const Items &I) { T.Ctrl->InsertItem(T.Root, I[1], "x"); },
+       "a(a1 a2) b x c d e"},
+      {"insert at a position directly", [](GuiUtilTree &T, const Items &) { T.Ctrl->InsertItem(T.Root, 4, "x"); },
+       "a(a1 a2) b c d x e"},
+      {"delete directly", [](GuiUtilTree &T, const Items &I) { T.Ctrl->Delete(I[1]); }, "a(a1 a2) c d e"},
+      {"delete a parent directly", [](GuiUtilTree &T, const Items &I) { T.Ctrl->Delete(I[0]); }, "b c d e"},
+      {"delete the children directly", [](GuiUtilTree &T, const Items &) { T.Ctrl->DeleteChildren(T.Root); }, ""},
+      {"collapse and reset", [](GuiUtilTree &T, const Items &I) { T.Ctrl->CollapseAndReset(I[0]); },
+       "a b c d e"},
+      {"sort",
+       [](GuiUtilTree &T, const Items &) {
+         T.Add(T.Root, 99, "0");
+         T.Add(T.Root, 2, "f");
+         T.Ctrl->SortChildren(T.Root);
+       },
+       "0 a(a1 a2) b c d e f"},
+      {"indexes asked between changes",
+       [](GuiUtilTree &T, const Items &I) {
+         wxTreeItemId X = T.Add(T.Root, 1, "x");
+         EXPECT_EQ(vrk_CGuiInterfNode::NodeIdxOfDep(T.Tree, T.Root, T.Tree->TreeGetNode(I[3])), 4);
+         T.Tree->TreeDestroyItem(I[1]);
+         EXPECT_EQ(vrk_CGuiInterfNode::NodeIdxOfDep(T.Tree, T.Root, T.Tree->TreeGetNode(I[3])), 3);
+         T.Ctrl->AppendItem(T.Root, "y");
+         T.Ctrl->InsertItem(T.Root, X, "z");
+         EXPECT_EQ(vrk_CGuiInterfNode::NodeIdxOfDep(T.Tree, T.Root, T.Tree->TreeGetNode(I[4])), 5);
+       },
+       "a(a1 a2) x z c d e y"},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Items I;
+    for (const char *L : {"a", "b", "c", "d", "e"}) I.push_back(Append(Root, L));
+    I.push_back(Append(I[0], "a1"));
+    Append(I[0], "a2");
+    C.Change(*this, I);
+    EXPECT_EQ(Render(Root), C.Expected);
+    ExpectRecordMatchesCtrl(Root);
+    DestroyCtrl();
+    EXPECT_EQ(vrk_SysLiveBlockCnt(Src), 0);
+    vrk_TestWxFixture::SetUp();
+  }
+}
+
+TEST_F(GuiUtilTree, IndexOfADependentNeedsItsOwnParent) {
+  wxTreeItemId A = Append(Root, "a");
+  wxTreeItemId A1 = Append(A, "a1");
+  vrk_CGuiInterfNode *Node = Tree->TreeGetNode(A1);
+  EXPECT_EQ(Tree->TreeGetIdxOfDep(A, Node), 0);
+  EXPECT_EQ(Tree->TreeGetIdxOfDep(Root, Node), -1);
+  EXPECT_EQ(Tree->TreeGetIdxOfDep(A1, Node), -1);
+  TestNode Unbound;
+  EXPECT_EQ(Tree->TreeGetIdxOfDep(A, &Unbound), -1);
+}
+
+TEST_F(GuiUtilTree, DestroyingAnItemReleasesTheNodesOfItsWholeSubtree) {
+  wxTreeItemId A = Append(Root, "a");
+  wxTreeItemId A1 = Append(A, "a1");
+  Append(A1, "a11");
+  Append(A, "a2");
+  wxTreeItemId B = Append(Root, "b");
+  Append(B, "b1");
+  vrk_CUtilEyePtr<vrk_CGuiInterfNode> NodeB(Tree->TreeGetNode(B));
+  EXPECT_EQ(vrk_SysLiveBlockCnt(Src), 6);
+
+  Tree->TreeDestroyItem(A);
+  EXPECT_EQ(vrk_SysLiveBlockCnt(Src), 2);
+  Ctrl->DeleteChildren(B);
+  EXPECT_EQ(vrk_SysLiveBlockCnt(Src), 1);
+  EXPECT_TRUE(NodeB);
+  EXPECT_EQ(Render(Root), "b");
+  DestroyCtrl();
+  EXPECT_FALSE(NodeB);
+}
+
+// Node destructors run while items are deleted: they may use the tree,
+// delete other items and let other nodes go.
+TEST_F(GuiUtilTree, NodeDestructorsMayUseTheTreeWhileItemsGo) {
+  wxTreeItemId A = Append(Root, "a");
+  wxTreeItemId B = Append(Root, "b");
+  wxTreeItemId C = Append(Root, "c");
+  Append(C, "c1");
+  Append(A, "a1");
+  // a's node also holds b's node, and deletes c when it goes.
+  auto *NodeA = static_cast<TestNode *>(Tree->TreeGetNode(A));
+  NodeA->Held = Tree->TreeGetNode(B);
+  vrk_CUtilEyePtr<vrk_CGuiInterfTree> TreeRef(Tree);
+  bool OwnItemStillBound = true;
+  NodeA->OnDestroy = [&] {
+    OwnItemStillBound = TreeRef->TreeGetNode(A) != nullptr;
+    vrk_CGuiInterfNode::NodeDestroyItem(TreeRef.Get(), C);
+  };
+
+  Tree->TreeDestroyItem(A);
+  EXPECT_FALSE(OwnItemStillBound);
+  EXPECT_EQ(Render(Root), "b");
+  ExpectRecordMatchesCtrl(Root);
+  EXPECT_EQ(vrk_SysLiveBlockCnt(Src), 1);
+  EXPECT_NE(Tree->TreeGetNode(B), nullptr);
+}
+
+TEST_F(GuiUtilTree, NodesGoWithTheControlWhileTheTreeIsThereThenWeakReferencesReadNull) {
+  wxTreeItemId A = Append(Root, "a");
+  Append(A, "a1");
+  Append(Root, "b");
+  vrk_CUtilEyePtr<vrk_CGuiInterfTree> TreeRef(Tree);
+  int SawTree = 0;
+  for (wxTreeItemId Item : {A, Tree->TreeGetChildAt(A, 0), Tree->TreeGetChildAt(Root, 1)}) {
+    static_cast<TestNode *>(Tree->TreeGetNode(Item))->OnDestroy = [&] {
+      // The record answers without crashing for whatever is left.
+      if (TreeRef && TreeRef->TreeGetChildCnt(Root) >= 0) ++SawTree;
+    };
+  }
+  DestroyCtrl();
+  EXPECT_EQ(SawTree, 3);
+  EXPECT_FALSE(TreeRef);
+  EXPECT_EQ(vrk_SysLiveBlockCnt(Src), 0);
+}
+
+TEST_F(GuiUtilTree, UnknownItemsAreIgnored) {
+  wxTreeItemId A = Append(Root, "a");
+  Append(A, "a1");
+  Append(Root, "b");
+  vrk_CGuiInterfNode *NodeA = Tree->TreeGetNode(A);
+  Tree->TreeDestroyItem(A);
+
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Spare = NewNode();
+  for (const wxTreeItemId &Gone : {A, wxTreeItemId()}) {
+    EXPECT_EQ(Tree->TreeGetChildCnt(Gone), 0);
+    EXPECT_FALSE(Tree->TreeGetChildAt(Gone, 0).IsOk());
+    EXPECT_FALSE(Tree->TreeGetFirstChild(Gone).IsOk());
+    EXPECT_FALSE(Tree->TreeGetNextSibling(Gone).IsOk());
+    EXPECT_FALSE(Tree->TreeIsExpanded(Gone));
+    EXPECT_FALSE(Tree->TreeInsertChildAt(Gone, 0).IsOk());
+    EXPECT_EQ(Tree->TreeGetNode(Gone), nullptr);
+    EXPECT_EQ(Tree->TreeGetIdxOfDep(Gone, NodeA), -1);
+    Tree->TreeSetLabel(Gone, "x");
+    Tree->TreeSetIcon(Gone, "", "icon");
+    Tree->TreeSetHasChildren(Gone, true);
+    Tree->TreeSetItemState(Gone, true);
+    Tree->TreeSelectItem(Gone);
+    Tree->TreeAssignNode(Gone, Spare.Get());
+    Tree->TreeDestroyItem(Gone);
+    Ctrl->DeleteChildren(Gone);
+  }
+  EXPECT_EQ(Spare->RefGetCnt(), 1);
+  EXPECT_EQ(Tree->TreeGetIdxOfDep(Root, NodeA), -1);
+  EXPECT_EQ(Render(Root), "b");
+}
+
+TEST_F(GuiUtilTree, IconsLoadOncePerNameAtTheTreesSize) {
+  vrk_CTestGuiEnv Env;
+  Env.IconSizes = {{"dir", 16}, {"big", 48}};
+  Tree->SetEnv(&Env);
+  std::vector<wxTreeItemId> Items;
+  for (int I = 0; I < 12; ++I) Items.push_back(Append(Root, "x"));
+
+  for (const wxTreeItemId &Item : Items) Tree->TreeSetIcon(Item, "cfg:1:1", "dir");
+  EXPECT_EQ(Env.LoadCnts["dir"], 1);
+  int DirIdx = Ctrl->GetItemImage(Items[0]);
+  EXPECT_GE(DirIdx, 0);
+  for (const wxTreeItemId &Item : Items) EXPECT_EQ(Ctrl->GetItemImage(Item), DirIdx);
+
+  Tree->TreeSetIcon(Items[1], "cfg:2:1", "big");
+  Tree->TreeSetIcon(Items[2], "cfg:2:1", "big");
+  EXPECT_EQ(Env.LoadCnts["big"], 1);
+  int BigIdx = Ctrl->GetItemImage(Items[1]);
+  EXPECT_GE(BigIdx, 0);
+  EXPECT_NE(BigIdx, DirIdx);
+  int W = 0, H = 0;
+  ASSERT_NE(Ctrl->GetImageList(), nullptr);
+  ASSERT_TRUE(Ctrl->GetImageList()->GetSize(BigIdx, W, H));
+  EXPECT_EQ(W, 16);
+  EXPECT_EQ(H, 16);
+
+  // A name that does not load, and an empty one, clear the icon.
+  Tree->TreeSetIcon(Items[3], "cfg:3:1", "missing");
+  Tree->TreeSetIcon(Items[4], "cfg:3:1", "missing");
+  Tree->TreeSetIcon(Items[5], "cfg:3:1", "");
+  EXPECT_EQ(Env.LoadCnts["missing"], 1);
+  EXPECT_EQ(Env.LoadCnts.count(""), 0u);
+  for (int I : {3, 4, 5}) EXPECT_EQ(Ctrl->GetItemImage(Items[I]), -1) << I;
+}
+
+TEST_F(GuiUtilTree, WithoutAnEnvironmentIconsClearAndNothingIsRemembered) {
+  wxTreeItemId A = Append(Root, "a");
+  Tree->TreeSetIcon(A, "", "dir");
+  EXPECT_EQ(Ctrl->GetItemImage(A), -1);
+  {
+    vrk_CTestGuiEnv Env;
+    Env.IconSizes = {{"dir", 16}};
+    Tree->SetEnv(&Env);
+    Tree->TreeSetIcon(A, "", "dir");
+    EXPECT_EQ(Env.LoadCnts["dir"], 1);
+    EXPECT_GE(Ctrl->GetItemImage(A), 0);
+  }
+  EXPECT_EQ(Tree->GetEnv(), nullptr);
+}
+
+TEST_F(GuiUtilTree, ExpandingIsReportedSoTheNodeCanRead) {
+  wxTreeItemId A = Append(Root, "a");
+  Tree->TreeSetHasChildren(A, true);
+  std::vector<wxTreeItemId> Expanding;
+  // What a node does when the host reports the expansion: it appends its
+  // children itself.
+  Tree->SetOnExpanding([&](const wxTreeItemId &Item) {
+    Expanding.push_back(Item);
+    if (Tree->TreeGetChildCnt(Item) == 0)
+      for (const char *L : {"a1", "a2"}) Ctrl->AppendItem(Item, L);
+  });
+
+  Tree->TreeSetItemState(A, true);
+  EXPECT_TRUE(Tree->TreeIsExpanded(A));
+  Tree->TreeSetItemState(A, false);
+  EXPECT_FALSE(Tree->TreeIsExpanded(A));
+  Ctrl->Expand(A);
+  ASSERT_EQ(Expanding.size(), 2u);
+  EXPECT_TRUE(Expanding[0] == A && Expanding[1] == A);
+  EXPECT_EQ(Render(Root), "a(a1 a2)");
+  ExpectRecordMatchesCtrl(Root);
+
+  // The hidden root stays open.
+  Tree->TreeSetItemState(Root, false);
+  EXPECT_TRUE(Tree->TreeIsExpanded(Root));
+  Tree->SetOnExpanding(nullptr);
+}
+
+TEST_F(GuiUtilTree, SelectingShowsTheItem) {
+  wxTreeItemId A = Append(Root, "a");
+  wxTreeItemId A1 = Append(A, "a1");
+  Tree->TreeSelectItem(A1);
+  // The control finishes scrolling from its queue.
+  vrk_TestWxYield();
+  EXPECT_TRUE(Ctrl->GetSelection() == A1);
+  EXPECT_TRUE(Tree->TreeIsExpanded(A));
+  Tree->TreeSelectItem(Root);
+  EXPECT_TRUE(Ctrl->GetSelection() == A1);
+}
+
+TEST_F(GuiUtilTree, RootComesBackAfterEveryItemIsDeleted) {
+  Append(Root, "a");
+  Ctrl->DeleteAllItems();
+  EXPECT_EQ(vrk_SysLiveBlockCnt(Src), 0);
+  wxTreeItemId NewRoot = Tree->GetRootId();
+  ASSERT_TRUE(NewRoot.IsOk());
+  Root = NewRoot;
+  Append(Root, "b");
+  EXPECT_EQ(Render(Root), "b");
+  ExpectRecordMatchesCtrl(Root);
+}
+
+}  // namespace
+
+namespace {
+
+// What the toolkit itself holds for an item, past the control's own answers.
+std::string ToolkitText(vrk_CGuiUtilTreeCtrl *Ctrl, const wxTreeItemId &Item) {
+  return Ctrl->wxTreeCtrl::GetItemText(Item).utf8_string();
+}
+
+TEST_F(GuiUtilTree, TextsAndImagesUnderACollapsedParentWaitUntilItOpens) {
+  wxTreeItemId Folder = Append(Root, "folder");
+  wxTreeItemId Inner = Append(Folder, "inner");
+  Ctrl->SetItemImage(Inner, 3);
+  // The control answers the waiting values; the toolkit has not measured them yet.
+  EXPECT_EQ(Ctrl->GetItemText(Inner), "inner");
+  EXPECT_EQ(Ctrl->GetItemImage(Inner), 3);
+  EXPECT_EQ(ToolkitText(Ctrl, Inner), "");
+  Tree->TreeSetLabel(Inner, "renamed");
+  Ctrl->Expand(Folder);
+  EXPECT_EQ(ToolkitText(Ctrl, Inner), "renamed");
+  EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(Inner), 3);
+  // Open: a change shows at once.
+  Tree->TreeSetLabel(Inner, "again");
+  EXPECT_EQ(ToolkitText(Ctrl, Inner), "again");
+  // Top-level items sit under the hidden root, which is always open.
+  EXPECT_EQ(ToolkitText(Ctrl, Folder), "folder");
+  // Sorting sees the waiting texts too.
+  Ctrl->Collapse(Folder);
+  Append(Folder, "a");
+  Tree->TreeSetLabel(Inner, "z");
+  Ctrl->SortChildren(Folder);
+  EXPECT_EQ(Render(Folder), "a z");
+}
+
+}  // namespace
