@@ -1,0 +1,608 @@
+#include "gui/stdnode/gui_stdnode_dir.h"
+
+#include <wx/bitmap.h>
+#include <wx/image.h>
+
+#include <wx/utils.h>
+
+#include <algorithm>
+
+#include "gui/util/gui_util_ctxmenu.h"
+#include "gui/util/gui_util_decor.h"
+#include "gui/util/gui_util_stddlg.h"
+#include "util/cont/util_set.h"
+#include "util/file/util_fileenum.h"
+#include "util/file/util_filesystem.h"
+#include "util/file/util_wildcard.h"
+#include "util/launch/util_launch.h"
+#include "util/snk/util_snkaccess.h"
+#include "util/snk/util_snkchunk.h"
+#include "util/snk/util_snkextract.h"
+
+namespace {
+constexpr const char *Src = "gui/stdnode/gui_stdnode_dir";
+
+enum : int {
+  CmdRead = 10,
+  CmdDelete = 22,
+  CmdRename = 23,
+  CmdRefresh = 27,
+  CmdClear = 28,
+  CmdMake = 29,
+  CmdUpdate = 30,
+  CmdDetectEditor = 35,
+  CmdExplore = 48,
+  CmdNewFileFirst = 0x2000,
+  CmdNewFileLast = 0x3000,
+  CmdSelectEditorFirst = 0x4000,
+  CmdSelectEditorLast = 0x5000,
+};
+
+using Fs = vrk_CUtilFilesystem;
+
+void ReportProgress(vrk_CUtilMsgHandler *Handler, vrk_CUtilMsg &Msg, const char *Code, const char *Text,
+                    const vrk_CUtilStr &Arg) {
+  if (Handler == nullptr) return;
+  Msg.Reset();
+  Msg.SetCode(Code);
+  Msg.SetText(Text);
+  Msg.AddInfo("");
+  Msg.AddInfo(Arg);
+  Handler->Report(vrk_CUtilMsg::KindProgress, Msg);
+}
+}  // namespace
+
+vrk_CGuiStdNodeIlkMenu::vrk_CGuiStdNodeIlkMenu(long Style) : wxMenu(Style) {}
+
+vrk_CGuiStdNodeIlkMenu::~vrk_CGuiStdNodeIlkMenu() = default;
+
+vrk_CGuiStdNodeIlkMenuItem::vrk_CGuiStdNodeIlkMenuItem(wxMenu *ParentMenu, int Id, const wxString &Text,
+                                                       const wxString &Help, wxItemKind Kind, wxMenu *SubMenu)
+    : wxMenuItem(ParentMenu, Id, Text, Help, Kind, SubMenu) {}
+
+vrk_CGuiStdNodeIlkMenuItem::~vrk_CGuiStdNodeIlkMenuItem() = default;
+
+void vrk_GuiStdNodeAppendIlkSubmenu(wxMenu *Menu, vrk_CGuiInterfEnv *Env,
+                                    const vrk_CUtilPtrArray<vrk_CGuiInterfIlk> &IlkArray, int FirstCmdId,
+                                    const vrk_CUtilStr &Title, bool FilterFirst,
+                                    const std::function<bool(vrk_CGuiInterfIlk *)> &Filter) {
+  vrk_CUtilMap<vrk_CUtilStr, int> IlkMap;
+  for (int iIlk = 0; iIlk < IlkArray.GetCnt(); ++iIlk) {
+    vrk_CGuiInterfIlk *Ilk = IlkArray.FetchAt(iIlk).Get();
+    if (Ilk == nullptr) continue;
+    if (FilterFirst && !Filter(Ilk)) continue;
+    vrk_CUtilStr IlkDesc;
+    Ilk->IlkGetDesc(IlkDesc);
+    if (IlkDesc.IsEmpty()) continue;
+    if (!FilterFirst && !Filter(Ilk)) continue;
+    IlkMap.SetAt(IlkDesc, iIlk);
+  }
+  if (IlkMap.IsEmpty()) return;
+  auto *SubMenu = new vrk_CGuiStdNodeIlkMenu(0);
+  for (const auto &[Key, iIlk] : IlkMap) {
+    vrk_CGuiInterfIlk *Ilk = IlkArray.FetchAt(iIlk).Get();
+    vrk_CUtilStr Desc, Icon, IconInfo;
+    Ilk->IlkGetDesc(Desc);
+    Ilk->IlkGetIcon(Icon, IconInfo);
+    wxImage WxImage;
+    if (Env != nullptr) Env->EnvLoadIcon(WxImage, IconInfo, Icon);
+    auto *Item = new vrk_CGuiStdNodeIlkMenuItem(SubMenu, FirstCmdId + iIlk, vrk_GuiInterfWxStrOfEngStr(Desc),
+                                                wxString(), wxITEM_NORMAL, nullptr);
+    // A kind without a loadable icon gets an entry without a bitmap.
+    if (WxImage.IsOk()) Item->SetBitmap(wxBitmap(WxImage, -1));
+    SubMenu->Append(Item);
+  }
+  Menu->Append(0, vrk_GuiInterfWxStrOfEngStr(Title), SubMenu, wxString());
+}
+
+vrk_CGuiStdNodeDirCfg *vrk_CGuiStdNodeDirCfg::Create() { return new (Src, __LINE__) vrk_CGuiStdNodeDirCfg; }
+
+vrk_CGuiStdNodeDirCfg::vrk_CGuiStdNodeDirCfg() = default;
+
+vrk_CGuiStdNodeDirCfg::~vrk_CGuiStdNodeDirCfg() = default;
+
+void vrk_CGuiStdNodeDirCfg::Init(vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) {
+  EnvRef.Attach(Env);
+  vrk_CUtilMsgHandler *Handler = vrk_GuiStdNodeMsgHandler(Env);
+  vrk_CUtilSnkExtract Extract;
+  Extract.Assign(Handler, Param);
+  vrk_CUtilStr FilePatIdent, FilePatIdentInfo, IlkIdent, IlkInfo;
+  Extract.ExtractStr(FilePatIdentInfo, FilePatIdent, "file_pat_ident", true, "");
+  Extract.ExtractStr(IconInfo, Icon, "icon", true, "");
+  Extract.ExtractStr(IlkInfo, IlkIdent, "ilk_ident", true, "");
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> IlkParam = Extract.ExtractChunk("ilk_param", true);
+  Extract.CheckForUnknown();
+  Ilk = vrk_GuiStdNodeCreateIlk(Env, IlkInfo, IlkIdent, IlkParam.Get());
+  // The pattern lives in a shared field of the host's configuration that the chunk names.
+  vrk_CUtilPtr<vrk_CUtilSnkField> FilePatField;
+  if (Env != nullptr) FilePatField = Env->EnvGetExternField(FilePatIdent);
+  vrk_CUtilSnkAccess::GetStr(FilePatInfo, FilePat, Handler, FilePatField.Get(), "");
+}
+
+vrk_CGuiInterfIlk *vrk_CGuiStdNodeDirCfg::GetFileIlk(const vrk_CUtilStr &Path) {
+  if (!Ilk) return nullptr;
+  return Ilk->IlkGetFileIlk(Path).Get();
+}
+
+void vrk_CGuiStdNodeDirCfg::AppendIlkMenu(wxMenu *Menu, int FirstCmdId, const vrk_CUtilStr &Title, bool Creatable) {
+  vrk_CUtilPtrArray<vrk_CGuiInterfIlk> IlkArray;
+  if (Ilk) Ilk->IlkGetSubIlks(IlkArray);
+  vrk_GuiStdNodeAppendIlkSubmenu(Menu, EnvRef.Get(), IlkArray, FirstCmdId, Title, false,
+                                 [Creatable](vrk_CGuiInterfIlk *Kind) {
+                                   return Creatable ? Kind->IlkIsFileCreatable() : Kind->IlkIsFileSelectable();
+                                 });
+}
+
+void vrk_CGuiStdNodeDirCfg::SelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) {
+  if (Ilk) Ilk->IlkSelfTest(Problems);
+}
+
+
+vrk_CGuiStdNodeDir *vrk_CGuiStdNodeDir::Create() { return new (Src, __LINE__) vrk_CGuiStdNodeDir(nullptr); }
+
+vrk_CGuiStdNodeDir *vrk_CGuiStdNodeDir::Create(vrk_CGuiStdNodeDirCfg *SharedCfg) {
+  return new (Src, __LINE__) vrk_CGuiStdNodeDir(SharedCfg);
+}
+
+vrk_CGuiStdNodeDir::vrk_CGuiStdNodeDir(vrk_CGuiStdNodeDirCfg *SharedCfg) : Cfg(SharedCfg) {}
+
+vrk_CGuiStdNodeDir::~vrk_CGuiStdNodeDir() = default;
+
+vrk_CGuiInterfEnv *vrk_CGuiStdNodeDir::GetEnv() const { return Cfg ? Cfg->GetEnv() : nullptr; }
+
+vrk_CUtilMsgHandler *vrk_CGuiStdNodeDir::GetMsgHandler() const { return vrk_GuiStdNodeMsgHandler(GetEnv()); }
+
+vrk_CUtilStr vrk_CGuiStdNodeDir::GetChildPath(int Idx) const {
+  return Fs::GetCombinedPath(Path, ChildNames.IsValidIdx(Idx) ? ChildNames.FetchAt(Idx) : vrk_CUtilStr());
+}
+
+void vrk_CGuiStdNodeDir::NodeInit(const vrk_CUtilStr &, vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) {
+  // A fresh configuration: subdirectories made earlier keep the one they share.
+  Cfg = vrk_CGuiStdNodeDirCfg::Create();
+  Cfg->Init(Env, Param);
+}
+
+void vrk_CGuiStdNodeDir::NodeAttachItem(vrk_CGuiInterfTree *Tree, const wxTreeItemId &NewItemId) {
+  TreeRef.Attach(Tree);
+  ItemId = NewItemId;
+  if (Tree == nullptr || !ItemId.IsOk()) return;
+  // An expand button before the directory has been read.
+  Tree->TreeSetHasChildren(ItemId, true);
+  Tree->TreeSetItemState(ItemId, false);
+  if (Cfg) Tree->TreeSetIcon(ItemId, Cfg->GetIconInfo(), Cfg->GetIcon());
+}
+
+bool vrk_CGuiStdNodeDir::DepWantLeave() {
+  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false, [](vrk_CGuiInterfNode *N) { return N->DepWantLeave(); });
+}
+
+bool vrk_CGuiStdNodeDir::DepWantClose() {
+  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false, [](vrk_CGuiInterfNode *N) { return N->DepWantClose(); });
+}
+
+bool vrk_CGuiStdNodeDir::DepSaveDirty() {
+  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false, [](vrk_CGuiInterfNode *N) { return N->DepSaveDirty(); });
+}
+
+bool vrk_CGuiStdNodeDir::DepUpdateCurrent() {
+  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false,
+                                   [](vrk_CGuiInterfNode *N) { return N->DepUpdateCurrent(); });
+}
+
+void vrk_CGuiStdNodeDir::DepClose() {
+  vrk_GuiStdNodeDestroyChildren(TreeRef.Get(), ItemId);
+  // Forgotten, so the next refresh reads the directory afresh.
+  ChildNames.DeleteAll();
+  ChildIlks.DeleteAll();
+  ChildNamesSorted = true;
+}
+
+void vrk_CGuiStdNodeDir::DepSetOwn(vrk_CGuiInterfOwn *Own) { OwnRef.Attach(Own); }
+
+void vrk_CGuiStdNodeDir::DepSetPath(const vrk_CUtilStr &NewPath) {
+  Path = NewPath;
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Tree == nullptr) return;
+  if (ItemId.IsOk()) Tree->TreeSetLabel(ItemId, vrk_CGuiUtilDecor::CalcPathName(GetEnv(), Path, false));
+  // Renaming or moving a directory passes the new paths down the loaded subtree.
+  vrk_GuiStdNodeEachChild(Tree, ItemId, [this](int Idx, vrk_CGuiInterfNode *Node) { Node->DepSetPath(GetChildPath(Idx)); });
+}
+
+bool vrk_CGuiStdNodeDir::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
+  if (!CtxInfo.IsEqualAt(0, Path)) return false;
+  // A file that appeared since the last reading can be shown too.
+  Refresh();
+  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, true,
+                                   [&CtxInfo](vrk_CGuiInterfNode *N) { return N->DepShowCtxInfo(CtxInfo); });
+}
+
+bool vrk_CGuiStdNodeDir::DepExtChanged(const vrk_CUtilStr &ChangedPath) {
+  if (!ChangedPath.IsEqualAt(0, Path)) return false;
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Tree == nullptr || !ItemId.IsOk() || !Tree->TreeIsExpanded(ItemId)) return false;
+  vrk_CUtilStr PathDir = Fs::GetWithoutDelim(Fs::GetDir(ChangedPath));
+  if (ChangedPath == Path || PathDir == Path) Refresh();
+  vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, true,
+                            [&ChangedPath](vrk_CGuiInterfNode *N) { return N->DepExtChanged(ChangedPath); });
+  return true;
+}
+
+void vrk_CGuiStdNodeDir::DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) {
+  if (Cfg) Cfg->SelfTest(Problems);
+}
+
+void vrk_CGuiStdNodeDir::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *, bool Flag) {
+  if (Flag) return;
+  vrk_GuiStdNodeEachChild(TreeRef.Get(), ItemId, [&List](int, vrk_CGuiInterfNode *Node) { Node->DepGetRefList(List); });
+}
+
+vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeDir::OwnGetRefChunk(const vrk_CUtilStr &Name) {
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Found;
+  vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, true, [&](vrk_CGuiInterfNode *N) {
+    Found = N->DepGetRefChunk(Name);
+    return static_cast<bool>(Found);
+  });
+  return Found;
+}
+
+vrk_CGuiInterfIlk *vrk_CGuiStdNodeDir::OwnGetDepIlk(vrk_CGuiInterfDep *Dep) {
+  int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep);
+  return ChildIlks.IsValidIdx(Idx) ? ChildIlks.FetchAt(Idx).Get() : nullptr;
+}
+
+void vrk_CGuiStdNodeDir::Refresh() {
+  vrk_CGuiInterfEnv *Env = GetEnv();
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Env == nullptr || Tree == nullptr || !ItemId.IsOk()) return;
+  wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+  vrk_CUtilMsgHandler *Handler = Env->EnvGetMsgHandler();
+  vrk_CUtilMsg Msg;
+  ReportProgress(Handler, Msg, "gui/stdnode/gui_stdnode_dir.enumdir", "Refreshing directory \"[1]\".", Path);
+  vrk_CUtilArray<vrk_CUtilStr> EnumArray;
+  vrk_CUtilFileEnum::FileEnum(Handler, "", EnumArray, Fs::GetCombinedPath(Path, "*"),
+                              vrk_CUtilFileEnum::FlagFiles | vrk_CUtilFileEnum::FlagDirs);
+  vrk_CUtilSet<vrk_CUtilStr> OldNameSet;
+  for (const vrk_CUtilStr &Name : ChildNames) OldNameSet.DefineAt(Name);
+  // The pattern is read once per refresh: a malformed one is reported once.
+  vrk_CUtilWildcard Pattern;
+  Pattern.Define(Handler, Cfg->GetFilePatInfo(), Cfg->GetFilePat());
+  for (const vrk_CUtilStr &Enum : EnumArray) {
+    vrk_CUtilStr Name = Fs::GetName(Fs::GetWithoutDelim(Enum));
+    if (!Pattern.IsMatchingName(Name)) continue;
+    if (OldNameSet.DeleteAt(Name)) continue;
+    // The enumeration read the entry's kind from the directory just now: a
+    // directory's entry ends in the delimiter.
+    bool IsDir = !Enum.IsEmpty() && Enum[Enum.GetLen() - 1] == '/';
+    CreateChild(FindInsertIdx(Name), Name, IsDir ? Fs::EntryDir : Fs::EntryFile);
+  }
+  while (!OldNameSet.IsEmpty()) {
+    vrk_CUtilStr Name = OldNameSet.GetFirst();
+    OldNameSet.DeleteAt(Name);
+    if (!RemoveChildByName(Name)) break;
+  }
+}
+
+int vrk_CGuiStdNodeDir::FindInsertIdx(const vrk_CUtilStr &Name) const {
+  const std::vector<vrk_CUtilStr> &Names = ChildNames.Std();
+  // The first name greater than Name; in sorted order a binary search finds the same.
+  if (ChildNamesSorted) return static_cast<int>(std::upper_bound(Names.begin(), Names.end(), Name) - Names.begin());
+  for (int I = 0; I < ChildNames.GetCnt(); ++I)
+    if (Names[I] > Name) return I;
+  return ChildNames.GetCnt();
+}
+
+int vrk_CGuiStdNodeDir::FindChildByName(const vrk_CUtilStr &Name) const {
+  const std::vector<vrk_CUtilStr> &Names = ChildNames.Std();
+  if (ChildNamesSorted) {
+    auto It = std::lower_bound(Names.begin(), Names.end(), Name);
+    return It != Names.end() && *It == Name ? static_cast<int>(It - Names.begin()) : -1;
+  }
+  auto It = std::find(Names.begin(), Names.end(), Name);
+  return It != Names.end() ? static_cast<int>(It - Names.begin()) : -1;
+}
+
+void vrk_CGuiStdNodeDir::UpdateSortedAt(int Idx) {
+  if (!ChildNamesSorted) return;
+  const std::vector<vrk_CUtilStr> &Names = ChildNames.Std();
+  if ((Idx > 0 && Names[Idx - 1] > Names[Idx]) || (Idx + 1 < static_cast<int>(Names.size()) && Names[Idx] > Names[Idx + 1]))
+    ChildNamesSorted = false;
+}
+
+void vrk_CGuiStdNodeDir::CreateChild(int Idx, const vrk_CUtilStr &Name) {
+  // A directory, a file, or an entry that vanished meanwhile: one look tells.
+  CreateChild(Idx, Name, Fs::GetEntryKind(GetMsgHandler(), "", Fs::GetCombinedPath(Path, Name)));
+}
+
+void vrk_CGuiStdNodeDir::CreateChild(int Idx, const vrk_CUtilStr &Name, int Kind) {
+  vrk_CUtilStr ChildPath = Fs::GetCombinedPath(Path, Name);
+  if (Kind == Fs::EntryDir) {
+    vrk_CUtilPtr<vrk_CGuiInterfNode> ChildDir(Create(Cfg.Get()));
+    InsertChild(Idx, Name, nullptr, ChildDir.Get());
+  } else if (Kind == Fs::EntryFile) {
+    CreateFileChild(Idx, Name, Cfg->GetFileIlk(ChildPath));
+  }
+}
+
+void vrk_CGuiStdNodeDir::CreateFileChild(int Idx, const vrk_CUtilStr &Name, vrk_CGuiInterfIlk *Ilk) {
+  vrk_CUtilPtr<vrk_CGuiInterfNode> ChildNode;
+  if (Ilk != nullptr) ChildNode = Ilk->IlkCreateNode();
+  InsertChild(Idx, Name, Ilk, ChildNode.Get());
+}
+
+void vrk_CGuiStdNodeDir::InsertChild(int Idx, const vrk_CUtilStr &Name, vrk_CGuiInterfIlk *Ilk,
+                                     vrk_CGuiInterfNode *Node) {
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Tree == nullptr) return;
+  ChildNames.InsertAt(Idx, Name);
+  ChildIlks.InsertAt(Idx, vrk_CUtilPtr<vrk_CGuiInterfIlk>(Ilk));
+  UpdateSortedAt(Idx);
+  wxTreeItemId ChildId = Tree->TreeInsertChildAt(ItemId, Idx);
+  Tree->TreeSetLabel(ChildId, Name);
+  if (Node == nullptr) return;
+  Node->NodeAttachItem(Tree, ChildId);
+  vrk_CGuiInterfNode::NodeAssign(Tree, ChildId, Node);
+  Node->DepSetOwn(this);
+  Node->DepSetPath(Fs::GetCombinedPath(Path, Name));
+}
+
+bool vrk_CGuiStdNodeDir::RemoveChildAt(int Idx) {
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Tree == nullptr) return true;
+  wxTreeItemId ChildId = Tree->TreeGetChildAt(ItemId, Idx);
+  if (!ChildId.IsOk()) return true;
+  if (vrk_CGuiInterfNode *Node = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildId))
+    if (!Node->DepWantClose()) return false;
+  if (ChildNames.IsValidIdx(Idx)) ChildNames.DeleteAt(Idx);
+  if (ChildIlks.IsValidIdx(Idx)) ChildIlks.DeleteAt(Idx);
+  vrk_CGuiInterfNode::NodeDestroyItem(Tree, ChildId);
+  return true;
+}
+
+bool vrk_CGuiStdNodeDir::RemoveChildByName(const vrk_CUtilStr &Name) {
+  int Idx = FindChildByName(Name);
+  return Idx < 0 || RemoveChildAt(Idx);
+}
+
+void vrk_CGuiStdNodeDir::CollectTargets(vrk_CUtilArray<vrk_CUtilStr> &TargetArray, bool Recursive) {
+  vrk_CGuiInterfEnv *Env = GetEnv();
+  if (Env == nullptr) return;
+  vrk_CUtilMsgHandler *Handler = Env->EnvGetMsgHandler();
+  vrk_CUtilMsg Msg;
+  if (Recursive)
+    ReportProgress(Handler, Msg, "tool/targets/tool_targets.dir_rec", "Enumerating directory \"[1]\" recursively...",
+                   Path);
+  else
+    ReportProgress(Handler, Msg, "tool/targets/tool_targets.dir_nonrec",
+                   "Enumerating directory \"[1]\" non-recursively...", Path);
+  // Every file counts, whatever the directory's pattern shows.
+  vrk_CUtilArray<vrk_CUtilStr> PathArray;
+  vrk_CUtilFileEnum::FileEnum(Handler, "", PathArray, Fs::GetCombinedPath(Path, "*"),
+                              Recursive ? vrk_CUtilFileEnum::FlagFiles | vrk_CUtilFileEnum::FlagDescend
+                                        : vrk_CUtilFileEnum::FlagFiles);
+  ReportProgress(Handler, Msg, "tool/targets/tool_targets.file_cnt", "[1] files found.",
+                 vrk_CUtilStrUtil::StrOfIntps(PathArray.GetCnt(), 0, 0));
+  for (const vrk_CUtilStr &Entry : PathArray) Env->EnvCollectTargets(TargetArray, Entry);
+  ReportProgress(Handler, Msg, "tool/targets/tool_targets.target_cnt", "[1] targets found.",
+                 vrk_CUtilStrUtil::StrOfIntps(TargetArray.GetCnt(), 0, 0));
+}
+
+void vrk_CGuiStdNodeDir::CollectChildTargets(int Idx, vrk_CUtilArray<vrk_CUtilStr> &TargetArray) {
+  if (vrk_CGuiInterfEnv *Env = GetEnv()) Env->EnvCollectTargets(TargetArray, GetChildPath(Idx));
+}
+
+void vrk_CGuiStdNodeDir::ForEachTargetPath(const vrk_CUtilArray<vrk_CUtilStr> &TargetArray, const char *Code,
+                                          const char *Text, const std::function<void(const vrk_CUtilStr &)> &Act) {
+  vrk_CGuiInterfEnv *Env = GetEnv();
+  if (Env == nullptr) return;
+  vrk_CUtilMsg Msg;
+  for (const vrk_CUtilStr &Target : TargetArray) {
+    vrk_CUtilStr TargetPath;
+    Env->EnvGetTargetPath(TargetPath, Target);
+    ReportProgress(Env->EnvGetMsgHandler(), Msg, Code, Text, TargetPath);
+    Act(TargetPath);
+  }
+}
+
+void vrk_CGuiStdNodeDir::ClearTargets(const vrk_CUtilArray<vrk_CUtilStr> &TargetArray) {
+  // A target that was never made is no error.
+  ForEachTargetPath(TargetArray, "gui/stdnode/gui_stdnode_dir.deleting_target_file", "Deleting target file \"[1]\".",
+                    [](const vrk_CUtilStr &TargetPath) { Fs::DelFileSilent(TargetPath); });
+}
+
+void vrk_CGuiStdNodeDir::MakeTargets(vrk_CUtilArray<vrk_CUtilStr> &TargetArray) {
+  if (vrk_CGuiInterfEnv *Env = GetEnv()) Env->EnvMakeTargets(TargetArray);
+}
+
+void vrk_CGuiStdNodeDir::UpdateTargets(const vrk_CUtilArray<vrk_CUtilStr> &TargetArray) {
+  vrk_CGuiInterfEnv *Env = GetEnv();
+  ForEachTargetPath(TargetArray, "gui/stdnode/gui_stdnode_dir.updating_target_file", "Updating target file \"[1]\".",
+                    [Env](const vrk_CUtilStr &TargetPath) { Env->EnvUpdateTarget(TargetPath); });
+}
+
+void vrk_CGuiStdNodeDir::RunTargetCmd(int CmdId, vrk_CUtilArray<vrk_CUtilStr> &TargetArray) {
+  if (CmdId == CmdClear) ClearTargets(TargetArray);
+  else if (CmdId == CmdMake) MakeTargets(TargetArray);
+  else UpdateTargets(TargetArray);
+}
+
+void vrk_CGuiStdNodeDir::DepCtxMenu(const wxPoint &Pos) {
+  vrk_CGuiInterfEnv *Env = GetEnv();
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Env == nullptr || Tree == nullptr) return;
+  // The directory shows only its own items, never its owner's.
+  vrk_CGuiUtilCtxMenu Menu;
+  wxMenu *M = Menu.GetMenu();
+  vrk_GuiStdNodeAppendItem(M, CmdRefresh, Env, "menu_refresh");
+  vrk_GuiStdNodeAppendItem(M, CmdClear, Env, "menu_clear");
+  vrk_GuiStdNodeAppendItem(M, CmdMake, Env, "menu_make");
+  vrk_GuiStdNodeAppendItem(M, CmdUpdate, Env, "menu_update");
+  vrk_CGuiUtilCtxMenu::CheckAppendSeparator(M);
+  Cfg->AppendIlkMenu(M, CmdNewFileFirst, Env->EnvGetText("", "menu_new_file"), true);
+  vrk_CGuiUtilCtxMenu::CheckAppendSeparator(M);
+  vrk_GuiStdNodeAppendItem(M, CmdExplore, Env, "menu_explore");
+  int CmdId = Menu.Popup(Tree->TreeGetWindow(), Pos);
+  if (CmdId != wxID_NONE) DepMenuCmd(CmdId);
+}
+
+vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_CGuiStdNodeDir::GetSubIlk(int Idx) {
+  vrk_CUtilPtrArray<vrk_CGuiInterfIlk> IlkArray;
+  if (Cfg && Cfg->GetIlk() != nullptr) Cfg->GetIlk()->IlkGetSubIlks(IlkArray);
+  return IlkArray.IsValidIdx(Idx) ? IlkArray.FetchAt(Idx) : nullptr;
+}
+
+void vrk_CGuiStdNodeDir::DepMenuCmd(int CmdId) {
+  vrk_CGuiInterfEnv *Env = GetEnv();
+  if (Env == nullptr) return;
+  if (CmdId == CmdRead) {
+    Refresh();
+  } else if (CmdId == CmdRefresh) {
+    Refresh();
+    ForwardCmd(CmdRefresh);
+  } else if (CmdId == CmdClear || CmdId == CmdMake || CmdId == CmdUpdate) {
+    vrk_CUtilArray<vrk_CUtilStr> TargetArray;
+    CollectTargets(TargetArray, true);
+    RunTargetCmd(CmdId, TargetArray);
+  } else if (CmdId >= CmdNewFileFirst && CmdId <= CmdNewFileLast) {
+    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - CmdNewFileFirst)) NewFile(Ilk.Get());
+  } else if (CmdId == CmdExplore) {
+    // The opener is started without a shell; the path is one argument.
+    vrk_CUtilLaunchWork::LaunchOpen(Env->EnvGetMsgHandler(), "", Path, "", "");
+  }
+}
+
+void vrk_CGuiStdNodeDir::ForwardCmd(int CmdId) {
+  vrk_GuiStdNodeEachChild(TreeRef.Get(), ItemId, [CmdId](int, vrk_CGuiInterfNode *Node) {
+    vrk_CUtilPtr<vrk_CGuiInterfNode> Hold(Node);
+    Node->DepMenuCmd(CmdId);
+  });
+}
+
+void vrk_CGuiStdNodeDir::OwnDepMenuItems(vrk_CGuiInterfDep *, wxMenu *Menu) {
+  vrk_CGuiInterfEnv *Env = GetEnv();
+  if (Env == nullptr || TreeRef.Get() == nullptr) return;
+  vrk_CGuiUtilCtxMenu::CheckAppendSeparator(Menu);
+  vrk_GuiStdNodeAppendItem(Menu, CmdRename, Env, "menu_rename");
+  vrk_GuiStdNodeAppendItem(Menu, CmdDelete, Env, "menu_delete");
+  vrk_GuiStdNodeAppendItem(Menu, CmdDetectEditor, Env, "menu_detect_editor");
+  Cfg->AppendIlkMenu(Menu, CmdSelectEditorFirst, Env->EnvGetText("", "menu_select_editor"), false);
+  vrk_GuiStdNodeAppendItem(Menu, CmdClear, Env, "menu_clear");
+  vrk_GuiStdNodeAppendItem(Menu, CmdMake, Env, "menu_make");
+  vrk_GuiStdNodeAppendItem(Menu, CmdUpdate, Env, "menu_update");
+}
+
+void vrk_CGuiStdNodeDir::OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) {
+  if (GetEnv() == nullptr) return;
+  int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep);
+  if (Idx < 0) return;
+  if (CmdId == CmdClear || CmdId == CmdMake || CmdId == CmdUpdate) {
+    vrk_CUtilArray<vrk_CUtilStr> TargetArray;
+    CollectChildTargets(Idx, TargetArray);
+    RunTargetCmd(CmdId, TargetArray);
+  } else if (CmdId == CmdRename) {
+    RenameChild(Idx);
+  } else if (CmdId == CmdDelete) {
+    DeleteChild(Idx);
+  } else if (CmdId == CmdDetectEditor) {
+    DetectChildIlk(Idx);
+  } else if (CmdId >= CmdSelectEditorFirst && CmdId <= CmdSelectEditorLast) {
+    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - CmdSelectEditorFirst)) SetChildIlk(Idx, Ilk.Get());
+  }
+}
+
+bool vrk_CGuiStdNodeDir::CheckEntryName(const vrk_CUtilStr &Name) {
+  const std::string &N = Name.Std();
+  bool Bad = N.empty() || N == "." || N == ".." || N.find('/') != std::string::npos || N.find('\0') != std::string::npos;
+  if (!Bad) return true;
+  if (vrk_CUtilMsgHandler *Handler = GetMsgHandler()) {
+    vrk_CUtilMsg Msg("gui/stdnode/gui_stdnode_dir.bad_name",
+                     "\"[1]\" does not name an entry of the directory \"[2]\": a name must not be empty, \".\" or "
+                     "\"..\" and must not hold \"/\".");
+    Msg.AddInfo("");
+    vrk_CUtilStrBuf Shown;
+    vrk_CUtilStrLit::ExpandStr(Shown, Name, true, 0, 0);
+    Msg.AddInfo(Shown.GetStr());
+    Msg.AddInfo(Path);
+    Handler->Report(vrk_CUtilMsg::KindError, Msg);
+  }
+  return false;
+}
+
+void vrk_CGuiStdNodeDir::NewFile(vrk_CGuiInterfIlk *Ilk) {
+  vrk_CGuiInterfEnv *Env = GetEnv();
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Ilk == nullptr || Env == nullptr || Tree == nullptr) return;
+  vrk_CUtilStr DefaultName;
+  Ilk->IlkGetDefaultFileName(DefaultName);
+  vrk_CUtilStr RawName = DefaultName;
+  if (!vrk_CGuiUtilStdDlg::DoTextDlg(Tree->TreeGetWindow(), RawName, Env->EnvGetText("", "dlg_newname_title"),
+                                     Env->EnvGetText("", "dlg_newname_text")))
+    return;
+  // What was typed must name an entry before a suffix is added to it.
+  if (!CheckEntryName(RawName)) return;
+  vrk_CUtilStr Name = Fs::GetDefaultSuffix(RawName, Fs::GetSuffix(DefaultName));
+  Ilk->IlkCreateFile(Fs::GetCombinedPath(Path, Name));
+  // One item per entry: a file that is shown already keeps its item.
+  if (FindChildByName(Name) >= 0) return;
+  CreateFileChild(FindInsertIdx(Name), Name, Ilk);
+}
+
+void vrk_CGuiStdNodeDir::RenameChild(int Idx) {
+  vrk_CGuiInterfEnv *Env = GetEnv();
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Env == nullptr || Tree == nullptr || !ChildNames.IsValidIdx(Idx)) return;
+  vrk_CUtilStr OldName = ChildNames.FetchAt(Idx);
+  vrk_CUtilStr RawName = OldName;
+  if (!vrk_CGuiUtilStdDlg::DoTextDlg(Tree->TreeGetWindow(), RawName, Env->EnvGetText("", "dlg_renamefile_title"),
+                                     Env->EnvGetText("", "dlg_renamefile_text")))
+    return;
+  if (!CheckEntryName(RawName)) return;
+  vrk_CUtilStr NewName = Fs::GetDefaultSuffix(RawName, Fs::GetSuffix(OldName));
+  if (NewName == OldName) return;
+  vrk_CUtilStr NewPath = Fs::GetCombinedPath(Path, NewName);
+  // The child learns the new path only when the file really moved: a loaded
+  // chunk file must never be saved over another file.
+  if (!Fs::MovFile(Env->EnvGetMsgHandler(), "", Fs::GetCombinedPath(Path, OldName), NewPath, false)) return;
+  wxTreeItemId ChildId = Tree->TreeGetChildAt(ItemId, Idx);
+  Tree->TreeSetLabel(ChildId, NewName);
+  ChildNames.SetAt(Idx, NewName);
+  UpdateSortedAt(Idx);
+  // The child keeps its index and its kind.
+  if (vrk_CGuiInterfNode *Node = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildId)) Node->DepSetPath(NewPath);
+}
+
+void vrk_CGuiStdNodeDir::DeleteChild(int Idx) {
+  vrk_CGuiInterfEnv *Env = GetEnv();
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Env == nullptr || Tree == nullptr || !ChildNames.IsValidIdx(Idx)) return;
+  vrk_CUtilStr ChildPath = GetChildPath(Idx);
+  vrk_CUtilStr DlgTitle = Env->EnvGetText("", "dlg_deletefile_title");
+  vrk_CUtilStrBuf DlgText(Env->EnvGetText("", "dlg_deletefile_text"));
+  DlgText.Replace("[path]", ChildPath);
+  if (vrk_CGuiUtilStdDlg::DoMsgDlg(Tree->TreeGetWindow(), DlgTitle, DlgText.GetStr(), wxOK | wxCANCEL) != wxID_OK)
+    return;
+  bool Failed;
+  {
+    vrk_CUtilSilentMsgEval SilentMsgEval(Env->EnvGetMsgHandler());
+    Fs::DelFile(&SilentMsgEval, "", ChildPath);
+    Failed = SilentMsgEval.WasError();
+  }
+  // The item stays exactly when the file is still there.
+  if (Failed) Refresh();
+  else RemoveChildAt(Idx);
+}
+
+void vrk_CGuiStdNodeDir::SetChildIlk(int Idx, vrk_CGuiInterfIlk *Ilk) {
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Tree == nullptr || !ChildNames.IsValidIdx(Idx)) return;
+  vrk_CUtilStr Name = ChildNames.FetchAt(Idx);
+  // Held: removing the child may release the last reference to its kind.
+  vrk_CUtilPtr<vrk_CGuiInterfIlk> Hold(Ilk);
+  if (!RemoveChildAt(Idx)) return;
+  CreateFileChild(Idx, Name, Ilk);
+  Tree->TreeSelectItem(Tree->TreeGetChildAt(ItemId, Idx));
+}
+
+void vrk_CGuiStdNodeDir::DetectChildIlk(int Idx) {
+  if (!Cfg || !ChildNames.IsValidIdx(Idx)) return;
+  SetChildIlk(Idx, Cfg->GetFileIlk(GetChildPath(Idx)));
+}

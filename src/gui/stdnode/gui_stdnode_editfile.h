@@ -1,0 +1,48 @@
+// "node_editfile": a file opened through a launch template of the host, or
+// in an editor component that the node owns.
+#pragma once
+
+#include "gui/stdnode/gui_stdnode_file.h"
+
+class vrk_CGuiStdNodeEditFile : public vrk_CGuiStdNodeFile, public vrk_CGuiInterfOwn {
+ public:
+  static vrk_CGuiStdNodeEditFile *Create();
+
+  void NodeInit(const vrk_CUtilStr &NewCfgInfo, vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) override;
+
+  bool DepWantLeave() override;
+  bool DepWantClose() override;
+  void DepClose() override;
+  bool DepSaveDirty() override;
+  bool DepUpdateCurrent() override;
+  void DepSetPath(const vrk_CUtilStr &Path) override;
+  bool DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) override;
+  void DepCtxMenu(const wxPoint &Pos) override;
+  void DepMenuCmd(int CmdId) override;
+  void DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) override;
+
+  void OwnRefresh() override;
+  void OwnActivate(vrk_CGuiInterfDep *Dep) override;
+  void OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) override;
+
+ protected:
+  vrk_CGuiStdNodeEditFile();
+  ~vrk_CGuiStdNodeEditFile() override;
+
+ private:
+  // Launches the template, or opens (or activates) the editor; CtxInfo is
+  // "" when the opening comes from a command.
+  bool OpenFile(const vrk_CUtilStr &CtxInfo);
+  void UpdateLabel();
+  // The kind that makes editors, initialised; null when it cannot be made.
+  vrk_CUtilPtr<vrk_CGuiInterfIlk> CreateEditorIlk();
+
+  vrk_CUtilStr LaunchTempl;
+  vrk_CUtilStr LaunchTemplInfo;
+  vrk_CUtilStr EditorInfo;
+  vrk_CUtilStr EditorIdent;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> EditorParam;
+  // Never held by count: when the editor goes away this reads null and the
+  // next opening makes a new one.
+  vrk_CUtilEyePtr<vrk_CGuiInterfDep> Editor;
+};

@@ -1,0 +1,100 @@
+// "node_listchunk": a chunk whose array field holds a list of element
+// chunks. Every element is a child item with a node of the element's kind;
+// elements are created, copied, cut, pasted, deleted and renamed from the
+// context menus. An optional editor edits the chunk as a whole.
+#pragma once
+
+#include "gui/stdnode/gui_stdnode_module.h"
+
+class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
+ public:
+  static vrk_CGuiStdNodeListChunk *Create();
+
+  void NodeInit(const vrk_CUtilStr &NewCfgInfo, vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) override;
+  void NodeAttachItem(vrk_CGuiInterfTree *Tree, const wxTreeItemId &NewItemId) override;
+
+  void DepRefresh() override;
+  bool DepWantLeave() override;
+  bool DepWantClose() override;
+  void DepClose() override;
+  bool DepSaveDirty() override;
+  bool DepUpdateCurrent() override;
+  void DepSetOwn(vrk_CGuiInterfOwn *Own) override;
+  void DepSetChunk(vrk_CUtilSnkChunk *NewChunk) override;
+  void DepResetDirty() override;
+  bool DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) override;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> DepGetRefChunk(const vrk_CUtilStr &Name) override;
+  void DepCtxMenu(const wxPoint &Pos) override;
+  void DepMenuCmd(int CmdId) override;
+  void DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) override;
+
+  bool OwnWantModify(vrk_CGuiInterfDep *Dep) override;
+  void OwnModified(vrk_CGuiInterfDep *Dep) override;
+  void OwnMakeDirty(vrk_CGuiInterfDep *Dep) override;
+  void OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool Flag) override;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> OwnGetRefChunk(const vrk_CUtilStr &Name) override;
+  void OwnDepMenuItems(vrk_CGuiInterfDep *Dep, wxMenu *Menu) override;
+  void OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) override;
+  vrk_CGuiInterfIlk *OwnGetDepIlk(vrk_CGuiInterfDep *Dep) override;
+  vrk_CUtilStr OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool Flag1, bool Flag2) override;
+
+ protected:
+  vrk_CGuiStdNodeListChunk();
+  // An open editor is not closed here: it lives under the host's arrangement.
+  ~vrk_CGuiStdNodeListChunk() override;
+
+ private:
+  vrk_CUtilMsgHandler *GetMsgHandler() const;
+  void BuildListIlk();
+  bool EditorAllowsModify();
+  void OpenEditor();
+  void RefreshEditor();
+  void UpdateLabel();
+  void ShowCfg();
+
+  // The array field, looked up afresh each time it is needed; null when
+  // there is none (an empty list).
+  vrk_CUtilSnkField *GetArrayField();
+  bool IsListChanged();
+  void SyncChildren(vrk_CGuiInterfDep *Exempt);
+  void UpdateHasChildren();
+  // The kind of the element whose private copy is at Idx, or null.
+  vrk_CGuiInterfIlk *GetElemIlk(int Idx);
+  vrk_CUtilStr GetElemName(int Idx);
+  int FindElemByName(const vrk_CUtilStr &Name);
+  // The kind at Idx of the list kind's kinds, or null.
+  vrk_CUtilPtr<vrk_CGuiInterfIlk> GetSubIlk(int Idx);
+  void BuildNewSubmenu(wxMenu *Menu, int FirstCmdId, const char *TitleKey);
+
+  // True when the element was inserted.
+  bool InsertElem(int Pos, vrk_CUtilSnkChunk *ElemChunk);
+  void NewElem(int Pos, vrk_CGuiInterfIlk *Ilk);
+  void DeleteElem(int Idx);
+  void CopyElem(int Idx);
+  void PasteElems(int Pos);
+  void RenameSelf();
+  // Reports an own change upwards: children and editor first, then the owner.
+  void ReportOwnChange();
+
+  vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
+  vrk_CUtilStr CfgInfo;
+  vrk_CUtilEyePtr<vrk_CGuiInterfOwn> OwnRef;
+  vrk_CUtilEyePtr<vrk_CGuiInterfTree> TreeRef;
+  wxTreeItemId ItemId;
+  vrk_CUtilStr ListIlkName;
+  vrk_CUtilStr ListIlkInfo;
+  vrk_CUtilPtr<vrk_CGuiInterfIlk> ListIlk;
+  vrk_CUtilStr EditorInfo;
+  vrk_CUtilStr EditorIdent;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> EditorParam;
+  vrk_CUtilStr EditorIlkInfo;
+  vrk_CUtilStr EditorIlkIdent;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> EditorIlkParam;
+  vrk_CUtilEyePtr<vrk_CGuiInterfDep> Editor;
+  vrk_CUtilPtr<vrk_CGuiInterfIlk> EditorIlk;
+  vrk_CUtilStr ArrayFieldPath;
+  // Private copies of the elements, one per child item, in child order:
+  // they tell what changed and answer questions about the elements.
+  vrk_CUtilPtrArray<vrk_CUtilSnkChunk> ChildChunkCopies;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Chunk;
+};

@@ -1,0 +1,112 @@
+#include "gui/stdnode/gui_stdnode_module.h"
+
+#include <wx/menu.h>
+
+#include "gui/stdnode/gui_stdnode_dir.h"
+#include "gui/stdnode/gui_stdnode_editchunk.h"
+#include "gui/stdnode/gui_stdnode_editfile.h"
+#include "gui/stdnode/gui_stdnode_file.h"
+#include "gui/stdnode/gui_stdnode_listchunk.h"
+#include "gui/stdnode/gui_stdnode_snkfile.h"
+#include "sys/sys_str.h"
+
+namespace {
+
+constexpr const char *Src = "gui/stdnode/gui_stdnode_module";
+
+using NodeMaker = vrk_CGuiInterfNode *(*)();
+
+// Compared in this order, exactly and case-sensitively.
+struct NodeKind {
+  const char *Ident;
+  NodeMaker Make;
+};
+
+const NodeKind NodeKinds[] = {
+    {"node_dir", [] { return static_cast<vrk_CGuiInterfNode *>(vrk_CGuiStdNodeDir::Create()); }},
+    {"node_file", [] { return static_cast<vrk_CGuiInterfNode *>(vrk_CGuiStdNodeFile::Create()); }},
+    {"node_editfile", [] { return static_cast<vrk_CGuiInterfNode *>(vrk_CGuiStdNodeEditFile::Create()); }},
+    {"node_snkfile", [] { return static_cast<vrk_CGuiInterfNode *>(vrk_CGuiStdNodeSnkFile::Create()); }},
+    {"node_editchunk", [] { return static_cast<vrk_CGuiInterfNode *>(vrk_CGuiStdNodeEditChunk::Create()); }},
+    {"node_listchunk", [] { return static_cast<vrk_CGuiInterfNode *>(vrk_CGuiStdNodeListChunk::Create()); }},
+};
+
+}  // namespace
+
+extern "C" void Korvex_Module_Entrance(int *OutLen, int BufSize, char *Buf, vrk_CCompModuleCover **OutCover) {
+  // Made on the first call, whatever the arguments; destroyed at unload.
+  static vrk_CGuiStdNodeModuleCover Cover;
+  if (OutLen != nullptr) *OutLen = static_cast<int>(vrk_SysStrlen(vrk_GuiStdNodeBuildTag)) + 1;
+  if (BufSize > 0 && Buf != nullptr) vrk_SysStrncpy(Buf, vrk_GuiStdNodeBuildTag, static_cast<std::size_t>(BufSize));
+  if (OutCover != nullptr) *OutCover = &Cover;
+}
+
+vrk_CGuiStdNodeModuleCover::~vrk_CGuiStdNodeModuleCover() = default;
+
+vrk_CUtilStr vrk_CGuiStdNodeModuleCover::CoverModuleName() { return vrk_CUtilStr("gui_stdnode"); }
+
+vrk_CUtilStr vrk_CGuiStdNodeModuleCover::CoverModuleDesc() { return vrk_CUtilStr(vrk_GuiStdNodeBuildDesc); }
+
+vrk_CUtilPtr<vrk_CCompSuppl> vrk_CGuiStdNodeModuleCover::CoverCreateSuppl(vrk_CUtilMsgHandler *, const vrk_CUtilStr &,
+                                                                          vrk_CUtilSnkChunk *) {
+  return vrk_CUtilPtr<vrk_CCompSuppl>(new (Src, __LINE__) vrk_CGuiStdNodeSuppl);
+}
+
+vrk_CGuiStdNodeSuppl::~vrk_CGuiStdNodeSuppl() = default;
+
+vrk_CUtilPtr<vrk_CCompObj> vrk_CGuiStdNodeSuppl::SupplCreateObj(vrk_CUtilMsgHandler *MsgHandler,
+                                                                 const vrk_CUtilStr &Info, const vrk_CUtilStr &Ident,
+                                                                 const vrk_CUtilStr &Version) {
+  // A rejected version never reaches the identifiers.
+  if (!vrk_CompSupplCheckVersion(MsgHandler, Info, Ident, vrk_GuiStdNodeVersion, Version)) return nullptr;
+  for (const NodeKind &Kind : NodeKinds)
+    if (Ident == vrk_CUtilStr(Kind.Ident)) return vrk_CUtilPtr<vrk_CCompObj>(Kind.Make());
+  vrk_CompSupplUnknownIdent(MsgHandler, Info, Ident);
+  return nullptr;
+}
+
+vrk_CUtilMsgHandler *vrk_GuiStdNodeMsgHandler(vrk_CGuiInterfEnv *Env) {
+  return Env != nullptr ? Env->EnvGetMsgHandler() : nullptr;
+}
+
+wxString vrk_GuiStdNodeText(vrk_CGuiInterfEnv *Env, const char *Key) {
+  if (Env == nullptr) return wxString();
+  return vrk_GuiInterfWxStrOfEngStr(Env->EnvGetText(vrk_CUtilStr(), vrk_CUtilStr(Key)));
+}
+
+void vrk_GuiStdNodeAppendItem(wxMenu *Menu, int CmdId, vrk_CGuiInterfEnv *Env, const char *Key) {
+  Menu->Append(CmdId, vrk_GuiStdNodeText(Env, Key), wxString(), wxITEM_NORMAL);
+}
+
+vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_GuiStdNodeCreateIlk(vrk_CGuiInterfEnv *Env, const vrk_CUtilStr &Info,
+                                                         const vrk_CUtilStr &Ident, vrk_CUtilSnkChunk *Param) {
+  vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = vrk_GuiStdNodeCreateComp<vrk_CGuiInterfIlk>(Env, Info, Ident);
+  if (Ilk) Ilk->IlkInit(Env, Param);
+  return Ilk;
+}
+
+bool vrk_GuiStdNodeAskChildren(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item, bool StopAt,
+                               const std::function<bool(vrk_CGuiInterfNode *)> &Ask) {
+  if (Tree == nullptr) return !StopAt;
+  for (wxTreeItemId Child = Tree->TreeGetFirstChild(Item); Child.IsOk(); Child = Tree->TreeGetNextSibling(Child)) {
+    // Held for the call, so a node that lets its own item go survives its answer.
+    vrk_CUtilPtr<vrk_CGuiInterfNode> Node(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Child));
+    if (Node && Ask(Node.Get()) == StopAt) return StopAt;
+  }
+  return !StopAt;
+}
+
+void vrk_GuiStdNodeEachChild(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item,
+                             const std::function<void(int, vrk_CGuiInterfNode *)> &Visit) {
+  if (Tree == nullptr) return;
+  int Idx = 0;
+  for (wxTreeItemId Child = Tree->TreeGetFirstChild(Item); Child.IsOk(); Child = Tree->TreeGetNextSibling(Child), ++Idx) {
+    vrk_CGuiInterfNode *Node = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Child);
+    if (Node != nullptr) Visit(Idx, Node);
+  }
+}
+
+void vrk_GuiStdNodeDestroyChildren(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item) {
+  if (Tree == nullptr) return;
+  while (Tree->TreeGetChildCnt(Item) >= 1) vrk_CGuiInterfNode::NodeDestroyItem(Tree, Tree->TreeGetChildAt(Item, 0));
+}

@@ -1,0 +1,526 @@
+// The directory node on real folders, in the real tree, with the scripted user.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <wx/treectrl.h>
+
+#include <filesystem>
+
+#include "stdnode_fixture.h"
+#include "util/launch/util_launch.h"
+
+namespace {
+
+constexpr const char *Config = R"(pat_all = "*"
+pat_txt = "*.txt"
+pat_bad = "[abc"
+)";
+constexpr const char *EnumDir = "gui/stdnode/gui_stdnode_dir.enumdir";
+
+class StdNodeDir : public StdNodeTest {
+ protected:
+  void SetUp() override {
+    StdNodeTest::SetUp();
+    Env.LoadConfig(Config);
+    Table = vrk_TestNewIlk("table", "");
+    Text = Table->AddSub("text", "Text file");
+    Text->FilePat = "*.txt";
+    Text->NodeIdent = "node_file";
+    Text->IconName = "icon_text";
+    Text->DefaultFileName = "notes.txt";
+    Edit = Table->AddSub("edit", "Edited file");
+    Edit->FilePat = "*.ed";
+    Edit->NodeIdent = "node_editfile";
+    Edit->NodeParam = "editor_ident = \"ilk_editor\"\n";
+    Edit->DefaultFileName = "page.ed";
+    Edit->IconName = "icon_edit";
+    EditorIlk = vrk_TestNewIlk("ilk_editor", "Editor");
+    EditorIlk->MakesEditor = true;
+    Kinds->Offer("ilk_table", Table);
+    Kinds->Offer("ilk_editor", EditorIlk);
+  }
+
+  // The top directory node on Dir, bound under the root and read.
+  vrk_CGuiInterfNode *Open(const std::string &Pat = "pat_all", bool Read = true) {
+    Top = MakeNode("node_dir", "file_pat_ident = \"" + Pat +
+                                   "\"\nicon = \"icon_dir\"\nilk_ident = \"ilk_table\"\nilk_param {\n    x = 1\n}\n");
+    TopItem = Bind(Top.Get());
+    Top->DepSetPath(Dir.Get());
+    if (Read) Top->DepMenuCmd(10);
+    return Top.Get();
+  }
+  wxTreeItemId Child(const wxTreeItemId &Parent, const std::string &Name) {
+    for (wxTreeItemId C = Tree->TreeGetFirstChild(Parent); C.IsOk(); C = Tree->TreeGetNextSibling(C))
+      if (Label(C) == Name) return C;
+    return wxTreeItemId();
+  }
+  vrk_CGuiInterfNode *NodeOf(const wxTreeItemId &Item) { return vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Item); }
+  vrk_CGuiInterfNode *NodeOf(const std::string &Name) { return NodeOf(Child(TopItem, Name)); }
+  vrk_CGuiInterfOwn *TopOwn() { return dynamic_cast<vrk_CGuiInterfOwn *>(Top.Get()); }
+  // Opens the editor of an edit-file child and makes it refuse to close.
+  vrk_CTestEditor *Refusing(const std::string &Name) {
+    NodeOf(Name)->DepMenuCmd(33);
+    vrk_CTestEditor *Ed = vrk_TestEditors().back().get();
+    Ed->WantClose = false;
+    return Ed;
+  }
+  std::vector<std::string> Refreshed() {
+    std::vector<std::string> Paths;
+    for (const vrk_TestReport &R : Env.Msgs.WithCode(EnumDir)) Paths.push_back(R.Infos.at(1));
+    return Paths;
+  }
+
+  vrk_CUtilPtr<vrk_CTestIlk> Table, EditorIlk;
+  vrk_CTestIlk *Text = nullptr, *Edit = nullptr;
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Top;
+  wxTreeItemId TopItem;
+};
+
+TEST_F(StdNodeDir, BindingShowsAnExpandButtonAndReadsNothing) {
+  Dir.WriteFile("a.txt", "");
+  Open("pat_all", false);
+  EXPECT_TRUE(Ctrl->ItemHasChildren(TopItem));
+  EXPECT_FALSE(Ctrl->IsExpanded(TopItem));
+  EXPECT_GE(IconIdx(TopItem), 0);
+  EXPECT_EQ(Label(TopItem), std::filesystem::path(Dir.Get()).filename().string());
+  EXPECT_EQ(Tree->TreeGetChildCnt(TopItem), 0);
+  EXPECT_TRUE(Refreshed().empty());
+}
+
+TEST_F(StdNodeDir, RefreshListsMatchingEntriesInNameOrderWithTheirKinds) {
+  for (const char *F : {"b.txt", "a.ed", "c.bin", "B.txt"}) Dir.WriteFile(F, "");
+  Dir.MakeDir("sub");
+  Open();
+  EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"B.txt", "a.ed", "b.txt", "c.bin", "sub"}));
+  EXPECT_EQ(Refreshed(), std::vector<std::string>{Dir.Get()});
+  auto *Own = TopOwn();
+  EXPECT_EQ(Own->OwnGetDepIlk(NodeOf("b.txt")), Text);
+  EXPECT_EQ(Own->OwnGetDepIlk(NodeOf("a.ed")), Edit);
+  EXPECT_EQ(NodeOf("c.bin"), nullptr) << "no kind takes it: an item without a node";
+  ASSERT_NE(NodeOf("sub"), nullptr);
+  EXPECT_EQ(Own->OwnGetDepIlk(NodeOf("sub")), nullptr);
+  EXPECT_TRUE(Ctrl->ItemHasChildren(Child(TopItem, "sub")));
+  EXPECT_EQ(Tree->TreeGetChildCnt(Child(TopItem, "sub")), 0) << "subdirectories are read when refreshed themselves";
+  vrk_CTestEditor Stranger;
+  EXPECT_EQ(Own->OwnGetDepIlk(&Stranger), nullptr);
+}
+
+TEST_F(StdNodeDir, AnUnchangedRefreshCreatesAndRemovesNothing) {
+  for (const char *F : {"a.txt", "b.ed"}) Dir.WriteFile(F, "");
+  Open();
+  vrk_CGuiInterfNode *A = NodeOf("a.txt"), *B = NodeOf("b.ed");
+  B->DepMenuCmd(33);  // an open editor is state a refresh must keep
+  int Made = Text->CreateNodeCalls + Edit->CreateNodeCalls;
+  Top->DepMenuCmd(10);
+  EXPECT_EQ(NodeOf("a.txt"), A);
+  EXPECT_EQ(NodeOf("b.ed"), B);
+  EXPECT_EQ(Text->CreateNodeCalls + Edit->CreateNodeCalls, Made);
+  EXPECT_EQ(vrk_TestEditors().back()->CountCalls("DepWantClose"), 0);
+}
+
+TEST_F(StdNodeDir, NewEntriesLandInNameOrderAndGoneOnesLeave) {
+  Dir.WriteFile("m.txt", "");
+  Open();
+  for (const char *F : {"z.txt", "a.txt", "n.txt"}) Dir.WriteFile(F, "");
+  std::filesystem::remove(Dir / "m.txt");
+  Top->DepMenuCmd(10);
+  EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"a.txt", "n.txt", "z.txt"}));
+}
+
+TEST_F(StdNodeDir, LeftOverChildrenGoInAscendingOrderUntilOneRefusesToClose) {
+  for (const char *F : {"x1.ed", "x2.ed", "x3.ed", "y.txt"}) Dir.WriteFile(F, "");
+  Open();
+  Refusing("x2.ed");
+  for (const char *F : {"x1.ed", "x2.ed", "x3.ed"}) std::filesystem::remove(Dir / F);
+  Top->DepMenuCmd(10);
+  EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"x2.ed", "x3.ed", "y.txt"}));
+}
+
+TEST_F(StdNodeDir, ThePatternHidesFilesAndSubdirectoriesAlike) {
+  Dir.WriteFile("a.txt", "");
+  Dir.WriteFile("b.ed", "");
+  Dir.MakeDir("data");
+  Dir.WriteFile("data/c.txt", "");
+  Open("pat_txt");
+  EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"a.txt"});
+}
+
+TEST_F(StdNodeDir, AMalformedPatternIsReportedOnceAndShowsNothing) {
+  for (const char *F : {"a.txt", "b.txt", "c.txt"}) Dir.WriteFile(F, "");
+  Open("pat_bad");
+  EXPECT_TRUE(ChildLabels(TopItem).empty());
+  EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1) << Env.Msgs.Dump();
+}
+
+TEST_F(StdNodeDir, ExtChangedRefreshesOnlyTheDirectParentOfAnExpandedPath) {
+  Dir.MakeDir("a/b");
+  Dir.WriteFile("a/b/f.txt", "");
+  Open();
+  wxTreeItemId A = Child(TopItem, "a");
+  // Collapsed: nothing is read, even for a file right inside it.
+  Env.Msgs.Reports.clear();
+  EXPECT_FALSE(Top->DepExtChanged(Dir / "new.txt"));
+  EXPECT_TRUE(Refreshed().empty());
+
+  Ctrl->Expand(TopItem);
+  NodeOf(A)->DepMenuCmd(10);
+  Ctrl->Expand(A);
+  wxTreeItemId B = Child(A, "b");
+  NodeOf(B)->DepMenuCmd(10);
+  Ctrl->Expand(B);
+  Dir.WriteFile("a/b/g.txt", "");
+  Env.Msgs.Reports.clear();
+  EXPECT_TRUE(Top->DepExtChanged(Dir / "a/b/g.txt"));
+  EXPECT_EQ(Refreshed(), std::vector<std::string>{Dir / "a/b"});
+  EXPECT_EQ(ChildLabels(B), (std::vector<std::string>{"f.txt", "g.txt"}));
+  // Another folder that merely begins like this one passes the test, reads nothing.
+  Env.Msgs.Reports.clear();
+  EXPECT_TRUE(Top->DepExtChanged(Dir.Get() + "x/f.txt"));
+  EXPECT_TRUE(Refreshed().empty());
+  EXPECT_FALSE(Top->DepExtChanged("/elsewhere/f.txt"));
+}
+
+TEST_F(StdNodeDir, SetPathPassesNewPathsDownCountingItemsWithoutNodes) {
+  Dir.MakeDir("d");
+  for (const char *F : {"d/a.bin", "d/b.txt"}) Dir.WriteFile(F, "");
+  Open();
+  wxTreeItemId D = Child(TopItem, "d");
+  NodeOf(D)->DepMenuCmd(10);
+  ASSERT_EQ(ChildLabels(D), (std::vector<std::string>{"a.bin", "b.txt"}));
+  std::filesystem::rename(Dir.Get(), Dir.Get() + "_moved");
+  Top->DepSetPath(Dir.Get() + "_moved");
+  vrk_CGuiInterfNode *B = NodeOf(Child(D, "b.txt"));
+  Ctrl->UnselectAll();
+  EXPECT_TRUE(B->DepShowCtxInfo(Dir.Get() + "_moved/d/b.txt:1:1")) << "the file node has its new path";
+  std::filesystem::rename(Dir.Get() + "_moved", Dir.Get());
+}
+
+TEST_F(StdNodeDir, MenuRefreshReadsTheWholeTreeCommandTenOnlyTheDirectory) {
+  Dir.MakeDir("a/b");
+  Dir.WriteFile("a/b/f.txt", "");
+  Open();
+  Top->DepMenuCmd(10);
+  EXPECT_EQ(Tree->TreeGetChildCnt(Child(TopItem, "a")), 0);
+  Env.Msgs.Reports.clear();
+  Top->DepMenuCmd(27);
+  EXPECT_EQ(Refreshed(), (std::vector<std::string>{Dir.Get(), Dir / "a", Dir / "a/b"}));
+  EXPECT_EQ(ChildLabels(Child(Child(TopItem, "a"), "b")), std::vector<std::string>{"f.txt"});
+}
+
+TEST_F(StdNodeDir, TargetCommandsReportTheirProgressAndCounts) {
+  Dir.MakeDir("sub");
+  for (const char *F : {"a.txt", "hidden.bin", "sub/b.txt"}) Dir.WriteFile(F, "");
+  Open("pat_txt");
+  Env.Msgs.Reports.clear();
+  Top->DepMenuCmd(28);  // clear: the hidden file and the subfolder's count too
+  std::vector<std::string> Codes, Filled;
+  for (const vrk_TestReport &R : Env.Msgs.Reports) {
+    Codes.push_back(R.Code);
+    Filled.push_back(R.Filled);
+    EXPECT_EQ(R.Kind, vrk_CUtilMsg::KindProgress);
+    EXPECT_EQ(R.Infos.at(0), "");
+  }
+  EXPECT_EQ(Codes, (std::vector<std::string>{"tool/targets/tool_targets.dir_rec", "tool/targets/tool_targets.file_cnt",
+                                             "tool/targets/tool_targets.target_cnt",
+                                             "gui/stdnode/gui_stdnode_dir.deleting_target_file",
+                                             "gui/stdnode/gui_stdnode_dir.deleting_target_file",
+                                             "gui/stdnode/gui_stdnode_dir.deleting_target_file"}));
+  EXPECT_EQ(Filled[0], "Enumerating directory \"" + Dir.Get() + "\" recursively...");
+  EXPECT_EQ(Filled[1], "3 files found.");
+  EXPECT_EQ(Filled[2], "3 targets found.");
+  EXPECT_EQ(Filled[3], "Deleting target file \"" + Dir / "a.txt.target" + "\".");
+  EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 0) << "targets never made are no error";
+  Dir.WriteFile("a.txt.target", "made");
+  TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), 28);
+  EXPECT_FALSE(std::filesystem::exists(Dir / "a.txt.target"));
+  EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 0);
+
+  // A child file's commands work on that file alone, without messages of their own.
+  Env.Msgs.Reports.clear();
+  TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), 30);
+  EXPECT_EQ(Env.UpdatedTargets, std::vector<std::string>{Dir / "a.txt.target"});
+  EXPECT_EQ(Env.Msgs.Reports.size(), 1u);
+  EXPECT_EQ(Env.Msgs.Reports.at(0).Filled, "Updating target file \"" + Dir / "a.txt.target" + "\".");
+  TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), 29);
+  EXPECT_EQ(Env.Made.back(), std::vector<std::string>{"target:" + Dir / "a.txt"});
+}
+
+TEST_F(StdNodeDir, MakeInAnEmptyDirectoryCountsZero) {
+  Open();
+  Env.Msgs.Reports.clear();
+  Top->DepMenuCmd(29);
+  ASSERT_EQ(Env.Msgs.Reports.size(), 3u);
+  EXPECT_EQ(Env.Msgs.Reports[1].Filled, "0 files found.");
+  EXPECT_EQ(Env.Msgs.Reports[2].Filled, "0 targets found.");
+  ASSERT_EQ(Env.Made.size(), 1u);
+  EXPECT_TRUE(Env.Made[0].empty());
+}
+
+TEST_F(StdNodeDir, OwnMenuAndTheNewFileSubmenu) {
+  // Sorted by description; the id carries the kind's index; a later kind
+  // with the same description wins; no description, no entry.
+  vrk_CTestIlk *Zed = Table->AddSub("zed", "Another file");      // index 2
+  vrk_CTestIlk *Twin = Table->AddSub("twin", "Text file");       // index 3, replaces index 0
+  vrk_CTestIlk *Blank = Table->AddSub("blank", "");              // index 4
+  Table->SubIlks.push_back(nullptr);                               // index 5
+  vrk_CTestIlk *Shy = Table->AddSub("shy", "Shy");                // index 6
+  Shy->FileCreatable = false;
+  Zed->IconName = "missing_icon";
+  (void)Twin;
+  (void)Blank;
+  Open();
+  User.ChooseNone();
+  Top->DepCtxMenu(wxPoint(0, 0));
+  EXPECT_EQ(Ids(LastMenu()),
+            (std::vector<int>{27, 28, 29, 30, -1, 0, -2, 0x2002, 0x2001, 0x2003, -3, -1, 48}));
+  const vrk_CTestMenuEntry *Sub = &LastMenu()[5];
+  EXPECT_EQ(Sub->Text, "menu_new_file");
+  EXPECT_EQ(Sub->SubEntries[0].Text, "Another file");
+  EXPECT_FALSE(Sub->SubEntries[0].HasBitmap) << "its icon does not load";
+  EXPECT_TRUE(Sub->SubEntries[1].HasBitmap);
+}
+
+TEST_F(StdNodeDir, NoCreatableKindMeansNoNewFileSubmenu) {
+  Text->FileCreatable = false;
+  Edit->FileCreatable = false;
+  Open();
+  User.ChooseNone();
+  Top->DepCtxMenu(wxPoint(0, 0));
+  EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{27, 28, 29, 30, -1, 48}));
+}
+
+TEST_F(StdNodeDir, ChildFileMenuHasTheFileCommandsAndTheEditorSubmenu) {
+  Dir.WriteFile("a.txt", "");
+  Edit->FileSelectable = false;
+  Open();
+  User.ChooseNone();
+  NodeOf("a.txt")->DepCtxMenu(wxPoint(0, 0));
+  EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{23, 22, 35, 0, -2, 0x4000, -3, 28, 29, 30, -1, 25}));
+  // A subdirectory shows only its own menu.
+  Dir.MakeDir("sub");
+  Top->DepMenuCmd(10);
+  User.ChooseNone();
+  NodeOf("sub")->DepCtxMenu(wxPoint(0, 0));
+  EXPECT_EQ(LastMenu().at(0).Id, 27);
+}
+
+TEST_F(StdNodeDir, NewFileTakesTheDefaultSuffixAndLandsInOrder) {
+  Dir.WriteFile("m.txt", "");
+  Open();
+  struct Case {
+    const char *Typed, *Expected;
+  } Cases[] = {{"a", "a.txt"}, {"z.md", "z.md"}};
+  for (const Case &C : Cases) {
+    User.AnswerTextOk(C.Typed);
+    Top->DepMenuCmd(0x2000);
+    EXPECT_EQ(User.GetDlgs().back().Value, "notes.txt");
+    EXPECT_EQ(User.GetDlgs().back().Title, "dlg_newname_title");
+    EXPECT_TRUE(std::filesystem::exists(Dir / C.Expected)) << C.Expected;
+  }
+  EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"a.txt", "m.txt", "z.md"}));
+  EXPECT_EQ(TopOwn()->OwnGetDepIlk(NodeOf("z.md")), Text) << "the chosen kind, whatever the suffix";
+  User.AnswerTextCancel();
+  Top->DepMenuCmd(0x2000);
+  EXPECT_EQ(Tree->TreeGetChildCnt(TopItem), 3);
+  Top->DepMenuCmd(0x2000 + 40);  // no such kind
+  EXPECT_EQ(Tree->TreeGetChildCnt(TopItem), 3);
+}
+
+TEST_F(StdNodeDir, NamesThatLeaveTheDirectoryAreRefused) {
+  Dir.WriteFile("a.txt", "");
+  Open();
+  for (const std::string &Bad : {std::string(""), std::string("."), std::string(".."), std::string("../x"),
+                                 std::string("s/x"), std::string("a\0b", 3)}) {
+    SCOPED_TRACE(Bad);
+    Env.Msgs.Reports.clear();
+    User.AnswerTextOk(Bad);
+    Top->DepMenuCmd(0x2000);
+    User.AnswerTextOk(Bad);
+    TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), 23);
+    EXPECT_EQ(Reported("gui/stdnode/gui_stdnode_dir.bad_name"), 2) << Env.Msgs.Dump();
+    EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(Dir.List(), std::vector<std::string>{"a.txt"});
+    EXPECT_TRUE(Text->CreatedFiles.empty());
+  }
+}
+
+TEST_F(StdNodeDir, RenameKeepsIndexAndKindAndGivesTheNewPath) {
+  for (const char *F : {"b.txt", "c.txt"}) Dir.WriteFile(F, "");
+  Open();
+  vrk_CGuiInterfNode *B = NodeOf("b.txt");
+  User.AnswerTextOk("z");
+  TopOwn()->OwnDepMenuCmd(B, 23);
+  EXPECT_EQ(User.GetDlgs().back().Value, "b.txt");
+  EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"z.txt", "c.txt"}));
+  EXPECT_EQ(NodeOf("z.txt"), B);
+  EXPECT_EQ(TopOwn()->OwnGetDepIlk(B), Text);
+  EXPECT_EQ(Dir.List(), (std::vector<std::string>{"c.txt", "z.txt"}));
+  EXPECT_TRUE(B->DepShowCtxInfo(Dir / "z.txt:1:1"));
+  // The names stay findable after the order broke: a new file still lands once.
+  User.AnswerTextOk("d");
+  Top->DepMenuCmd(0x2000);
+  EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"d.txt", "z.txt", "c.txt"}));
+}
+
+TEST_F(StdNodeDir, AFailedRenameKeepsTheOldNameLabelAndPath) {
+  for (const char *F : {"a.txt", "b.txt"}) Dir.WriteFile(F, std::string("content of ") + F);
+  Open();
+  vrk_CGuiInterfNode *A = NodeOf("a.txt");
+  User.AnswerTextOk("b.txt");
+  TopOwn()->OwnDepMenuCmd(A, 23);
+  EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1) << Env.Msgs.Dump();
+  EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"a.txt", "b.txt"}));
+  EXPECT_TRUE(A->DepShowCtxInfo(Dir / "a.txt:1:1"));
+  EXPECT_EQ(Dir.ReadFile("b.txt"), "content of b.txt");
+  EXPECT_EQ(Dir.ReadFile("a.txt"), "content of a.txt");
+}
+
+TEST_F(StdNodeDir, DeleteAsksFirstAndTheItemStaysWhileTheFileIsThere) {
+  Env.Texts["dlg_deletefile_text"] = "Delete [path]?";
+  for (const char *F : {"a.txt", "b.txt"}) Dir.WriteFile(F, "");
+  Open();
+  User.AnswerMsg(wxID_CANCEL);
+  TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), 22);
+  EXPECT_EQ(User.GetDlgs().back().Text, "Delete " + Dir / "a.txt" + "?");
+  EXPECT_EQ(User.GetDlgs().back().Style, wxOK | wxCANCEL);
+  EXPECT_EQ(Dir.List().size(), 2u);
+
+  User.AnswerMsg(wxID_OK);
+  TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), 22);
+  EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"b.txt"});
+  EXPECT_EQ(Dir.List(), std::vector<std::string>{"b.txt"});
+
+  // A file that cannot be deleted keeps its item.
+  ::chmod(Dir.Get().c_str(), 0500);
+  bool Root = ::geteuid() == 0;
+  User.AnswerMsg(wxID_OK);
+  TopOwn()->OwnDepMenuCmd(NodeOf("b.txt"), 22);
+  ::chmod(Dir.Get().c_str(), 0700);
+  if (!Root) {
+    EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"b.txt"});
+    EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1);
+  }
+}
+
+TEST_F(StdNodeDir, ADeleteThatFailsRefreshesSoTheItemMatchesTheDisk) {
+  Dir.WriteFile("a.txt", "");
+  Open();
+  vrk_CGuiInterfNode *A = NodeOf("a.txt");
+  std::filesystem::remove(Dir / "a.txt");  // gone behind the tree's back: deleting it fails
+  User.AnswerMsg(wxID_OK);
+  TopOwn()->OwnDepMenuCmd(A, 22);
+  EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1);
+  EXPECT_TRUE(ChildLabels(TopItem).empty());
+}
+
+TEST_F(StdNodeDir, SelectingOrDetectingAKindIsBlockedByAChildThatRefusesToClose) {
+  Dir.WriteFile("a.ed", "");
+  Open();
+  vrk_CGuiInterfNode *A = NodeOf("a.ed");
+  vrk_CTestEditor *Ed = Refusing("a.ed");
+  TopOwn()->OwnDepMenuCmd(A, 0x4000);
+  TopOwn()->OwnDepMenuCmd(A, 35);
+  EXPECT_EQ(NodeOf("a.ed"), A);
+  EXPECT_EQ(TopOwn()->OwnGetDepIlk(A), Edit);
+  EXPECT_EQ(Ed->CountCalls("DepWantClose"), 2);
+
+  Ed->WantClose = true;
+  TopOwn()->OwnDepMenuCmd(A, 0x4000);  // the text kind, by hand
+  wxTreeItemId Item = Child(TopItem, "a.ed");
+  EXPECT_NE(NodeOf(Item), A);
+  EXPECT_EQ(TopOwn()->OwnGetDepIlk(NodeOf(Item)), Text);
+  EXPECT_EQ(Ctrl->GetSelection(), Item);
+  TopOwn()->OwnDepMenuCmd(NodeOf(Item), 35);  // detected again by its name
+  EXPECT_EQ(TopOwn()->OwnGetDepIlk(NodeOf("a.ed")), Edit);
+}
+
+TEST_F(StdNodeDir, ExploreStartsTheOpenerWithThePathAsOneArgument) {
+  std::string Probe = Dir / "opener.sh";
+  Dir.WriteFile("opener.sh", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"$0.args\"\n");
+  ::chmod(Probe.c_str(), 0755);
+  std::string Odd = "with space 'q' $(touch pwned)";
+  Dir.MakeDir(Odd);
+  vrk_CUtilStr Prev = vrk_CUtilLaunchWork::SetOpener(Probe);
+  Open();
+  vrk_CGuiInterfNode *Sub = NodeOf(Odd);
+  ASSERT_NE(Sub, nullptr);
+  Sub->DepMenuCmd(48);
+  vrk_CUtilLaunchWork::SetOpener(Prev);
+  for (int I = 0; I < 200 && !std::filesystem::exists(Probe + ".args"); ++I) wxMilliSleep(10);
+  EXPECT_EQ(Dir.ReadFile("opener.sh.args"), "1\n" + Dir / Odd + "\n");
+  EXPECT_FALSE(std::filesystem::exists(Dir / "pwned"));
+}
+
+TEST_F(StdNodeDir, QueriesWalkTheChildrenAndStopAtTheFirstRefusal) {
+  for (const char *F : {"a.ed", "b.ed", "c.ed", "d.bin"}) Dir.WriteFile(F, "");
+  Open();
+  EXPECT_TRUE(Top->DepWantClose());
+  NodeOf("a.ed")->DepMenuCmd(33);
+  vrk_CTestEditor *B = Refusing("b.ed");
+  NodeOf("c.ed")->DepMenuCmd(33);
+  vrk_CTestEditor *A = vrk_TestEditors()[0].get(), *C = vrk_TestEditors()[2].get();
+  EXPECT_FALSE(Top->DepWantClose());
+  EXPECT_EQ(A->CountCalls("DepWantClose"), 1);
+  EXPECT_EQ(B->CountCalls("DepWantClose"), 1);
+  EXPECT_EQ(C->CountCalls("DepWantClose"), 0);
+  B->SaveDirty = false;
+  EXPECT_FALSE(Top->DepSaveDirty());
+  EXPECT_EQ(C->CountCalls("DepSaveDirty"), 0);
+  EXPECT_TRUE(Top->DepWantLeave());
+  EXPECT_TRUE(Top->DepUpdateCurrent());
+  EXPECT_EQ(C->CountCalls("DepUpdateCurrent"), 1);
+  DestroyCtrl();
+  EXPECT_TRUE(Top->DepWantClose()) << "with the tree gone nothing stands in the way";
+  EXPECT_FALSE(Top->DepShowCtxInfo(Dir / "a.ed:1:1"));
+  EXPECT_FALSE(Top->DepExtChanged(Dir / "a.ed"));
+}
+
+TEST_F(StdNodeDir, ShowCtxInfoRefreshesAndFindsTheFile) {
+  Open();
+  Dir.WriteFile("late.txt", "");
+  EXPECT_TRUE(Top->DepShowCtxInfo(Dir / "late.txt:2:1"));
+  EXPECT_EQ(Label(Ctrl->GetSelection()), "late.txt");
+  EXPECT_FALSE(Top->DepShowCtxInfo(Dir.Get() + "x/late.txt:2:1"));
+  EXPECT_FALSE(Top->DepShowCtxInfo("/elsewhere/late.txt:2:1"));
+}
+
+TEST_F(StdNodeDir, CloseRemovesEveryChildAndTheNextRefreshMakesThemAgain) {
+  for (const char *F : {"a.txt", "b.txt"}) Dir.WriteFile(F, "");
+  Open();
+  Top->DepClose();
+  EXPECT_EQ(Tree->TreeGetChildCnt(TopItem), 0);
+  Top->DepMenuCmd(10);
+  EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
+TEST_F(StdNodeDir, SubdirectoriesShareTheConfigurationAndIconsLoadOncePerName) {
+  Dir.MakeDir("s1");
+  Dir.MakeDir("s2");
+  for (int I = 0; I < 20; ++I) Dir.WriteFile("s1/f" + std::to_string(I) + ".txt", "");
+  Open();
+  NodeOf("s1")->DepMenuCmd(10);
+  EXPECT_EQ(Tree->TreeGetChildCnt(Child(TopItem, "s1")), 20);
+  EXPECT_EQ(Env.IconLoads["icon_text"], 1);
+  EXPECT_EQ(Env.IconLoads["icon_dir"], 1);
+  EXPECT_EQ(Table->InitCalls, 1) << "one kind component for the whole tree";
+  vrk_CUtilSet<vrk_CUtilStr> Problems;
+  Table->SelfTestProblem = "table problem";
+  NodeOf("s2")->DepSelfTest(Problems);
+  EXPECT_TRUE(Problems.IsDefined("table problem"));
+}
+
+TEST_F(StdNodeDir, ParametersAreCheckedAndAnUnknownKindLeavesTheDirectoryWithoutKinds) {
+  Dir.WriteFile("a.txt", "");
+  Top = MakeNode("node_dir", "file_pat_ident = \"pat_all\"\nilk_ident = \"nothing\"\nextra = 1\n");
+  TopItem = Bind(Top.Get());
+  Top->DepSetPath(Dir.Get());
+  Top->DepMenuCmd(10);
+  EXPECT_EQ(Reported("comp/comp_suppl.unknown_ident"), 1) << Env.Msgs.Dump();
+  EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 4) << Env.Msgs.Dump();  // icon, ilk_param, extra, nothing
+  EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"a.txt"});
+  EXPECT_EQ(NodeOf("a.txt"), nullptr);
+  User.ChooseNone();
+  Top->DepCtxMenu(wxPoint(0, 0));
+  EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{27, 28, 29, 30, -1, 48}));
+}
+
+}  // namespace

@@ -1,0 +1,476 @@
+// The list-chunk node: elements as children, kept in line with the array
+// field; the element commands; labels and references.
+#include <gtest/gtest.h>
+#include <wx/menu.h>
+#include <wx/treectrl.h>
+
+#include "stdnode_fixture.h"
+#include "support/support_node.h"
+#include "util/snk/util_snkwork.h"
+
+namespace {
+
+constexpr const char *Config = R"(list_elems {
+    ilk_ident = "ilk_list"
+    ilk_param {
+    }
+}
+)";
+constexpr const char *Params = "array_field_path = \"items\"\nlist_ilk = \"list_elems\"\n";
+constexpr const char *Three = R"(items {
+    kind = "stone"
+    name = "first"
+} {
+    kind = "stone"
+    name = "second"
+} {
+    kind = "tree"
+    name = ""
+}
+)";
+constexpr const char *Two = R"(items {
+    kind = "stone"
+    name = "first"
+} {
+    kind = "stone"
+    name = "second"
+}
+)";
+
+class StdNodeList : public StdNodeTest {
+ protected:
+  void SetUp() override {
+    StdNodeTest::SetUp();
+    Env.LoadConfig(Config);
+    ListIlk = vrk_TestNewIlk("ilk_list", "List");
+    Stone = ListIlk->AddSub("stone", "Stone");
+    Stone->NodeIdent = "test_node";
+    Stone->NewChunk = "kind = \"stone\"\nname = \"new\"\n";
+    Stone->IconName = "icon_stone";
+    TreeKind = ListIlk->AddSub("tree", "Tree");
+    TreeKind->NodeIdent = "test_node";
+    TreeKind->NewChunk = "kind = \"tree\"\nname = \"sapling\"\n";
+    Kinds->Factories["test_node"] = [this] {
+      vrk_CUtilPtr<vrk_CTestNode> N = vrk_TestNewNode();
+      Made.emplace_back(N.Get());
+      return vrk_CUtilPtr<vrk_CCompObj>(N);
+    };
+    Kinds->Offer("ilk_list", ListIlk);
+    EditorIlk = vrk_TestNewIlk("ilk_editor", "Editor");
+    EditorIlk->MakesEditor = true;
+    Kinds->Offer("ilk_editor", EditorIlk);
+    Kinds->Offer("ilk_editor_kind", vrk_TestNewIlk("ilk_editor_kind", "Editor kind"));
+    Own.Ilk = vrk_TestNewIlk("own_kind", "A list");
+  }
+
+  // The list node on a chunk read from Text, bound under the root with Own as its owner.
+  vrk_CGuiInterfNode *Open(const char *Text, const std::string &Extra = "") {
+    List = MakeNode("node_listchunk", Params + Extra);
+    Item = Bind(List.Get(), &Own);
+    Data = vrk_TestReadChunk(Text);
+    List->DepSetChunk(Data.Get());
+    return List.Get();
+  }
+  vrk_CGuiInterfOwn *ListOwn() { return dynamic_cast<vrk_CGuiInterfOwn *>(List.Get()); }
+  vrk_CTestNode *Elem(int Idx) {
+    return dynamic_cast<vrk_CTestNode *>(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Item, Idx)));
+  }
+  std::vector<vrk_CTestNode *> Elems() {
+    std::vector<vrk_CTestNode *> Out;
+    for (int I = 0; I < Tree->TreeGetChildCnt(Item); ++I) Out.push_back(Elem(I));
+    return Out;
+  }
+  // The names of the elements in the live chunk.
+  std::vector<std::string> Names() {
+    std::vector<std::string> Out;
+    const vrk_CUtilSnkField *Field = Data->FindField("items");
+    for (int I = 0; Field != nullptr && I < Field->GetValCnt(); ++I) {
+      const vrk_CUtilSnkField *Name = Field->GetChunkAt(I)->FindField("name");
+      Out.push_back(Name != nullptr ? Name->GetStrAt(0).Std() : "-");
+    }
+    return Out;
+  }
+  vrk_CTestEditor *OpenEditor() {
+    List->DepMenuCmd(9);
+    EXPECT_FALSE(vrk_TestEditors().empty());
+    return vrk_TestEditors().empty() ? nullptr : vrk_TestEditors().back().get();
+  }
+
+  vrk_CUtilPtr<vrk_CTestIlk> ListIlk, EditorIlk;
+  vrk_CTestIlk *Stone = nullptr, *TreeKind = nullptr;
+  std::vector<vrk_CUtilEyePtr<vrk_CTestNode>> Made;
+  vrk_CTestOwn Own;
+  vrk_CUtilPtr<vrk_CGuiInterfNode> List;
+  wxTreeItemId Item;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Data;
+};
+
+constexpr const char *WithEditor =
+    "editor_ident = \"ilk_editor\"\neditor_ilk_ident = \"ilk_editor_kind\"\n";
+
+TEST_F(StdNodeList, ThreeElementsGiveThreeItemsWithTheirNodesAndLabels) {
+  Open(Three);
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"first", "second", "<Tree>"}));
+  EXPECT_TRUE(Ctrl->ItemHasChildren(Item));
+  EXPECT_EQ(Made.size(), 3u);
+  vrk_CTestNode *First = Elem(0);
+  ASSERT_NE(First, nullptr);
+  EXPECT_EQ(First->Calls, (std::vector<std::string>{"NodeInit", "NodeAttachItem", "DepSetOwn", "DepSetChunk"}));
+  // The node has the live element, not a copy.
+  EXPECT_EQ(First->Chunk.Get(), Data->FindField("items")->GetChunkAt(0));
+  EXPECT_EQ(ListOwn()->OwnGetDepIlk(First), Stone);
+  EXPECT_EQ(Label(Item), "owned") << "the node's own label comes from its owner";
+  // Asked for its name and description: both, the description in brackets.
+  EXPECT_EQ(ListOwn()->OwnGetDepLabel(First, true, false), vrk_CUtilStr("first <Stone>"));
+}
+
+TEST_F(StdNodeList, AnUnchangedSynchronisationLeavesEveryNodeAlone) {
+  Open(Three);
+  std::vector<vrk_CTestNode *> Before = Elems();
+  List->DepSetChunk(Data.Get());
+  List->DepRefresh();
+  EXPECT_EQ(Elems(), Before);
+  for (vrk_CTestNode *N : Before) EXPECT_EQ(N->CountCalls("DepClose"), 0);
+  EXPECT_EQ(Made.size(), 3u);
+}
+
+TEST_F(StdNodeList, InsertingAtZeroRenewsEveryNodeAndAppendsOneItem) {
+  Open(Three);
+  std::vector<vrk_CTestNode *> Before = Elems();
+  Env.EnvClipboardClear();
+  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"zero\"\n").Get());
+  ListOwn()->OwnDepMenuCmd(Before[0], 17);  // paste before the first
+  EXPECT_EQ(Names(), (std::vector<std::string>{"zero", "first", "second", ""}));
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"zero", "first", "second", "<Tree>"}));
+  std::vector<vrk_CTestNode *> After = Elems();
+  for (int I = 0; I < 3; ++I) EXPECT_NE(After[I], Before[I]) << I;
+  EXPECT_EQ(Made.size(), 7u);
+  // Reported upwards in this order.
+  EXPECT_EQ(Own.CountCalls("OwnModified"), 1);
+  EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 1);
+}
+
+TEST_F(StdNodeList, DeletingTheFirstRenewsTheRestAndDestroysTheLast) {
+  Open(Three);
+  std::vector<vrk_CTestNode *> Before = Elems();
+  ListOwn()->OwnDepMenuCmd(Before[0], 22);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"second", ""}));
+  std::vector<vrk_CTestNode *> After = Elems();
+  ASSERT_EQ(After.size(), 2u);
+  EXPECT_NE(After[0], Before[1]);
+  EXPECT_NE(After[1], Before[2]);
+  EXPECT_EQ(Made.back().Get(), After[1]);
+  // Deleting the last one leaves only the other item alone.
+  ListOwn()->OwnDepMenuCmd(After[1], 22);
+  EXPECT_EQ(Elems(), std::vector<vrk_CTestNode *>{After[0]});
+}
+
+TEST_F(StdNodeList, TheChildThatReportsItsOwnChangeKeepsItsNode) {
+  Open(Three);
+  vrk_CTestNode *Second = Elem(1);
+  Second->Chunk->FindField("name")->SetStrAt(0, "renamed");
+  Second->ReportModified();
+  EXPECT_EQ(Elem(1), Second);
+  EXPECT_EQ(Second->CountCalls("DepClose"), 0);
+  // The copy was renewed: the element is found by its new name.
+  vrk_CUtilArray<vrk_CUtilStr> Refs;
+  ListOwn()->OwnGetRefList(Refs, nullptr, false);
+  EXPECT_EQ(Refs.Std(), (std::vector<vrk_CUtilStr>{"first", "renamed"}));
+  EXPECT_EQ(Own.CountCalls("OwnModified"), 1);
+  EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 1);
+}
+
+TEST_F(StdNodeList, PasteKeepsTheClipboardsOrderBetweenTheNeighbours) {
+  Open(Two);
+  Env.EnvClipboardClear();
+  for (const char *N : {"p1", "p2", "p3"})
+    Env.EnvClipboardAdd(vrk_TestReadChunk(std::string("kind = \"stone\"\nname = \"") + N + "\"\n").Get());
+  ListOwn()->OwnDepMenuCmd(Elem(0), 18);  // after the first
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "p1", "p2", "p3", "second"}));
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"first", "p1", "p2", "p3", "second"}));
+  // Pasted elements are copies: the clipboard's chunks are not in the list.
+  EXPECT_NE(Data->FindField("items")->GetChunkAt(1), Env.Clipboard[0].Get());
+}
+
+TEST_F(StdNodeList, CutLeavesTheClipboardWithThatElementAlone) {
+  Open(Two);
+  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"old\"\n").Get());
+  ListOwn()->OwnDepMenuCmd(Elem(1), 14);
+  EXPECT_EQ(Names(), std::vector<std::string>{"first"});
+  ASSERT_EQ(Env.Clipboard.size(), 1u);
+  EXPECT_EQ(Env.Clipboard[0]->FindField("name")->GetStrAt(0), vrk_CUtilStr("second"));
+  ListOwn()->OwnDepMenuCmd(Elem(0), 13);  // copy-add
+  EXPECT_EQ(Env.Clipboard.size(), 2u);
+  ListOwn()->OwnDepMenuCmd(Elem(0), 11);
+  EXPECT_TRUE(Env.Clipboard.empty());
+}
+
+TEST_F(StdNodeList, DeletingTheOnlyElementTurnsTheExpandButtonOff) {
+  Open("items {\n    kind = \"stone\"\n    name = \"only\"\n}\n");
+  ASSERT_TRUE(Ctrl->ItemHasChildren(Item));
+  ListOwn()->OwnDepMenuCmd(Elem(0), 22);
+  EXPECT_EQ(Tree->TreeGetChildCnt(Item), 0);
+  EXPECT_FALSE(Ctrl->ItemHasChildren(Item));
+}
+
+TEST_F(StdNodeList, ADependentWithoutItemOnlyPastesAfterAtTheStart) {
+  Open(Two, WithEditor);
+  vrk_CTestEditor *Ed = OpenEditor();
+  ASSERT_NE(Ed, nullptr);
+  Env.EnvClipboardClear();
+  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
+  for (int Cmd : {22, 12, 13, 17}) ListOwn()->OwnDepMenuCmd(Ed, Cmd);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(Env.Clipboard.size(), 0u) << "copy (12) emptied the clipboard and added nothing";
+  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
+  ListOwn()->OwnDepMenuCmd(Ed, 18);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"p", "first", "second"}));
+}
+
+TEST_F(StdNodeList, AnEditorThatRefusesStopsEveryElementCommand) {
+  Open(Two, WithEditor);
+  vrk_CTestEditor *Ed = OpenEditor();
+  ASSERT_NE(Ed, nullptr);
+  Ed->PreventModify = false;
+  Env.EnvClipboardClear();
+  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
+  vrk_CTestNode *First = Elem(0);
+  for (int Cmd : {22, 17, 18, 0x2000, 0x3000}) ListOwn()->OwnDepMenuCmd(First, Cmd);
+  List->DepMenuCmd(0x1000);
+  List->DepMenuCmd(16);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
+  ListOwn()->OwnDepMenuCmd(First, 14);  // cut: copied, then refused
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
+  ASSERT_EQ(Env.Clipboard.size(), 1u);
+  EXPECT_EQ(Env.Clipboard[0]->FindField("name")->GetStrAt(0), vrk_CUtilStr("first"));
+  // The editor itself may always modify; the children may not while it refuses.
+  EXPECT_TRUE(ListOwn()->OwnWantModify(Ed));
+  EXPECT_FALSE(ListOwn()->OwnWantModify(First));
+}
+
+TEST_F(StdNodeList, TheEditorGetsTheChunkBackOnlyWhenSomebodyElseChangedIt) {
+  Open(Two, WithEditor);
+  vrk_CTestEditor *Ed = OpenEditor();
+  ASSERT_NE(Ed, nullptr);
+  EXPECT_EQ(Ed->Calls, (std::vector<std::string>{"DepSetOwn", "DepSetChunk"}));
+  EXPECT_EQ(ListOwn()->OwnGetDepIlk(Ed)->RttiTypeName(), std::string("vrk_CGuiInterfIlk"));
+  ListOwn()->OwnModified(Ed);
+  EXPECT_EQ(Ed->CountCalls("DepSetChunk"), 1);
+  Elem(0)->ReportModified();
+  EXPECT_EQ(Ed->CountCalls("DepSetChunk"), 2);
+  // The editor sees the list's own label.
+  EXPECT_EQ(ListOwn()->OwnGetDepLabel(Ed, false, true), vrk_CUtilStr("owned"));
+  List->DepMenuCmd(9);
+  EXPECT_EQ(Ed->CountCalls("DepActivate"), 1) << "one editor, then activation";
+  List->DepClose();
+  EXPECT_EQ(Ed->CountCalls("DepClose"), 1);
+  EXPECT_EQ(Tree->TreeGetChildCnt(Item), 0);
+  EXPECT_TRUE(List->DepSaveDirty());
+}
+
+TEST_F(StdNodeList, AChildThatIsEditingKeepsTheEditorClosed) {
+  Open(Two, WithEditor);
+  Elem(1)->PreventModify = false;
+  List->DepMenuCmd(9);
+  EXPECT_TRUE(vrk_TestEditors().empty());
+}
+
+TEST_F(StdNodeList, NewElementsLandAtTheirPlaceAndAreOpened) {
+  Open(Two);
+  // 0x2000 + k before the dependent, 0x3000 + k after it, 0x1000 + k at the start.
+  ListOwn()->OwnDepMenuCmd(Elem(1), 0x2000 + 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "sapling", "second"}));
+  EXPECT_EQ(Elem(1)->CountCalls("DepMenuCmd 8"), 1);
+  ListOwn()->OwnDepMenuCmd(Elem(2), 0x3000);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "sapling", "second", "new"}));
+  List->DepMenuCmd(0x1000 + 1);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"sapling", "first", "sapling", "second", "new"}));
+  // A kind index beyond the kinds, or a kind that makes no chunk, does nothing.
+  List->DepMenuCmd(0x1FFF);
+  TreeKind->NewChunk = "";
+  List->DepMenuCmd(0x1000 + 1);
+  EXPECT_EQ(Names().size(), 5u);
+  EXPECT_EQ(Elem(0)->CountCalls("DepMenuCmd 8"), 1) << "nothing new, nothing opened";
+}
+
+TEST_F(StdNodeList, MenusOfTheListAndOfItsElements) {
+  Open(Two, WithEditor);
+  User.ChooseNone();
+  List->DepCtxMenu(wxPoint(0, 0));
+  EXPECT_EQ(Ids(LastMenu()),
+            (std::vector<int>{777, -1, 9, 23, 16, 0, -2, 0x1000, 0x1001, -3, -1, 25}));
+  // A kind that may not rename the list: no rename item.
+  static_cast<vrk_CTestIlk *>(Own.Ilk.Get())->CanRename = false;
+  User.ChooseNone();
+  List->DepCtxMenu(wxPoint(0, 0));
+  EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{777, -1, 9, 16, 0, -2, 0x1000, 0x1001, -3, -1, 25}));
+  // The elements' menus get the list items and both new submenus.
+  wxMenu Menu;
+  ListOwn()->OwnDepMenuItems(Elem(0), &Menu);
+  EXPECT_EQ(Ids(vrk_TestMenuEntries(&Menu)),
+            (std::vector<int>{12, 13, 14, 15, 17, 18, 22, 11, 0, -2, 0x2000, 0x2001, -3, 0, -2, 0x3000, 0x3001, -3}));
+  User.ExpectAllAnswered();
+}
+
+TEST_F(StdNodeList, WithoutChunkTheMenuHoldsTheOwnersItemsAndShowCfg) {
+  List = MakeNode("node_listchunk", Params);
+  Item = Bind(List.Get(), &Own);
+  User.ChooseId(25);
+  List->DepCtxMenu(wxPoint(0, 0));
+  EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{777, -1, 25}));
+  EXPECT_EQ(Env.ShownCfgs, std::vector<std::string>{"cfg:node_listchunk"});
+  wxMenu Menu;
+  ListOwn()->OwnDepMenuItems(nullptr, &Menu);
+  EXPECT_EQ(Menu.GetMenuItemCount(), 0u);
+}
+
+TEST_F(StdNodeList, NoCreatableKindMeansNoNewSubmenus) {
+  Stone->ElemCreatable = false;
+  TreeKind->ElemCreatable = false;
+  Open(Two);
+  User.ChooseNone();
+  List->DepCtxMenu(wxPoint(0, 0));
+  EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{777, -1, 23, 16, -1, 25}));
+}
+
+TEST_F(StdNodeList, AListElementsOwnMenuPastesIntoItsOwnListAndCreatesInTheOuter) {
+  // The outer list's elements are lists themselves.
+  vrk_CTestIlk *Sub = ListIlk->AddSub("sub", "Sub list");
+  Sub->NodeIdent = "node_listchunk";
+  Sub->NodeParam = "array_field_path = \"inner\"\nlist_ilk = \"list_elems\"\n";
+  Open(R"(items {
+    kind = "sub"
+    name = "outer0"
+    inner {
+        kind = "stone"
+        name = "in0"
+    }
+} {
+    kind = "stone"
+    name = "outer1"
+}
+)");
+  vrk_CGuiInterfNode *Inner = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Item, 0));
+  ASSERT_NE(Inner, nullptr);
+  EXPECT_EQ(Tree->TreeGetChildCnt(Tree->TreeGetChildAt(Item, 0)), 1);
+  Env.EnvClipboardClear();
+  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
+  Inner->DepMenuCmd(17);
+  const vrk_CUtilSnkField *InnerField = Data->FindField("items")->GetChunkAt(0)->FindField("inner");
+  ASSERT_EQ(InnerField->GetValCnt(), 2);
+  EXPECT_EQ(InnerField->GetChunkAt(0)->FindField("name")->GetStrAt(0), vrk_CUtilStr("p"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"outer0", "outer1"}));
+  // 0x2000 in its menu is the outer list's: a new element before it.
+  Inner->DepMenuCmd(0x2000);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"new", "outer0", "outer1"}));
+}
+
+TEST_F(StdNodeList, RenameWithTheSameTextStillReportsUpwards) {
+  static_cast<vrk_CTestIlk *>(Own.Ilk.Get())->CanRename = true;
+  Open(R"(name = "stones"
+items {
+    kind = "stone"
+    name = "first"
+}
+)");
+  User.AnswerTextOk("stones");
+  List->DepMenuCmd(23);
+  EXPECT_EQ(User.GetDlgs().back().Value, "stones");
+  EXPECT_EQ(User.GetDlgs().back().Title, "dlg_rename_title");
+  EXPECT_EQ(Own.CountCalls("OwnModified"), 1);
+  EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 1);
+  User.AnswerTextCancel();
+  List->DepMenuCmd(23);
+  EXPECT_EQ(Own.CountCalls("OwnModified"), 1);
+  User.AnswerTextOk("rocks");
+  List->DepMenuCmd(23);
+  EXPECT_EQ(Data->FindField("name")->GetStrAt(0), vrk_CUtilStr("rocks"));
+}
+
+TEST_F(StdNodeList, ReferencesAndLabels) {
+  Open(R"(items {
+    kind = "stone"
+    name = "a"
+} {
+    kind = "tree"
+} {
+    kind = "stone"
+    name = "c"
+} {
+    kind = "nothing"
+    name = "d"
+}
+)");
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"a", "<Tree>", "c", ""}));
+  EXPECT_EQ(Elem(3), nullptr) << "no kind: an item without a node";
+  EXPECT_EQ(ListOwn()->OwnGetDepLabel(nullptr, false, false), vrk_CUtilStr(""));
+  vrk_CUtilArray<vrk_CUtilStr> Before;
+  ListOwn()->OwnGetRefList(Before, Elem(2), true);
+  EXPECT_EQ(Before.Std(), std::vector<vrk_CUtilStr>{"a"}) << "the names before the third, empty names skipped";
+  EXPECT_EQ(Own.CountCalls("OwnGetRefList"), 0);
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> C = ListOwn()->OwnGetRefChunk("c");
+  ASSERT_TRUE(C);
+  EXPECT_NE(C.Get(), Data->FindField("items")->GetChunkAt(2)) << "a private copy, not the live element";
+  EXPECT_TRUE(vrk_CUtilSnkWork::IsChunkEqual(C.Get(), Data->FindField("items")->GetChunkAt(2)));
+  // An element without kind has no name and is never found.
+  EXPECT_FALSE(List->DepGetRefChunk("d"));
+}
+
+TEST_F(StdNodeList, ShowCtxInfoInsideAndOutsideTheChunk) {
+  Open(Three, WithEditor);
+  wxTreeItemId Before = Ctrl->GetSelection();
+  EXPECT_FALSE(List->DepShowCtxInfo("elsewhere.snk:2:5"));
+  EXPECT_EQ(Ctrl->GetSelection(), Before);
+  EXPECT_EQ(Elem(0)->CountCalls("DepShowCtxInfo"), 0);
+  EXPECT_TRUE(List->DepShowCtxInfo("test.snk:2:5"));
+  EXPECT_EQ(Ctrl->GetSelection(), Item);
+  for (vrk_CTestNode *N : Elems()) EXPECT_EQ(N->CountCalls("DepShowCtxInfo"), 1) << "every child is asked";
+  ASSERT_EQ(vrk_TestEditors().size(), 1u) << "no child took it: the editor opens";
+  EXPECT_EQ(vrk_TestEditors()[0]->CountCalls("DepShowCtxInfo test.snk:2:5"), 1);
+}
+
+TEST_F(StdNodeList, QueriesAndResets) {
+  Open(Three, WithEditor);
+  vrk_CTestEditor *Ed = OpenEditor();
+  ASSERT_NE(Ed, nullptr);
+  Elem(1)->WantClose = false;
+  EXPECT_FALSE(List->DepWantClose());
+  EXPECT_EQ(Elem(2)->CountCalls("DepWantClose"), 0);
+  Ed->WantClose = false;
+  EXPECT_FALSE(List->DepWantClose());
+  EXPECT_EQ(Elem(0)->CountCalls("DepWantClose"), 1) << "the editor refused first";
+  Ed->SaveDirty = false;
+  EXPECT_FALSE(List->DepSaveDirty());
+  List->DepResetDirty();
+  EXPECT_EQ(Ed->CountCalls("DepResetDirty"), 1);
+  for (vrk_CTestNode *N : Elems()) EXPECT_EQ(N->CountCalls("DepResetDirty"), 1);
+}
+
+TEST_F(StdNodeList, TwoListsOfOneKindTestTheListKindOncePerPass) {
+  EditorIlk->SelfTestProblem = "editor kind";
+  Open(Two, "editor_ilk_ident = \"ilk_editor\"\n");
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Second = MakeNode("node_listchunk", std::string(Params) + "editor_ilk_ident = \"ilk_editor\"\n");
+  vrk_CUtilSet<vrk_CUtilStr> Problems;
+  int Before = ListIlk->SelfTestCalls;
+  List->DepSelfTest(Problems);
+  Second->DepSelfTest(Problems);
+  EXPECT_EQ(ListIlk->SelfTestCalls, Before + 1);
+  EXPECT_EQ(EditorIlk->SelfTestCalls, 2);
+  EXPECT_TRUE(Problems.IsDefined("list_elems"));
+}
+
+TEST_F(StdNodeList, WithoutListKindElementsHaveItemsWithoutNodes) {
+  List = MakeNode("node_listchunk", "array_field_path = \"items\"\n");
+  EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1) << Env.Msgs.Dump();
+  Item = Bind(List.Get(), &Own);
+  Data = vrk_TestReadChunk(Three);
+  List->DepSetChunk(Data.Get());
+  EXPECT_EQ(Tree->TreeGetChildCnt(Item), 3);
+  EXPECT_TRUE(Made.empty());
+  EXPECT_EQ(ListOwn()->OwnGetDepLabel(nullptr, false, false), vrk_CUtilStr(""));
+  User.ChooseNone();
+  List->DepCtxMenu(wxPoint(0, 0));
+  EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{777, -1, 23, 16, -1, 25}));
+}
+
+}  // namespace
