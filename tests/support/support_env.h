@@ -105,6 +105,10 @@ class vrk_CTestEnv : public vrk_CGuiInterfEnv {
   void EnvClipboardClear() override;
   void EnvClipboardAdd(vrk_CUtilSnkChunk *Chunk) override;
   void EnvClipboardGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Array) override;
+
+  // Where editor components open; none unless a test gives one.
+  wxBookCtrlBase *EditorBook = nullptr;
+  wxBookCtrlBase *EnvGetEditorBook() override { return EditorBook; }
 };
 
 // Reads a chunk from the text form; fails the test on an error.

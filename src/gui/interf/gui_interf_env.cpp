@@ -29,3 +29,5 @@ void vrk_CGuiInterfEnv::EnvClipboardClear() {}
 void vrk_CGuiInterfEnv::EnvClipboardAdd(vrk_CUtilSnkChunk *) {}
 // The host's clipboard is empty: nothing is added to Array.
 void vrk_CGuiInterfEnv::EnvClipboardGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &) {}
+
+wxBookCtrlBase *vrk_CGuiInterfEnv::EnvGetEditorBook() { return nullptr; }

@@ -10,6 +10,7 @@
 #include "util/ptr/util_ptr.h"
 #include "util/str/util_str.h"
 
+class wxBookCtrlBase;
 class wxImage;
 class vrk_CUtilMsgHandler;
 class vrk_CUtilSnkChunk;
@@ -57,6 +58,10 @@ class vrk_CGuiInterfEnv : public virtual vrk_CUtilEyeBase {
   virtual void EnvClipboardClear();
   virtual void EnvClipboardAdd(vrk_CUtilSnkChunk *Chunk);
   virtual void EnvClipboardGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Array);
+
+  // The host's area where editor components open, one page each; null when
+  // the host has none. An editor that adds a page lives as long as its page.
+  virtual wxBookCtrlBase *EnvGetEditorBook();
 };
 
 VRK_API_END
