@@ -240,3 +240,29 @@ vrk_CUtilStr vrk_CTestOwn::OwnGetDepLabel(vrk_CGuiInterfDep *, bool, bool) {
   Calls.push_back("OwnGetDepLabel");
   return Label;
 }
+
+void vrk_CTestRefOwn::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool Flag) {
+  Calls.push_back(std::string("OwnGetRefList ") + (Flag ? "1" : "0"));
+  Asking.push_back(Dep);
+  for (const std::string &Name : RefNames) List.InsertBack(Name);
+}
+vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CTestRefOwn::OwnGetRefChunk(const vrk_CUtilStr &Name) {
+  Calls.push_back("OwnGetRefChunk " + Name.Std());
+  return RefChunk;
+}
+void vrk_CTestRefOwn::OwnDepMenuItems(vrk_CGuiInterfDep *Dep, wxMenu *Menu) {
+  Asking.push_back(Dep);
+  vrk_CTestOwn::OwnDepMenuItems(Dep, Menu);
+}
+void vrk_CTestRefOwn::OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) {
+  Asking.push_back(Dep);
+  vrk_CTestOwn::OwnDepMenuCmd(Dep, CmdId);
+}
+vrk_CGuiInterfIlk *vrk_CTestRefOwn::OwnGetDepIlk(vrk_CGuiInterfDep *Dep) {
+  Asking.push_back(Dep);
+  return vrk_CTestOwn::OwnGetDepIlk(Dep);
+}
+vrk_CUtilStr vrk_CTestRefOwn::OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool Flag1, bool Flag2) {
+  Asking.push_back(Dep);
+  return vrk_CTestOwn::OwnGetDepLabel(Dep, Flag1, Flag2);
+}

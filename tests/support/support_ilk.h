@@ -135,3 +135,20 @@ class vrk_CTestSuppl : public vrk_CCompSuppl {
 };
 
 vrk_CUtilPtr<vrk_CTestSuppl> vrk_TestNewSuppl();
+
+// An owner that also answers references, and notes which dependent each of
+// its kind, menu and reference calls names (a node that asks on another's
+// behalf shows here).
+class vrk_CTestRefOwn : public vrk_CTestOwn {
+ public:
+  std::vector<std::string> RefNames;         // added by OwnGetRefList
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> RefChunk;  // OwnGetRefChunk's answer
+  std::vector<vrk_CGuiInterfDep *> Asking;   // the dependent of each such call, in order
+
+  void OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool Flag) override;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> OwnGetRefChunk(const vrk_CUtilStr &Name) override;
+  void OwnDepMenuItems(vrk_CGuiInterfDep *Dep, wxMenu *Menu) override;
+  void OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) override;
+  vrk_CGuiInterfIlk *OwnGetDepIlk(vrk_CGuiInterfDep *Dep) override;
+  vrk_CUtilStr OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool Flag1, bool Flag2) override;
+};

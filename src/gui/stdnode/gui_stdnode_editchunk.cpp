@@ -1,7 +1,23 @@
 #include "gui/stdnode/gui_stdnode_editchunk.h"
 
+#include <wx/treectrl.h>
+
+#include "gui/util/gui_util_ctxmenu.h"
+#include "gui/util/gui_util_decor.h"
+#include "gui/util/gui_util_stddlg.h"
+#include "util/snk/util_snkchunk.h"
+#include "util/snk/util_snkextract.h"
+#include "util/snk/util_snkwork.h"
+
 namespace {
 constexpr const char *Src = "gui/stdnode/gui_stdnode_editchunk";
+
+enum : int {
+  CmdOpenDefault = 8,
+  CmdEdit = 9,
+  CmdRename = vrk_GuiUtilCmdRename,
+  CmdShowCfg = 25,
+};
 }  // namespace
 
 vrk_CGuiStdNodeEditChunk *vrk_CGuiStdNodeEditChunk::Create() { return new (Src, __LINE__) vrk_CGuiStdNodeEditChunk; }
@@ -9,3 +25,229 @@ vrk_CGuiStdNodeEditChunk *vrk_CGuiStdNodeEditChunk::Create() { return new (Src, 
 vrk_CGuiStdNodeEditChunk::vrk_CGuiStdNodeEditChunk() = default;
 
 vrk_CGuiStdNodeEditChunk::~vrk_CGuiStdNodeEditChunk() = default;
+
+void vrk_CGuiStdNodeEditChunk::NodeInit(const vrk_CUtilStr &NewCfgInfo, vrk_CGuiInterfEnv *Env,
+                                        vrk_CUtilSnkChunk *Param) {
+  EnvRef.Attach(Env);
+  vrk_CUtilSnkExtract Extract;
+  Extract.Assign(vrk_GuiStdNodeMsgHandler(Env), Param);
+  CfgInfo = NewCfgInfo;
+  EditorInfo = Extract.GetInfo();
+  EditorIdent = Extract.ExtractStr("editor_ident", true, "");
+  EditorParam = Extract.ExtractChunk("editor_param", true);
+  Extract.CheckForUnknown();
+}
+
+void vrk_CGuiStdNodeEditChunk::NodeAttachItem(vrk_CGuiInterfTree *Tree, const wxTreeItemId &NewItemId) {
+  // Label and icon come with the chunk.
+  TreeRef.Attach(Tree);
+  ItemId = NewItemId;
+}
+
+bool vrk_CGuiStdNodeEditChunk::DepPreventModify() {
+  vrk_CGuiInterfDep *Ed = Editor.Get();
+  return Ed == nullptr || Ed->DepPreventModify();
+}
+
+bool vrk_CGuiStdNodeEditChunk::DepWantLeave() {
+  vrk_CGuiInterfDep *Ed = Editor.Get();
+  return Ed == nullptr || Ed->DepWantLeave();
+}
+
+bool vrk_CGuiStdNodeEditChunk::DepWantClose() {
+  vrk_CGuiInterfDep *Ed = Editor.Get();
+  return Ed == nullptr || Ed->DepWantClose();
+}
+
+void vrk_CGuiStdNodeEditChunk::DepClose() {
+  if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepClose();
+}
+
+bool vrk_CGuiStdNodeEditChunk::DepSaveDirty() {
+  vrk_CGuiInterfDep *Ed = Editor.Get();
+  return Ed == nullptr || Ed->DepSaveDirty();
+}
+
+bool vrk_CGuiStdNodeEditChunk::DepUpdateCurrent() {
+  vrk_CGuiInterfDep *Ed = Editor.Get();
+  return Ed == nullptr || Ed->DepUpdateCurrent();
+}
+
+void vrk_CGuiStdNodeEditChunk::DepSetOwn(vrk_CGuiInterfOwn *Own) { OwnRef.Attach(Own); }
+
+void vrk_CGuiStdNodeEditChunk::DepSetChunk(vrk_CUtilSnkChunk *NewChunk) {
+  // An open editor stays on the chunk it was given.
+  Chunk = NewChunk;
+  UpdateLabel();
+}
+
+void vrk_CGuiStdNodeEditChunk::DepResetDirty() {
+  vrk_CGuiInterfDep *Ed = Editor.Get();
+  if (Ed == nullptr) return;
+  Ed->DepResetDirty();
+  // The modified mark follows the editor, which has just forgotten its changes.
+  UpdateLabel();
+}
+
+bool vrk_CGuiStdNodeEditChunk::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
+  if (!vrk_CUtilSnkWork::ChunkHasInfo(Chunk.Get(), CtxInfo)) return false;
+  SelectItem();
+  OpenEditor();
+  if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepShowCtxInfo(CtxInfo);
+  return true;
+}
+
+void vrk_CGuiStdNodeEditChunk::DepCtxMenu(const wxPoint &Pos) {
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Tree == nullptr) return;
+  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  vrk_CGuiUtilCtxMenu Menu;
+  wxMenu *M = Menu.GetMenu();
+  vrk_CGuiInterfOwn *Own = OwnRef.Get();
+  if (Own != nullptr) Own->OwnDepMenuItems(this, M);
+  if (Chunk) {
+    vrk_CGuiUtilCtxMenu::CheckAppendSeparator(M);
+    if (!EditorIdent.IsEmpty()) vrk_GuiStdNodeAppendItem(M, CmdEdit, Env, "menu_edit");
+    // The owner's items may have let the owner go.
+    Own = OwnRef.Get();
+    vrk_CGuiInterfIlk *Ilk = Own != nullptr ? Own->OwnGetDepIlk(this) : nullptr;
+    if (Ilk != nullptr && Ilk->IlkCanRename()) vrk_CGuiUtilCtxMenu::AppendRename(Env, M);
+  }
+  vrk_CGuiUtilCtxMenu::CheckAppendSeparator(M);
+  vrk_GuiStdNodeAppendItem(M, CmdShowCfg, Env, "menu_show_cfg");
+  int CmdId = Menu.Popup(Tree->TreeGetWindow(), Pos);
+  if (CmdId != wxID_NONE) DepMenuCmd(CmdId);
+}
+
+void vrk_CGuiStdNodeEditChunk::DepMenuCmd(int CmdId) {
+  // Commands are never the editor's: it hands back what it wants done.
+  switch (CmdId) {
+    case CmdOpenDefault:
+    case CmdEdit:
+      OpenEditor();
+      return;
+    case CmdRename:
+      Rename();
+      return;
+    case CmdShowCfg:
+      if (vrk_CGuiInterfEnv *Env = EnvRef.Get()) Env->EnvShowCfg(CfgInfo);
+      return;
+    default:
+      break;
+  }
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnDepMenuCmd(this, CmdId);
+}
+
+void vrk_CGuiStdNodeEditChunk::DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) {
+  // The kind is asked; no editor is made.
+  if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = CreateEditorIlk()) Ilk->IlkSelfTest(Problems);
+}
+
+void vrk_CGuiStdNodeEditChunk::OwnRefresh() { UpdateLabel(); }
+
+void vrk_CGuiStdNodeEditChunk::OwnModified(vrk_CGuiInterfDep *) {
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnModified(this);
+  UpdateLabel();
+}
+
+void vrk_CGuiStdNodeEditChunk::OwnMakeDirty(vrk_CGuiInterfDep *) {
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnMakeDirty(this);
+  UpdateLabel();
+}
+
+void vrk_CGuiStdNodeEditChunk::OwnSave() {
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnSave();
+}
+
+void vrk_CGuiStdNodeEditChunk::OwnActivate(vrk_CGuiInterfDep *) { SelectItem(); }
+
+void vrk_CGuiStdNodeEditChunk::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *, bool Flag) {
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnGetRefList(List, this, Flag);
+}
+
+vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeEditChunk::OwnGetRefChunk(const vrk_CUtilStr &Name) {
+  vrk_CGuiInterfOwn *Own = OwnRef.Get();
+  return Own != nullptr ? Own->OwnGetRefChunk(Name) : nullptr;
+}
+
+void vrk_CGuiStdNodeEditChunk::OwnDepMenuCmd(vrk_CGuiInterfDep *, int CmdId) {
+  if (CmdId == CmdOpenDefault) {
+    OpenEditor();
+    return;
+  }
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnDepMenuCmd(this, CmdId);
+}
+
+vrk_CGuiInterfIlk *vrk_CGuiStdNodeEditChunk::OwnGetDepIlk(vrk_CGuiInterfDep *) {
+  // The editor sees this node's kind.
+  vrk_CGuiInterfOwn *Own = OwnRef.Get();
+  return Own != nullptr ? Own->OwnGetDepIlk(this) : nullptr;
+}
+
+vrk_CUtilStr vrk_CGuiStdNodeEditChunk::OwnGetDepLabel(vrk_CGuiInterfDep *, bool Flag1, bool Flag2) {
+  vrk_CGuiInterfOwn *Own = OwnRef.Get();
+  return Own != nullptr ? Own->OwnGetDepLabel(this, Flag1, Flag2) : vrk_CUtilStr();
+}
+
+vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_CGuiStdNodeEditChunk::CreateEditorIlk() {
+  return vrk_GuiStdNodeCreateIlk(EnvRef.Get(), EditorInfo, EditorIdent, EditorParam.Get());
+}
+
+void vrk_CGuiStdNodeEditChunk::SelectItem() {
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSelectItem(ItemId);
+}
+
+void vrk_CGuiStdNodeEditChunk::OpenEditor() {
+  // Only with the owner's consent: a gone owner consents to nothing.
+  vrk_CGuiInterfOwn *Own = OwnRef.Get();
+  if (Own == nullptr || !Own->OwnWantModify(this)) return;
+  SelectItem();
+  if (vrk_CGuiInterfDep *Ed = Editor.Get()) {
+    Ed->DepActivate();
+    return;
+  }
+  // The kind is released once it has made the editor; only the editor stays.
+  vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = CreateEditorIlk();
+  if (!Ilk) return;
+  Editor.Attach(Ilk->IlkCreateEditor());
+  vrk_CGuiInterfDep *Ed = Editor.Get();
+  if (Ed == nullptr) return;
+  Ed->DepSetOwn(this);
+  Ed->DepSetChunk(Chunk.Get());
+}
+
+void vrk_CGuiStdNodeEditChunk::Rename() {
+  vrk_CGuiInterfOwn *Own = OwnRef.Get();
+  if (Own == nullptr || !Chunk || !Own->OwnWantModify(this)) return;
+  vrk_CGuiInterfIlk *Ilk = Own->OwnGetDepIlk(this);
+  if (Ilk == nullptr || !Ilk->IlkCanRename()) return;
+  vrk_CUtilStr Val;
+  Ilk->IlkGetName(Val, Chunk.Get());
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  vrk_CUtilStr Title = Env != nullptr ? Env->EnvGetText("", "dlg_rename_title") : vrk_CUtilStr();
+  vrk_CUtilStr Prompt = Env != nullptr ? Env->EnvGetText("", "dlg_rename_text") : vrk_CUtilStr();
+  if (!vrk_CGuiUtilStdDlg::DoTextDlg(Tree != nullptr ? Tree->TreeGetWindow() : nullptr, Val, Title, Prompt)) return;
+  // Set also when unchanged or empty: the kind decides what a name is.
+  Ilk->IlkSetName(Chunk.Get(), Val);
+  if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepSetChunk(Chunk.Get());
+  if (vrk_CGuiInterfOwn *Up = OwnRef.Get()) {
+    Up->OwnModified(this);
+    Up->OwnMakeDirty(this);
+  }
+  UpdateLabel();
+}
+
+void vrk_CGuiStdNodeEditChunk::UpdateLabel() {
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Tree == nullptr || !ItemId.IsOk()) return;
+  vrk_CGuiInterfOwn *Own = OwnRef.Get();
+  vrk_CUtilStr Label = Own != nullptr ? Own->OwnGetDepLabel(this, false, false) : vrk_CUtilStr();
+  vrk_CGuiInterfDep *Ed = Editor.Get();
+  Tree->TreeSetLabel(ItemId, vrk_CGuiUtilDecor::CalcDirty(Label, Ed != nullptr && Ed->DepIsDirty()));
+  vrk_CUtilStr Icon;
+  vrk_CUtilStr IconInfo;
+  if (vrk_CGuiInterfIlk *Ilk = Own != nullptr ? Own->OwnGetDepIlk(this) : nullptr) Ilk->IlkGetIcon(Icon, IconInfo);
+  Tree->TreeSetIcon(ItemId, IconInfo, Icon);
+}

@@ -1,15 +1,67 @@
-// "node_editchunk": one chunk of a loaded chunk file, edited by an editor.
+// "node_editchunk": one chunk of a loaded chunk file, edited by an editor
+// that the node makes on demand and owns. The node passes its owner's
+// queries down to the editor and the editor's reports up to its owner, on
+// its own behalf; it renames the chunk through its kind.
 #pragma once
 
 #include "gui/stdnode/gui_stdnode_module.h"
 
-// Not built yet: the supplier already names it, and until it is built it
-// behaves as a node with the host's defaults.
 class vrk_CGuiStdNodeEditChunk : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
  public:
   static vrk_CGuiStdNodeEditChunk *Create();
 
+  void NodeInit(const vrk_CUtilStr &NewCfgInfo, vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) override;
+  void NodeAttachItem(vrk_CGuiInterfTree *Tree, const wxTreeItemId &NewItemId) override;
+
+  bool DepPreventModify() override;
+  bool DepWantLeave() override;
+  bool DepWantClose() override;
+  void DepClose() override;
+  bool DepSaveDirty() override;
+  bool DepUpdateCurrent() override;
+  void DepSetOwn(vrk_CGuiInterfOwn *Own) override;
+  void DepSetChunk(vrk_CUtilSnkChunk *NewChunk) override;
+  void DepResetDirty() override;
+  bool DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) override;
+  void DepCtxMenu(const wxPoint &Pos) override;
+  void DepMenuCmd(int CmdId) override;
+  void DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) override;
+
+  void OwnRefresh() override;
+  void OwnModified(vrk_CGuiInterfDep *Dep) override;
+  void OwnMakeDirty(vrk_CGuiInterfDep *Dep) override;
+  void OwnSave() override;
+  void OwnActivate(vrk_CGuiInterfDep *Dep) override;
+  void OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool Flag) override;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> OwnGetRefChunk(const vrk_CUtilStr &Name) override;
+  void OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) override;
+  vrk_CGuiInterfIlk *OwnGetDepIlk(vrk_CGuiInterfDep *Dep) override;
+  vrk_CUtilStr OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool Flag1, bool Flag2) override;
+
  protected:
   vrk_CGuiStdNodeEditChunk();
+  // An open editor stays: it lives under the host's arrangement.
   ~vrk_CGuiStdNodeEditChunk() override;
+
+ private:
+  // The kind that makes editors, initialised; null when it cannot be made.
+  vrk_CUtilPtr<vrk_CGuiInterfIlk> CreateEditorIlk();
+  void OpenEditor();
+  void Rename();
+  void UpdateLabel();
+  void SelectItem();
+
+  vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
+  vrk_CUtilStr CfgInfo;
+  vrk_CUtilEyePtr<vrk_CGuiInterfOwn> OwnRef;
+  vrk_CUtilEyePtr<vrk_CGuiInterfTree> TreeRef;
+  wxTreeItemId ItemId;
+  vrk_CUtilStr EditorInfo;
+  vrk_CUtilStr EditorIdent;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> EditorParam;
+  // Never held by count: when the host closes the editor this reads null
+  // and the next opening makes a new one.
+  vrk_CUtilEyePtr<vrk_CGuiInterfDep> Editor;
+  // Shared with the owner and changed in place, never copied.
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Chunk;
 };

@@ -1,7 +1,31 @@
 #include "gui/stdnode/gui_stdnode_snkfile.h"
 
+#include <wx/defs.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+
+#include "gui/util/gui_util_ctxmenu.h"
+#include "gui/util/gui_util_decor.h"
+#include "gui/util/gui_util_snkfile.h"
+#include "gui/util/gui_util_stddlg.h"
+#include "util/file/util_cachedfile.h"
+#include "util/file/util_destfile.h"
+#include "util/msg/util_msg.h"
+#include "util/snk/util_snkchunk.h"
+#include "util/snk/util_snkextract.h"
+#include "util/snk/util_snkwork.h"
+
 namespace {
 constexpr const char *Src = "gui/stdnode/gui_stdnode_snkfile";
+
+enum : int {
+  CmdOpenDefault = 8,
+  CmdRead = 10,
+  CmdUpdateCurrent = 26,
+  CmdSave = 32,
+  CmdOpen = 33,
+  CmdClose = 34,
+};
 }  // namespace
 
 vrk_CGuiStdNodeSnkFile *vrk_CGuiStdNodeSnkFile::Create() { return new (Src, __LINE__) vrk_CGuiStdNodeSnkFile; }
@@ -9,3 +33,279 @@ vrk_CGuiStdNodeSnkFile *vrk_CGuiStdNodeSnkFile::Create() { return new (Src, __LI
 vrk_CGuiStdNodeSnkFile::vrk_CGuiStdNodeSnkFile() = default;
 
 vrk_CGuiStdNodeSnkFile::~vrk_CGuiStdNodeSnkFile() = default;
+
+vrk_CUtilMsgHandler *vrk_CGuiStdNodeSnkFile::GetMsgHandler() const { return vrk_GuiStdNodeMsgHandler(EnvRef.Get()); }
+
+void vrk_CGuiStdNodeSnkFile::NodeInit(const vrk_CUtilStr &CfgInfo, vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) {
+  EnvRef.Attach(Env);
+  vrk_CUtilSnkExtract Extract;
+  Extract.Assign(GetMsgHandler(), Param);
+  vrk_CUtilStr ChildInfo;
+  vrk_CUtilStr ChildIdent;
+  Extract.ExtractStr(ChildInfo, ChildIdent, "child_ident", true, "");
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> ChildParam = Extract.ExtractChunk("child_param", true);
+  Extract.CheckForUnknown();
+  RootNode = vrk_GuiStdNodeCreateComp<vrk_CGuiInterfNode>(Env, ChildInfo, ChildIdent);
+  if (RootNode) {
+    // The root chunk node is configured where this node was.
+    RootNode->NodeInit(CfgInfo, Env, ChildParam.Get());
+    RootNode->DepSetOwn(this);
+  }
+  UpdatePending = false;
+  InSave = false;
+  InClose = false;
+}
+
+void vrk_CGuiStdNodeSnkFile::NodeAttachItem(vrk_CGuiInterfTree *Tree, const wxTreeItemId &NewItemId) {
+  TreeRef.Attach(Tree);
+  ItemId = NewItemId;
+  if (Tree != nullptr && ItemId.IsOk()) {
+    Tree->TreeSetHasChildren(ItemId, true);
+    Tree->TreeSetItemState(ItemId, false);
+  }
+  // Shared, not assigned: the item's node stays this one, and the root chunk
+  // node's children become the item's children.
+  if (RootNode) RootNode->NodeAttachItem(Tree, ItemId);
+}
+
+void vrk_CGuiStdNodeSnkFile::LoadIfNeeded() {
+  if (!Chunk) Load();
+}
+
+void vrk_CGuiStdNodeSnkFile::Load() {
+  wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+  vrk_CUtilMsgHandler *Handler = GetMsgHandler();
+  vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__) vrk_CUtilCachedFile(Handler, "", "", Path, 10, -1));
+  int NewFormat = 0;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> NewRoot;
+  // All or nothing: a file that fails to read gives no root, never a part of one.
+  vrk_CUtilSnkWork::ReadStream(Handler, "", File.Get(), false, NewFormat, NewRoot);
+  File->Close();
+  // Equal content: the edits in memory (and the chosen format) stay.
+  if (vrk_CUtilSnkWork::IsChunkEqual(Chunk.Get(), NewRoot.Get())) return;
+  if (!CloseFile()) return;
+  Format = NewFormat;
+  Chunk = NewRoot;
+  Dirty = false;
+  if (RootNode) RootNode->DepSetChunk(Chunk.Get());
+}
+
+bool vrk_CGuiStdNodeSnkFile::Save() {
+  // Nothing in memory can differ from the file: writing would only put an
+  // empty tree over it. A modified state left by a close that dropped the
+  // changes has nothing behind it any more, so it goes too.
+  if (!Chunk) {
+    Dirty = false;
+    return true;
+  }
+  wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+  vrk_CUtilMsgHandler *Handler = GetMsgHandler();
+  vrk_CUtilSilentMsgEval SilentMsgEval(Handler);
+  vrk_CUtilPtr<vrk_CUtilDestFile> File(new (Src, __LINE__) vrk_CUtilDestFile(Handler, "", "", Path, true, -1));
+  bool Written = vrk_CUtilSnkWork::WriteStream(Handler, "", File.Get(), true, Format, Chunk.Get());
+  // A writer that gave up before touching the file leaves it open; closing
+  // it then would replace the old file by an empty one.
+  if (Written) {
+    Written = File->Close();
+  } else {
+    File->Abandon();
+  }
+  // The answers count too: without a message handler nothing is noted.
+  if (!Written || SilentMsgEval.WasError()) return false;
+  InSave = true;
+  DepResetDirty();
+  InSave = false;
+  return true;
+}
+
+bool vrk_CGuiStdNodeSnkFile::CloseFile() {
+  if (Chunk && !DepWantClose()) return false;
+  Format = 0;
+  Chunk = nullptr;
+  InClose = true;
+  if (RootNode) RootNode->DepSetChunk(nullptr);
+  DepResetDirty();
+  InClose = false;
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Tree != nullptr && ItemId.IsOk()) {
+    Tree->TreeSetHasChildren(ItemId, true);
+    Tree->TreeSetItemState(ItemId, false);
+  }
+  return true;
+}
+
+bool vrk_CGuiStdNodeSnkFile::AskSaveModified() {
+  // Without content there is nothing to save, whatever a close left behind.
+  if (!Dirty || !Chunk) return true;
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSelectItem(ItemId);
+  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  vrk_CUtilStrBuf DlgText(Env != nullptr ? Env->EnvGetText("", "dlg_modifiedfile_text") : vrk_CUtilStr());
+  DlgText.Replace("[path]", Path);
+  vrk_CUtilStr DlgTitle = Env != nullptr ? Env->EnvGetText("", "dlg_modifiedfile_title") : vrk_CUtilStr();
+  int Answer = vrk_CGuiUtilStdDlg::DoMsgDlg(Tree != nullptr ? Tree->TreeGetWindow() : nullptr, DlgTitle,
+                                            DlgText.GetStr(), wxYES_NO | wxCANCEL);
+  if (Answer == wxID_CANCEL) return false;
+  if (Answer == wxID_YES) return Save();
+  return true;
+}
+
+void vrk_CGuiStdNodeSnkFile::UpdateCurrent() {
+  LoadIfNeeded();
+  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  // A file that could not be read hands nothing; the update stays pending.
+  if (Env == nullptr || !Chunk) return;
+  vrk_CUtilStr CopyResName = Env->EnvCalcCopyResName(Path);
+  Env->EnvUpdateCurrent(CopyResName, Path, Chunk.Get());
+  UpdatePending = false;
+}
+
+bool vrk_CGuiStdNodeSnkFile::DepWantLeave() { return !RootNode || RootNode->DepWantLeave(); }
+
+bool vrk_CGuiStdNodeSnkFile::DepWantClose() {
+  if (RootNode && !RootNode->DepWantClose()) return false;
+  return AskSaveModified();
+}
+
+void vrk_CGuiStdNodeSnkFile::DepClose() {
+  if (RootNode) RootNode->DepClose();
+  Format = 0;
+  Chunk = nullptr;
+}
+
+bool vrk_CGuiStdNodeSnkFile::DepSaveDirty() { return !Dirty || Save(); }
+
+bool vrk_CGuiStdNodeSnkFile::DepUpdateCurrent() {
+  if (UpdatePending) UpdateCurrent();
+  return true;
+}
+
+void vrk_CGuiStdNodeSnkFile::DepSetOwn(vrk_CGuiInterfOwn *Own) {
+  OwnRef.Attach(Own);
+  // The root chunk node answers to this node, whoever owns the file.
+  if (RootNode) RootNode->DepSetOwn(this);
+}
+
+void vrk_CGuiStdNodeSnkFile::DepSetPath(const vrk_CUtilStr &NewPath) {
+  Path = NewPath;
+  if (RootNode) RootNode->DepRefresh();
+}
+
+void vrk_CGuiStdNodeSnkFile::DepResetDirty() {
+  Dirty = false;
+  if (RootNode) RootNode->DepResetDirty();
+}
+
+bool vrk_CGuiStdNodeSnkFile::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
+  if (vrk_CUtilMsg::CalcPathOfCtxInfo(CtxInfo) != Path) return false;
+  LoadIfNeeded();
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSelectItem(ItemId);
+  // The file is the place even when no chunk of it holds it.
+  if (RootNode) RootNode->DepShowCtxInfo(CtxInfo);
+  return true;
+}
+
+bool vrk_CGuiStdNodeSnkFile::DepExtChanged(const vrk_CUtilStr &ChangedPath) {
+  // Modified content is never replaced from outside.
+  if (ChangedPath != Path || !Chunk || Dirty) return false;
+  Load();
+  return true;
+}
+
+void vrk_CGuiStdNodeSnkFile::DepGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List) {
+  LoadIfNeeded();
+  if (RootNode) RootNode->DepGetRefList(List);
+}
+
+vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeSnkFile::DepGetRefChunk(const vrk_CUtilStr &Name) {
+  LoadIfNeeded();
+  return RootNode ? RootNode->DepGetRefChunk(Name) : nullptr;
+}
+
+void vrk_CGuiStdNodeSnkFile::DepCtxMenu(const wxPoint &Pos) {
+  // The root chunk node builds the menu and asks this node for the file items.
+  if (RootNode) RootNode->DepCtxMenu(Pos);
+}
+
+void vrk_CGuiStdNodeSnkFile::DepMenuCmd(int CmdId) {
+  if (CmdId == CmdOpenDefault) LoadIfNeeded();
+  if (RootNode) RootNode->DepMenuCmd(CmdId);
+}
+
+void vrk_CGuiStdNodeSnkFile::DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) {
+  if (RootNode) RootNode->DepSelfTest(Problems);
+}
+
+void vrk_CGuiStdNodeSnkFile::OwnModified(vrk_CGuiInterfDep *) {
+  if (InSave || InClose) return;
+  UpdatePending = true;
+  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  if (Env != nullptr && Env->EnvIsAutoUpdate()) UpdateCurrent();
+}
+
+void vrk_CGuiStdNodeSnkFile::OwnMakeDirty(vrk_CGuiInterfDep *) { Dirty = true; }
+
+// The file is saved from its own menu and the host's save walk only.
+void vrk_CGuiStdNodeSnkFile::OwnSave() {}
+
+void vrk_CGuiStdNodeSnkFile::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool Flag) {
+  if (Flag) return;
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnGetRefList(List, Dep, Flag);
+}
+
+vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeSnkFile::OwnGetRefChunk(const vrk_CUtilStr &Name) {
+  vrk_CGuiInterfOwn *Own = OwnRef.Get();
+  return Own != nullptr ? Own->OwnGetRefChunk(Name) : nullptr;
+}
+
+void vrk_CGuiStdNodeSnkFile::OwnDepMenuItems(vrk_CGuiInterfDep *, wxMenu *Menu) {
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnDepMenuItems(this, Menu);
+  vrk_CGuiUtilCtxMenu::CheckAppendSeparator(Menu);
+  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  vrk_GuiStdNodeAppendItem(Menu, CmdOpen, Env, "menu_open");
+  vrk_GuiStdNodeAppendItem(Menu, CmdClose, Env, "menu_close");
+  vrk_GuiStdNodeAppendItem(Menu, CmdSave, Env, "menu_save");
+  if (!Chunk) return;
+  vrk_GuiStdNodeAppendItem(Menu, CmdUpdateCurrent, Env, "menu_update_current");
+  vrk_CGuiUtilSnkFile::AddFormatSubMenu(Menu, Env != nullptr ? Env->EnvGetText("", "menu_snkformat") : vrk_CUtilStr());
+  vrk_CGuiUtilSnkFile::CheckMenuFormat(Menu, Format);
+}
+
+void vrk_CGuiStdNodeSnkFile::OwnDepMenuCmd(vrk_CGuiInterfDep *, int CmdId) {
+  switch (CmdId) {
+    case CmdOpen:
+    case CmdOpenDefault:
+    case CmdRead:
+      LoadIfNeeded();
+      return;
+    case CmdClose:
+      CloseFile();
+      return;
+    case CmdSave:
+      Save();
+      return;
+    case CmdUpdateCurrent:
+      UpdateCurrent();
+      return;
+    default:
+      break;
+  }
+  if (vrk_CGuiUtilSnkFile::IsFormatCmdId(CmdId)) {
+    // Written in the new form at the next save.
+    Format = vrk_CGuiUtilSnkFile::FormatOfCmdId(CmdId);
+    Dirty = true;
+    return;
+  }
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnDepMenuCmd(this, CmdId);
+}
+
+vrk_CGuiInterfIlk *vrk_CGuiStdNodeSnkFile::OwnGetDepIlk(vrk_CGuiInterfDep *) {
+  // The root chunk node has the file's kind.
+  vrk_CGuiInterfOwn *Own = OwnRef.Get();
+  return Own != nullptr ? Own->OwnGetDepIlk(this) : nullptr;
+}
+
+vrk_CUtilStr vrk_CGuiStdNodeSnkFile::OwnGetDepLabel(vrk_CGuiInterfDep *, bool, bool Flag2) {
+  return vrk_CGuiUtilDecor::CalcPathName(EnvRef.Get(), Path, Dirty && Flag2);
+}

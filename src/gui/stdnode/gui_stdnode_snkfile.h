@@ -1,15 +1,74 @@
-// "node_snkfile": a file in the engine's chunk-file format.
+// "node_snkfile": a file in the engine's chunk-file format. It reads the file
+// on first need, lets its root chunk node show and edit the chunk tree,
+// tracks modifications, writes the tree back in its format and hands it to
+// the running environment on request.
 #pragma once
 
 #include "gui/stdnode/gui_stdnode_module.h"
 
-// Not built yet: the supplier already names it, and until it is built it
-// behaves as a node with the host's defaults.
 class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
  public:
   static vrk_CGuiStdNodeSnkFile *Create();
 
+  void NodeInit(const vrk_CUtilStr &CfgInfo, vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) override;
+  void NodeAttachItem(vrk_CGuiInterfTree *Tree, const wxTreeItemId &NewItemId) override;
+
+  bool DepWantLeave() override;
+  bool DepWantClose() override;
+  void DepClose() override;
+  bool DepSaveDirty() override;
+  bool DepUpdateCurrent() override;
+  void DepSetOwn(vrk_CGuiInterfOwn *Own) override;
+  void DepSetPath(const vrk_CUtilStr &NewPath) override;
+  void DepResetDirty() override;
+  bool DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) override;
+  bool DepExtChanged(const vrk_CUtilStr &ChangedPath) override;
+  void DepGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List) override;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> DepGetRefChunk(const vrk_CUtilStr &Name) override;
+  void DepCtxMenu(const wxPoint &Pos) override;
+  void DepMenuCmd(int CmdId) override;
+  void DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) override;
+
+  void OwnModified(vrk_CGuiInterfDep *Dep) override;
+  void OwnMakeDirty(vrk_CGuiInterfDep *Dep) override;
+  void OwnSave() override;
+  void OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool Flag) override;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> OwnGetRefChunk(const vrk_CUtilStr &Name) override;
+  void OwnDepMenuItems(vrk_CGuiInterfDep *Dep, wxMenu *Menu) override;
+  void OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) override;
+  vrk_CGuiInterfIlk *OwnGetDepIlk(vrk_CGuiInterfDep *Dep) override;
+  vrk_CUtilStr OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool Flag1, bool Flag2) override;
+
  protected:
   vrk_CGuiStdNodeSnkFile();
   ~vrk_CGuiStdNodeSnkFile() override;
+
+ private:
+  vrk_CUtilMsgHandler *GetMsgHandler() const;
+  void LoadIfNeeded();
+  void Load();
+  bool Save();
+  bool CloseFile();
+  bool AskSaveModified();
+  void UpdateCurrent();
+
+  vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
+  vrk_CUtilEyePtr<vrk_CGuiInterfOwn> OwnRef;
+  vrk_CUtilEyePtr<vrk_CGuiInterfTree> TreeRef;
+  wxTreeItemId ItemId;
+  // The one child held by count: it shares this node's item, which holds
+  // only this node.
+  vrk_CUtilPtr<vrk_CGuiInterfNode> RootNode;
+  vrk_CUtilStr Path;
+  bool Dirty = false;
+  int Format = 0;
+  // Null while nothing is loaded.
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Chunk;
+  bool UpdatePending = false;
+  // Set while a successful save resets the modified state, so that the
+  // reports this causes schedule no update.
+  bool InSave = false;
+  // The same while closing drops the content: an update then would read
+  // the file again from inside the read that is closing it.
+  bool InClose = false;
 };

@@ -1,0 +1,603 @@
+// The chunk-file node: reading on first need, modifications, closing,
+// saving in a format, update current, its menu and what it hands on to the
+// root chunk node. Real chunk files in the test folder, the real reader and
+// writer, the real tree.
+#include <gtest/gtest.h>
+#include <wx/defs.h>
+#include <wx/treectrl.h>
+
+#include <cerrno>
+#include <functional>
+
+#include "gui/util/gui_util_snkfile.h"
+#include "stdnode_fixture.h"
+#include "support/support_node.h"
+#include "util/file/util_fileio.h"
+#include "util/snk/util_snkformat.h"
+#include "util/snk/util_snkwork.h"
+
+namespace {
+
+constexpr const char *TestSrc = "tests/gui/stdnode/gui_stdnode_snkfile_test";
+
+// Not in the writer's form (the comment), so any write shows in the bytes.
+constexpr const char *Original = "%snk 1\n# written by hand\ntitle = \"quarry\"\nsize = 3\nbody {\n  hp = 10\n}\n";
+constexpr const char *WithTestRoot = "child_ident = \"test_root\"\nchild_param {\n}\n";
+constexpr const char *WithEditChunk = R"(child_ident = "node_editchunk"
+child_param {
+  editor_ident = "ilk_editor"
+  editor_param {
+  }
+}
+)";
+
+constexpr int FormatText = vrk_CGuiUtilSnkFile::FormatCmdBase + vrk_UtilSnkFormatText;
+constexpr int FormatBinary = vrk_CGuiUtilSnkFile::FormatCmdBase + vrk_UtilSnkFormatBinary;
+
+// What the writer makes of Original with another size.
+std::string Written(int Size) {
+  return "%snk 1\ntitle = \"quarry\"\nsize = " + std::to_string(Size) + "\nbody {\n  hp = 10\n}\n";
+}
+
+std::string BinaryOf(const std::string &Text) {
+  std::string Out;
+  EXPECT_TRUE(vrk_CUtilSnkWork::WriteBuffer(nullptr, vrk_UtilSnkFormatBinary, vrk_TestReadChunk(Text).Get(), Out));
+  return Out;
+}
+
+bool HoldsContent(const vrk_CUtilSnkChunk *Chunk, const std::string &Text) {
+  return vrk_CUtilSnkWork::IsChunkEqual(Chunk, vrk_TestReadChunk(Text).Get());
+}
+
+// A root chunk node that also notes the operations the chunk-file node hands
+// on, and can report a modification when its modified state is reset, as an
+// editor may.
+class RootNode : public vrk_CTestNode {
+ public:
+  bool WantLeave = true, ModifiedOnReset = false;
+
+  bool DepWantLeave() override {
+    Calls.push_back("DepWantLeave");
+    return WantLeave;
+  }
+  void DepRefresh() override { Calls.push_back("DepRefresh"); }
+  void DepResetDirty() override {
+    vrk_CTestNode::DepResetDirty();
+    if (vrk_CGuiInterfOwn *O = ModifiedOnReset ? Own.Get() : nullptr) O->OwnModified(this);
+  }
+  void DepGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List) override {
+    Calls.push_back("DepGetRefList");
+    List.InsertBack("root_ref");
+  }
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> DepGetRefChunk(const vrk_CUtilStr &Name) override {
+    Calls.push_back("DepGetRefChunk " + Name.Std());
+    return Chunk;
+  }
+  void DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) override {
+    Calls.push_back("DepSelfTest");
+    Problems.DefineAt("root problem");
+  }
+  void DepMenuCmd(int CmdId) override {
+    Calls.push_back("DepMenuCmd " + std::to_string(CmdId) + (Chunk ? " with content" : ""));
+  }
+};
+
+class StdNodeSnkFile : public StdNodeTest {
+ protected:
+  void SetUp() override {
+    StdNodeTest::SetUp();
+    Kinds->Factories["test_root"] = [this] {
+      vrk_CUtilPtr<RootNode> Node(new (TestSrc, __LINE__) RootNode);
+      Roots.push_back(Node.Get());
+      return vrk_CUtilPtr<vrk_CCompObj>(Node);
+    };
+    EditorIlk = vrk_TestNewIlk("ilk_editor", "Editor");
+    EditorIlk->MakesEditor = true;
+    Kinds->Offer("ilk_editor", EditorIlk);
+    Own.Ilk = vrk_TestNewIlk("ilk_snk", "Chunk file");
+  }
+
+  // The node of the file Name in the test folder (written with Content),
+  // bound under the root with Own as its owner and given its path.
+  vrk_CGuiInterfNode *Open(const std::string &Name = "a.snk", const std::string &Content = Original,
+                           const char *Param = WithTestRoot) {
+    Path = Dir / Name;
+    Dir.WriteFile(Name, Content);
+    vrk_CUtilPtr<vrk_CGuiInterfNode> Node = MakeNode("node_snkfile", Param);
+    Item = Bind(Node.Get(), &Own);
+    Node->DepSetPath(Path);
+    File = Node.Get();
+    return File;
+  }
+  vrk_CGuiInterfOwn *FileOwn() const { return dynamic_cast<vrk_CGuiInterfOwn *>(File); }
+  // The test root chunk node made last (files with a root of the module make none).
+  RootNode *TopNode() const { return Roots.empty() ? nullptr : Roots.back(); }
+  void Cmd(int CmdId) { FileOwn()->OwnDepMenuCmd(TopNode(), CmdId); }
+  // The label the file shows for a root that asks for the modified mark.
+  bool IsDirty() const { return FileOwn()->OwnGetDepLabel(TopNode(), false, true).Std().ends_with(" *"); }
+  // An edit of the root chunk node, reported as chunk nodes report one.
+  void Modify(int Size) {
+    TopNode()->Chunk->FindField("size")->SetIntAt(0, Size);
+    TopNode()->ReportModified();
+  }
+  std::string OnDisk() const { return Dir.ReadFile(Path.substr(Dir.Get().size() + 1)); }
+  void WriteOnDisk(const std::string &Content) const { Dir.WriteFile(Path.substr(Dir.Get().size() + 1), Content); }
+  // Selects an item of no node, so that a selection of the file's item shows.
+  void SelectElsewhere() {
+    if (!Elsewhere.IsOk()) Elsewhere = Tree->TreeInsertChildAt(Root, 0);
+    Ctrl->SelectItem(Elsewhere);
+  }
+
+  vrk_CTestRefOwn Own;
+  vrk_CUtilPtr<vrk_CTestIlk> EditorIlk;
+  std::vector<RootNode *> Roots;  // held by their chunk-file nodes
+  vrk_CGuiInterfNode *File = nullptr;
+  wxTreeItemId Item, Elsewhere;
+  std::string Path;
+};
+
+TEST_F(StdNodeSnkFile, ReadsOnFirstNeedFromEachTriggerAndOnlyOnce) {
+  struct Case {
+    const char *Name;
+    std::function<void()> Run;
+  } Cases[] = {
+      {"menu_open", [this] { Cmd(33); }},
+      {"open (8)", [this] { File->DepMenuCmd(8); }},
+      {"read (10) from the root", [this] { Cmd(10); }},
+      {"reference list",
+       [this] {
+         vrk_CUtilArray<vrk_CUtilStr> List;
+         File->DepGetRefList(List);
+       }},
+      {"referenced chunk", [this] { File->DepGetRefChunk("body"); }},
+      {"context info", [this] { File->DepShowCtxInfo(Path + ":4:1"); }},
+      {"menu_update_current", [this] { Cmd(26); }},
+      {"pending update",
+       [this] {
+         FileOwn()->OwnModified(TopNode());
+         File->DepUpdateCurrent();
+       }},
+      {"automatic update",
+       [this] {
+         Env.AutoUpdate = true;
+         FileOwn()->OwnModified(TopNode());
+       }},
+  };
+  int Idx = 0;
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Env.AutoUpdate = false;
+    Open("f" + std::to_string(Idx++) + ".snk");
+    EXPECT_EQ(TopNode()->CountCalls("DepSetChunk"), 0) << "NodeInit, binding and the path read nothing";
+    C.Run();
+    ASSERT_TRUE(TopNode()->Chunk);
+    EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Original));
+    // Read once: a second need keeps what is loaded, even when the file changed.
+    vrk_CUtilSnkChunk *Loaded = TopNode()->Chunk.Get();
+    WriteOnDisk(Written(9));
+    C.Run();
+    EXPECT_EQ(TopNode()->Chunk.Get(), Loaded);
+  }
+  // Command 8 reaches the root with the content.
+  EXPECT_EQ(Roots[1]->CountCalls("DepMenuCmd 8 with content"), 2);
+  EXPECT_TRUE(User.GetDlgs().empty());
+}
+
+TEST_F(StdNodeSnkFile, AnOutsideChangeIsTakenOnlyWhenItDiffersAndNothingIsModified) {
+  Open();
+  EXPECT_FALSE(File->DepExtChanged(Path)) << "nothing loaded";
+  EXPECT_EQ(TopNode()->CountCalls("DepSetChunk"), 0);
+  Cmd(33);
+  vrk_CUtilSnkChunk *Loaded = TopNode()->Chunk.Get();
+
+  // Equal content in the other form: nothing changes, the text form stays the file's.
+  Dir.WriteFile("a.snk", BinaryOf(Original));
+  EXPECT_TRUE(File->DepExtChanged(Path));
+  EXPECT_EQ(TopNode()->Chunk.Get(), Loaded);
+  EXPECT_FALSE(IsDirty());
+  Cmd(32);
+  EXPECT_EQ(OnDisk(), Written(3));
+
+  EXPECT_FALSE(File->DepExtChanged(Dir / "b.snk"));
+  // Other content while clean replaces the loaded one, with the form it came in.
+  Dir.WriteFile("a.snk", BinaryOf(Written(5)));
+  EXPECT_TRUE(File->DepExtChanged(Path));
+  ASSERT_TRUE(TopNode()->Chunk);
+  EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Written(5)));
+  Cmd(32);
+  EXPECT_EQ(OnDisk(), BinaryOf(Written(5)));
+
+  // Modified content is never replaced from outside.
+  Modify(6);
+  Loaded = TopNode()->Chunk.Get();
+  Dir.WriteFile("a.snk", Written(7));
+  EXPECT_FALSE(File->DepExtChanged(Path));
+  EXPECT_EQ(TopNode()->Chunk.Get(), Loaded);
+  EXPECT_EQ(TopNode()->Chunk->FindField("size")->GetIntAt(0), 6);
+  EXPECT_TRUE(IsDirty());
+  EXPECT_TRUE(User.GetDlgs().empty());
+}
+
+TEST_F(StdNodeSnkFile, ClosingAModifiedFileAsksAndDoesWhatTheAnswerSays) {
+  struct Case {
+    const char *Name;
+    int Answer;
+    bool Closed;
+    std::string OnDisk;
+  } Cases[] = {
+      {"cancel", wxID_CANCEL, false, Original},
+      {"yes", wxID_YES, true, Written(4)},
+      {"no", wxID_NO, true, Original},
+  };
+  Env.Texts["dlg_modifiedfile_text"] = "Save [path] first?";
+  int Idx = 0;
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Open("c" + std::to_string(Idx++) + ".snk");
+    Cmd(33);
+    Modify(4);
+    SelectElsewhere();
+    User.AnswerMsg(C.Answer);
+    Cmd(34);
+    ASSERT_FALSE(User.GetDlgs().empty());
+    const vrk_CTestDlg &Dlg = User.GetDlgs().back();
+    EXPECT_EQ(Dlg.Title, "dlg_modifiedfile_title");
+    EXPECT_EQ(Dlg.Text, "Save " + Path + " first?");
+    EXPECT_EQ(Dlg.Style, wxYES_NO | wxCANCEL);
+    EXPECT_EQ(Ctrl->GetSelection(), Item);
+    EXPECT_EQ(!TopNode()->Chunk, C.Closed);
+    EXPECT_EQ(IsDirty(), !C.Closed);
+    EXPECT_EQ(OnDisk(), C.OnDisk);
+  }
+  // A clean file closes without a question.
+  std::size_t Asked = User.GetDlgs().size();
+  Open("clean.snk");
+  Cmd(33);
+  Cmd(34);
+  EXPECT_FALSE(TopNode()->Chunk);
+  EXPECT_EQ(User.GetDlgs().size(), Asked);
+}
+
+TEST_F(StdNodeSnkFile, WithNothingLoadedASaveLeavesTheFileAlone) {
+  Open();
+  Cmd(33);
+  Modify(4);
+  // The host closes the file with No, then saves everything.
+  User.AnswerMsg(wxID_NO);
+  EXPECT_TRUE(File->DepWantClose());
+  File->DepClose();
+  EXPECT_TRUE(File->DepWantClose()) << "nothing left to ask about";
+  EXPECT_TRUE(File->DepSaveDirty());
+  EXPECT_EQ(OnDisk(), Original);
+  // The dropped changes leave no modified state behind.
+  EXPECT_FALSE(IsDirty());
+  Cmd(32);
+  EXPECT_EQ(OnDisk(), Original);
+  EXPECT_EQ(Dir.List(), std::vector<std::string>{"a.snk"});
+  // What is read again is the file as it is.
+  Cmd(33);
+  EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Original));
+}
+
+TEST_F(StdNodeSnkFile, AFileThatFailsToReadGivesNoContentAndStaysUsable) {
+  struct Case {
+    const char *Name;
+    std::string Content;
+  } Cases[] = {
+      {"text broken half way", "%snk 1\ntitle = \"quarry\"\nsize = 3 \"open\nbody {\n}\n"},
+      {"binary cut short", BinaryOf(Original).substr(0, 20)},
+  };
+  int Idx = 0;
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::string Name = "b" + std::to_string(Idx++) + ".snk";
+    Open(Name, C.Content);
+    Env.Msgs.Reports.clear();
+    Cmd(33);
+    EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1) << Env.Msgs.Dump();
+    EXPECT_EQ(TopNode()->CountCalls("DepSetChunk"), 0) << "not even a part of the tree";
+    // Nothing to hand on, nothing to write.
+    Cmd(26);
+    EXPECT_TRUE(Env.Updates.empty());
+    Cmd(32);
+    EXPECT_TRUE(File->DepSaveDirty());
+    EXPECT_EQ(Dir.ReadFile(Name), C.Content);
+    // Once the file is mended it reads.
+    Dir.WriteFile(Name, Original);
+    Cmd(33);
+    ASSERT_TRUE(TopNode()->Chunk);
+    EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Original));
+  }
+  // Broken from outside while loaded: the content goes, the broken file stays.
+  WriteOnDisk(Cases[0].Content);
+  Env.Msgs.Reports.clear();
+  EXPECT_TRUE(File->DepExtChanged(Path));
+  EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1);
+  EXPECT_FALSE(TopNode()->Chunk);
+  Cmd(32);
+  EXPECT_EQ(OnDisk(), Cases[0].Content);
+  EXPECT_EQ(Dir.List().size(), 2u);
+}
+
+TEST_F(StdNodeSnkFile, AFailedSaveKeepsTheOldFileAndTheModifiedStateAndRefusesTheClose) {
+  using Io = vrk_CUtilFileIo;
+  struct Case {
+    const char *Name;
+    Io::Op Operation;
+    int Err;
+    const char *Code;
+  } Cases[] = {
+      {"unwritable folder", Io::OpOpen, EACCES, "util/file/util_destfile.create_failed"},
+      {"full disk", Io::OpWrite, ENOSPC, "util/file/util_destfile.write_failed"},
+      {"failing flush", Io::OpFsync, EIO, "util/file/util_destfile.sync_failed"},
+      {"failing rename", Io::OpRename, EIO, "util/file/util_destfile.rename_failed"},
+  };
+  int Idx = 0;
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Open("w" + std::to_string(Idx++) + ".snk");
+    Cmd(33);
+    Modify(4);
+    vrk_CUtilSnkChunk *Loaded = TopNode()->Chunk.Get();
+    Env.Msgs.Reports.clear();
+    {
+      vrk_CUtilFileIoFaulty Faulty;
+      vrk_CUtilFileIoScope Scope(&Faulty);
+      Faulty.FailAt(C.Operation, 1, C.Err, true);
+      EXPECT_FALSE(File->DepSaveDirty());
+      EXPECT_EQ(Reported(C.Code), 1) << Env.Msgs.Dump();
+      EXPECT_EQ(OnDisk(), Original);
+      EXPECT_TRUE(IsDirty());
+      // Yes to saving, and the save fails: the file stays open and modified.
+      User.AnswerMsg(wxID_YES);
+      Cmd(34);
+    }
+    EXPECT_EQ(TopNode()->Chunk.Get(), Loaded);
+    EXPECT_TRUE(IsDirty());
+    EXPECT_EQ(OnDisk(), Original);
+    EXPECT_EQ(Dir.List().size(), static_cast<std::size_t>(Idx)) << "no temporary file left";
+    // The next save goes through.
+    EXPECT_TRUE(File->DepSaveDirty());
+    EXPECT_EQ(OnDisk(), Written(4));
+    EXPECT_FALSE(IsDirty());
+  }
+}
+
+TEST_F(StdNodeSnkFile, ModificationsReachTheRunningEnvironmentWhenAskedOrAtOnce) {
+  Open();
+  EXPECT_TRUE(File->DepUpdateCurrent());
+  EXPECT_TRUE(Env.Updates.empty());
+  EXPECT_FALSE(TopNode()->Chunk) << "nothing pending: nothing read";
+  Cmd(33);
+  Modify(4);
+  EXPECT_TRUE(Env.Updates.empty()) << "automatic update is off";
+  EXPECT_TRUE(File->DepUpdateCurrent());
+  ASSERT_EQ(Env.Updates.size(), 1u);
+  EXPECT_EQ(Env.Updates[0].CopyResName, "copy:" + Path);
+  EXPECT_EQ(Env.Updates[0].Path, Path);
+  EXPECT_EQ(Env.Updates[0].Chunk.Get(), TopNode()->Chunk.Get());
+  EXPECT_TRUE(File->DepUpdateCurrent());
+  EXPECT_EQ(Env.Updates.size(), 1u) << "handed on already";
+  Env.AutoUpdate = true;
+  Modify(5);
+  EXPECT_EQ(Env.Updates.size(), 2u);
+  File->DepUpdateCurrent();
+  EXPECT_EQ(Env.Updates.size(), 2u);
+}
+
+TEST_F(StdNodeSnkFile, TheResetAfterASaveSchedulesNoUpdate) {
+  for (bool Auto : {false, true}) {
+    SCOPED_TRACE(Auto ? "automatic" : "on request");
+    Env.AutoUpdate = Auto;
+    Env.Updates.clear();
+    Open(Auto ? "auto.snk" : "asked.snk");
+    // Resets come with the first reading too (it closes what was there).
+    TopNode()->ModifiedOnReset = true;
+    Cmd(33);
+    File->DepUpdateCurrent();
+    EXPECT_TRUE(Env.Updates.empty());
+    Modify(4);
+    File->DepUpdateCurrent();
+    ASSERT_EQ(Env.Updates.size(), 1u);
+    EXPECT_TRUE(File->DepSaveDirty());
+    EXPECT_EQ(TopNode()->CountCalls("DepResetDirty"), 2) << "the reading's and the save's";
+    File->DepUpdateCurrent();
+    EXPECT_EQ(Env.Updates.size(), 1u);
+    EXPECT_FALSE(IsDirty());
+  }
+}
+
+TEST_F(StdNodeSnkFile, FileItemsAndTheFormatSubmenuFollowTheLoadedContent) {
+  constexpr int Sub = vrk_CGuiUtilSnkFile::FormatCmdBase;
+  const std::vector<int> Unloaded{777, -1, 33, 34, 32, -1, 25};
+  const std::vector<int> Loaded{777, -1, 33, 34, 32, 26, Sub, -2, FormatText, FormatBinary, -3, -1, 9, 23, -1, 25};
+  Open("a.snk", Original, WithEditChunk);
+  auto Menu = [this](int Choice) {
+    if (Choice == 0)
+      User.ChooseNone();
+    else
+      User.ChooseId(Choice);
+    File->DepCtxMenu(wxPoint(0, 0));
+    return Ids(LastMenu());
+  };
+  auto Checked = [this](int CmdId) {
+    const vrk_CTestMenuEntry *E = vrk_TestFindMenuEntry(LastMenu(), CmdId);
+    return E != nullptr && E->Checked;
+  };
+  // Nothing loaded: closing and saving do nothing.
+  EXPECT_EQ(Menu(34), Unloaded);
+  EXPECT_EQ(Menu(32), Unloaded);
+  EXPECT_EQ(OnDisk(), Original);
+  EXPECT_EQ(Menu(33), Unloaded);
+  EXPECT_EQ(Menu(0), Loaded);
+  EXPECT_EQ(vrk_TestFindMenuEntry(LastMenu(), Sub)->Text, "menu_snkformat");
+  EXPECT_TRUE(Checked(FormatText));
+  EXPECT_FALSE(Checked(FormatBinary));
+
+  // Another form marks the file modified; the next save writes it.
+  Menu(FormatBinary);
+  EXPECT_TRUE(IsDirty());
+  EXPECT_EQ(OnDisk(), Original);
+  Menu(0);
+  EXPECT_TRUE(Checked(FormatBinary));
+  EXPECT_FALSE(Checked(FormatText));
+  Menu(32);
+  EXPECT_EQ(OnDisk(), BinaryOf(Original));
+  EXPECT_FALSE(IsDirty());
+  // And the next read reports it.
+  Menu(34);
+  EXPECT_EQ(Menu(33), Unloaded);
+  Menu(0);
+  EXPECT_TRUE(Checked(FormatBinary));
+
+  // An id nobody else knows reaches the file's owner, for the file node.
+  Own.Asking.clear();
+  Menu(777);
+  EXPECT_EQ(Own.Cmds, std::vector<int>{777});
+  EXPECT_EQ(Own.Asking.back(), File);
+}
+
+TEST_F(StdNodeSnkFile, AnswersTheRootsOwnerQueriesForTheFile) {
+  Open();
+  vrk_CGuiInterfOwn *AsOwn = FileOwn();
+  EXPECT_EQ(TopNode()->Own.Get(), AsOwn) << "the file owns its root, whoever owns the file";
+  Own.Asking.clear();
+  EXPECT_EQ(AsOwn->OwnGetDepIlk(TopNode()), Own.Ilk.Get());
+  EXPECT_EQ(Own.Asking, std::vector<vrk_CGuiInterfDep *>{File}) << "the root has the file's kind";
+
+  Own.RefNames = {"owner_ref"};
+  vrk_CUtilArray<vrk_CUtilStr> List;
+  AsOwn->OwnGetRefList(List, TopNode(), true);
+  EXPECT_TRUE(List.IsEmpty());
+  EXPECT_EQ(Own.CountCalls("OwnGetRefList"), 0);
+  AsOwn->OwnGetRefList(List, TopNode(), false);
+  EXPECT_EQ(List.Std(), std::vector<vrk_CUtilStr>{"owner_ref"});
+  EXPECT_EQ(Own.Asking.back(), TopNode()) << "the same dependent";
+  Own.RefChunk = vrk_TestReadChunk("x = 1\n");
+  EXPECT_EQ(AsOwn->OwnGetRefChunk("x").Get(), Own.RefChunk.Get());
+
+  // The shared item's label: the file's name, marked only when asked for.
+  Cmd(33);
+  Modify(4);
+  EXPECT_EQ(AsOwn->OwnGetDepLabel(TopNode(), false, true), "a.snk *");
+  EXPECT_EQ(AsOwn->OwnGetDepLabel(TopNode(), true, false), "a.snk");
+  AsOwn->OwnSave();
+  EXPECT_EQ(OnDisk(), Original) << "saving is the file's own command";
+
+  // A gone owner gives nothing.
+  {
+    vrk_CTestRefOwn Gone;
+    Gone.Ilk = Own.Ilk;
+    File->DepSetOwn(&Gone);
+  }
+  EXPECT_EQ(AsOwn->OwnGetDepIlk(TopNode()), nullptr);
+  EXPECT_FALSE(AsOwn->OwnGetRefChunk("x"));
+  AsOwn->OwnGetRefList(List, TopNode(), false);
+  EXPECT_EQ(List.GetCnt(), 1);
+}
+
+TEST_F(StdNodeSnkFile, HandsTheDependentOperationsOnToTheRootChunkNode) {
+  Open();
+  EXPECT_EQ(TopNode()->CountCalls("DepRefresh"), 1) << "a new path";
+  TopNode()->WantLeave = false;
+  EXPECT_FALSE(File->DepWantLeave());
+
+  // A message elsewhere is not this file's; one in it selects the file.
+  SelectElsewhere();
+  EXPECT_FALSE(File->DepShowCtxInfo(Dir / "b.snk:4:1"));
+  EXPECT_FALSE(TopNode()->Chunk);
+  EXPECT_EQ(Ctrl->GetSelection(), Elsewhere);
+  EXPECT_TRUE(File->DepShowCtxInfo(Path + ":4:1"));
+  EXPECT_EQ(Ctrl->GetSelection(), Item);
+  EXPECT_EQ(TopNode()->CountCalls("DepShowCtxInfo " + Path + ":4:1"), 1) << "answered true though the root declined";
+
+  vrk_CUtilArray<vrk_CUtilStr> List;
+  File->DepGetRefList(List);
+  EXPECT_EQ(List.Std(), std::vector<vrk_CUtilStr>{"root_ref"});
+  EXPECT_EQ(File->DepGetRefChunk("body").Get(), TopNode()->Chunk.Get());
+  vrk_CUtilSet<vrk_CUtilStr> Problems;
+  File->DepSelfTest(Problems);
+  EXPECT_TRUE(Problems.IsDefined("root problem"));
+  File->DepMenuCmd(48);
+  EXPECT_EQ(TopNode()->CountCalls("DepMenuCmd 48"), 1);
+
+  // A root that refuses to close keeps the file open without a question.
+  Modify(4);
+  TopNode()->WantClose = false;
+  EXPECT_FALSE(File->DepWantClose());
+  Cmd(34);
+  EXPECT_TRUE(TopNode()->Chunk);
+  // The host's close drops the content, not the item or its children.
+  TopNode()->WantClose = true;
+  File->DepClose();
+  EXPECT_EQ(TopNode()->CountCalls("DepClose"), 1);
+  EXPECT_TRUE(Item.IsOk());
+  Cmd(33);
+  ASSERT_TRUE(TopNode()->Chunk) << "read again";
+  EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Original));
+}
+
+TEST_F(StdNodeSnkFile, TheRootChunkNodeComesFromItsParametersOrTheFileWorksWithoutOne) {
+  // Configured where the file was, with the file's child parameters.
+  Open("a.snk", Original, WithEditChunk);
+  User.ChooseId(25);
+  File->DepCtxMenu(wxPoint(0, 0));
+  EXPECT_EQ(Env.ShownCfgs, std::vector<std::string>{"cfg:node_snkfile"});
+  File->DepMenuCmd(8);
+  ASSERT_EQ(vrk_TestEditors().size(), 1u) << "the child's editor_ident";
+  EXPECT_TRUE(HoldsContent(vrk_TestEditors()[0]->Chunk.Get(), Original));
+
+  struct Case {
+    const char *Name;
+    const char *Param;
+    const char *Code;
+  } Cases[] = {
+      {"unknown identifier", "child_ident = \"no_such_node\"\nchild_param {\n}\n", "comp/comp_suppl.unknown_ident"},
+      {"not a node", "child_ident = \"ilk_editor\"\nchild_param {\n}\n", "util/rtti/util_rtti.cast_wrong_type"},
+      {"missing keys", "", "util/snk/util_snkextract.missing_key"},
+      {"unknown key", "child_ident = \"test_root\"\nchild_param {\n}\nchild = 1\n",
+       "util/snk/util_snkextract.unknown_key"},
+  };
+  int Idx = 0;
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Env.Msgs.Reports.clear();
+    Env.Updates.clear();
+    Open("r" + std::to_string(Idx++) + ".snk", Original, C.Param);
+    EXPECT_GE(Reported(C.Code), 1) << Env.Msgs.Dump();
+    // Without a root it still reads, hands on and saves.
+    EXPECT_TRUE(File->DepWantLeave());
+    std::size_t Menus = User.GetMenus().size();
+    File->DepCtxMenu(wxPoint(0, 0));
+    EXPECT_EQ(User.GetMenus().size(), Menus);
+    Cmd(26);
+    ASSERT_EQ(Env.Updates.size(), 1u);
+    EXPECT_TRUE(HoldsContent(Env.Updates[0].Chunk.Get(), Original));
+    Cmd(FormatBinary);
+    EXPECT_TRUE(File->DepSaveDirty());
+    EXPECT_EQ(OnDisk(), BinaryOf(Original));
+  }
+}
+
+TEST_F(StdNodeSnkFile, AnEditorsChangeIsSavedAndTheResetReachesTheEditor) {
+  Open("a.snk", Original, WithEditChunk);
+  File->DepMenuCmd(8);
+  ASSERT_EQ(vrk_TestEditors().size(), 1u);
+  vrk_CTestEditor *Ed = vrk_TestEditors()[0].get();
+  EXPECT_EQ(Label(Item), "a.snk");
+  Ed->Chunk->FindField("size")->SetIntAt(0, 4);
+  Ed->Dirty = true;
+  Ed->Own->OwnModified(Ed);
+  Ed->Own->OwnMakeDirty(Ed);
+  EXPECT_EQ(Label(Item), "a.snk *");
+  EXPECT_TRUE(IsDirty());
+  EXPECT_TRUE(File->DepUpdateCurrent());
+  ASSERT_EQ(Env.Updates.size(), 1u);
+  EXPECT_EQ(Env.Updates[0].Chunk.Get(), Ed->Chunk.Get());
+  EXPECT_TRUE(File->DepSaveDirty());
+  EXPECT_EQ(OnDisk(), Written(4));
+  EXPECT_EQ(Ed->CountCalls("DepResetDirty"), 1);
+  EXPECT_EQ(Label(Item), "a.snk");
+}
+
+}  // namespace
