@@ -1,0 +1,114 @@
+#include "gui/stdilk/gui_stdilk_page.h"
+
+#include <wx/bookctrl.h>
+
+#include "gui/interf/gui_interf_node.h"
+#include "gui/stdilk/gui_stdilk_module.h"
+#include "gui/util/gui_util_decor.h"
+#include "gui/util/gui_util_stddlg.h"
+
+vrk_CGuiStdIlkPage::vrk_CGuiStdIlkPage(vrk_CGuiInterfEnv *Env, wxBookCtrlBase *Book, const wxString &Name)
+    : wxPanel(Book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, Name) {
+  EnvRef.Attach(Env);
+  Bind(wxEVT_CLOSE_WINDOW, &vrk_CGuiStdIlkPage::OnCloseWindow, this);
+}
+
+vrk_CGuiStdIlkPage::~vrk_CGuiStdIlkPage() { EyeNotifDisconnect(); }
+
+void vrk_CGuiStdIlkPage::AddToBook(wxBookCtrlBase *Book) {
+  Book->AddPage(this, vrk_GuiInterfWxStrOfEngStr(CalcLabel()), true);
+}
+
+wxBookCtrlBase *vrk_CGuiStdIlkPage::GetBook() const { return wxDynamicCast(GetParent(), wxBookCtrlBase); }
+
+vrk_CUtilMsgHandler *vrk_CGuiStdIlkPage::GetMsgHandler() const { return vrk_GuiStdIlkMsgHandler(EnvRef.Get()); }
+
+bool vrk_CGuiStdIlkPage::DepIsDirty() { return Dirty; }
+
+void vrk_CGuiStdIlkPage::SetDirty(bool NewDirty) {
+  if (NewDirty == Dirty) return;
+  Dirty = NewDirty;
+  UpdateLabel();
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnRefresh();
+}
+
+void vrk_CGuiStdIlkPage::UpdateLabel() {
+  wxBookCtrlBase *Book = GetBook();
+  if (Book == nullptr || Leaving) return;
+  int Idx = Book->FindPage(this);
+  if (Idx == wxNOT_FOUND) return;
+  Book->SetPageText(Idx, vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcDirty(CalcLabel(), Dirty)));
+}
+
+void vrk_CGuiStdIlkPage::BringToFront() {
+  wxBookCtrlBase *Book = GetBook();
+  if (Book == nullptr || Leaving) return;
+  int Idx = Book->FindPage(this);
+  if (Idx != wxNOT_FOUND && Book->GetSelection() != Idx) Book->SetSelection(Idx);
+}
+
+bool vrk_CGuiStdIlkPage::AskPending(bool Closing) {
+  if (!Dirty) return true;
+  BringToFront();
+  vrk_CUtilStr Title;
+  vrk_CUtilStr Text;
+  GetAskTexts(Title, Text);
+  int Answer = vrk_CGuiUtilStdDlg::DoMsgDlg(this, Title, Text, wxYES_NO | wxCANCEL);
+  if (Answer == wxID_YES) return CommitPending();
+  if (Answer == wxID_NO) {
+    if (Closing) {
+      SetDirty(false);
+    } else {
+      DropPending();
+    }
+    return true;
+  }
+  // Cancel, and any other way out of the dialog, keeps everything.
+  return false;
+}
+
+bool vrk_CGuiStdIlkPage::DepWantLeave() { return AskPending(false); }
+
+bool vrk_CGuiStdIlkPage::DepWantClose() { return AskPending(false); }
+
+void vrk_CGuiStdIlkPage::DepClose() {
+  if (Leaving || !AskPending(true)) return;
+  LeaveBook();
+}
+
+void vrk_CGuiStdIlkPage::DepActivate() {
+  BringToFront();
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnActivate(this);
+}
+
+void vrk_CGuiStdIlkPage::DepSetOwn(vrk_CGuiInterfOwn *Own) {
+  OwnRef.Attach(Own);
+  UpdateLabel();
+}
+
+void vrk_CGuiStdIlkPage::DepRefresh() { UpdateLabel(); }
+
+void vrk_CGuiStdIlkPage::OnCloseWindow(wxCloseEvent &Event) {
+  if (Leaving) return;
+  if (Event.CanVeto() && !AskPending(true)) {
+    Event.Veto();
+    return;
+  }
+  // A forced close cannot wait for an answer: what is pending goes.
+  LeaveBook();
+}
+
+void vrk_CGuiStdIlkPage::LeaveBook() {
+  Leaving = true;
+  // From here on nobody reaches the editor.
+  EyeNotifDisconnect();
+  if (wxBookCtrlBase *Book = GetBook()) {
+    int Idx = Book->FindPage(this);
+    if (Idx != wxNOT_FOUND) Book->RemovePage(Idx);
+  }
+  Hide();
+  // The owner's label loses the editor's modified mark.
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnRefresh();
+  // A book that goes first takes the page with it, and the call with the page.
+  CallAfter([this] { delete this; });
+}

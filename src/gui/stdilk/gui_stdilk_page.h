@@ -1,0 +1,74 @@
+// An editor on a page of the host's editor book. The page is the editor: it
+// lives as long as the page does, destroying the page destroys it, and weak
+// references to it read null from the moment it leaves the book.
+//
+// The host closes a page by calling its Close(): with pending changes the
+// page asks the person (Yes applies or saves them, No drops them, Cancel
+// vetoes the close), then leaves the book and is destroyed.
+//
+// Pending changes are in no file, so DepResetDirty (a file saved or dropped)
+// leaves them: only the person's answer, applying, reverting or saving ends
+// them.
+#pragma once
+
+#include <wx/panel.h>
+
+#include "gui/interf/gui_interf_dep.h"
+#include "gui/interf/gui_interf_env.h"
+
+class wxBookCtrlBase;
+class wxCloseEvent;
+
+class vrk_CGuiStdIlkPage : public wxPanel, public vrk_CGuiInterfDep {
+ public:
+  // Ask the person about pending changes: Yes applies or saves them, No
+  // drops them, Cancel answers false.
+  bool DepWantLeave() override;
+  bool DepWantClose() override;
+  // Asks the same, then leaves the book unless the person cancelled.
+  void DepClose() override;
+  // Brings the page to the front and tells the owner.
+  void DepActivate() override;
+  void DepSetOwn(vrk_CGuiInterfOwn *Own) override;
+  void DepRefresh() override;
+  // True while there are pending changes.
+  bool DepIsDirty() override;
+
+ protected:
+  vrk_CGuiStdIlkPage(vrk_CGuiInterfEnv *Env, wxBookCtrlBase *Book, const wxString &Name);
+  ~vrk_CGuiStdIlkPage() override;
+
+  // Adds the page to the book and shows it; the maker calls it once the
+  // page's controls are there.
+  void AddToBook(wxBookCtrlBase *Book);
+  // Keeps the pending changes; false when that failed (reported).
+  virtual bool CommitPending() = 0;
+  virtual void DropPending() = 0;
+  // The page's text, without the modified mark.
+  virtual vrk_CUtilStr CalcLabel() = 0;
+  virtual void GetAskTexts(vrk_CUtilStr &Title, vrk_CUtilStr &Text) = 0;
+
+  // Notes whether there are pending changes; a change of state updates the
+  // page's text and tells the owner (OwnRefresh), so its label follows.
+  void SetDirty(bool NewDirty);
+  void UpdateLabel();
+  void BringToFront();
+  // The question about pending changes; true: the caller may go on. When
+  // the page is about to go, No only forgets the changes.
+  bool AskPending(bool Closing);
+  vrk_CUtilMsgHandler *GetMsgHandler() const;
+
+  vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
+  vrk_CUtilEyePtr<vrk_CGuiInterfOwn> OwnRef;
+
+ private:
+  void OnCloseWindow(wxCloseEvent &Event);
+  // Leaves the book now and is destroyed once the toolkit is back in its
+  // loop, so a caller up the stack (a handler of this very page) never runs
+  // on a destroyed window.
+  void LeaveBook();
+  wxBookCtrlBase *GetBook() const;
+
+  bool Dirty = false;
+  bool Leaving = false;
+};

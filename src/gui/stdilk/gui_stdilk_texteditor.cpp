@@ -1,0 +1,171 @@
+#include "gui/stdilk/gui_stdilk_texteditor.h"
+
+#include <wx/bookctrl.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+
+#include <cstring>
+
+#include "gui/interf/gui_interf_node.h"
+#include "gui/stdilk/gui_stdilk_module.h"
+#include "gui/util/gui_util_decor.h"
+#include "util/file/util_cachedfile.h"
+#include "util/file/util_destfile.h"
+#include "util/file/util_filesystem.h"
+#include "util/snk/util_snkextract.h"
+#include "util/text/util_textstreampos.h"
+
+namespace {
+constexpr const char *Src = "gui/stdilk/gui_stdilk_texteditor";
+}  // namespace
+
+vrk_CGuiStdIlkTextEditorIlk *vrk_CGuiStdIlkTextEditorIlk::Create() {
+  return new (Src, __LINE__) vrk_CGuiStdIlkTextEditorIlk;
+}
+
+vrk_CGuiStdIlkTextEditorIlk::vrk_CGuiStdIlkTextEditorIlk() = default;
+
+vrk_CGuiStdIlkTextEditorIlk::~vrk_CGuiStdIlkTextEditorIlk() = default;
+
+void vrk_CGuiStdIlkTextEditorIlk::IlkInit(vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) {
+  EnvRef.Attach(Env);
+  vrk_CUtilSnkExtract Extract(vrk_GuiStdIlkMsgHandler(Env), Param);
+  Extract.CheckForUnknown();
+}
+
+vrk_CGuiInterfDep *vrk_CGuiStdIlkTextEditorIlk::IlkCreateEditor() {
+  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  wxBookCtrlBase *Book = Env != nullptr ? Env->EnvGetEditorBook() : nullptr;
+  if (Book == nullptr) return nullptr;
+  return vrk_CGuiStdIlkTextEditor::Open(Env, Book);
+}
+
+vrk_CGuiStdIlkTextEditor *vrk_CGuiStdIlkTextEditor::Open(vrk_CGuiInterfEnv *Env, wxBookCtrlBase *Book) {
+  auto *Editor = new vrk_CGuiStdIlkTextEditor(Env, Book);
+  Editor->AddToBook(Book);
+  return Editor;
+}
+
+vrk_CGuiStdIlkTextEditor::vrk_CGuiStdIlkTextEditor(vrk_CGuiInterfEnv *Env, wxBookCtrlBase *Book)
+    : vrk_CGuiStdIlkPage(Env, Book, "ilk_texteditor") {
+  auto *Main = new wxBoxSizer(wxVERTICAL);
+  Text = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
+                        wxTE_MULTILINE | wxTE_DONTWRAP, wxDefaultValidator, "text");
+  Text->SetFont(wxFont(wxFontInfo().Family(wxFONTFAMILY_TELETYPE)));
+  // Nothing is there to edit until a file is read.
+  Text->SetEditable(false);
+  Main->Add(Text, 1, wxEXPAND);
+  SetSizer(Main);
+  Text->Bind(wxEVT_TEXT, [this](wxCommandEvent &) {
+    if (!Loading && Loaded) SetDirty(true);
+  });
+  // Key presses in the control come up to the page first.
+  Bind(wxEVT_CHAR_HOOK, &vrk_CGuiStdIlkTextEditor::OnCharHook, this);
+}
+
+vrk_CGuiStdIlkTextEditor::~vrk_CGuiStdIlkTextEditor() { EyeNotifDisconnect(); }
+
+vrk_CUtilStr vrk_CGuiStdIlkTextEditor::CalcLabel() { return vrk_CGuiUtilDecor::CalcPathName(EnvRef.Get(), Path, false); }
+
+void vrk_CGuiStdIlkTextEditor::GetAskTexts(vrk_CUtilStr &Title, vrk_CUtilStr &Msg) {
+  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  Title = vrk_GuiStdIlkText(Env, "dlg_modifiedfile_title", "Modified file");
+  vrk_CUtilStrBuf Buf(vrk_GuiStdIlkText(Env, "dlg_modifiedfile_text", "Save the changes to \"[path]\"?"));
+  Buf.Replace("[path]", Path);
+  Msg = Buf.GetStr();
+}
+
+bool vrk_CGuiStdIlkTextEditor::CommitPending() { return Save(); }
+
+// The edits go: the control shows the file as it is on the disk.
+void vrk_CGuiStdIlkTextEditor::DropPending() { Load(); }
+
+void vrk_CGuiStdIlkTextEditor::Load() {
+  vrk_CUtilMsgHandler *Handler = GetMsgHandler();
+  vrk_CUtilPtr<vrk_CUtilCachedFile> File(
+      new (Src, __LINE__) vrk_CUtilCachedFile(Handler, Path, "", Path, 0, MaxFileSize));
+  wxString Content;
+  Loaded = false;
+  if (File->IsOpen()) {
+    Content = wxString::FromUTF8(File->GetData(), File->GetSize());
+    bool IsText = std::memchr(File->GetData(), 0, File->GetSize()) == nullptr &&
+                  (File->GetSize() == 0 || !Content.empty());
+    if (IsText) {
+      Loaded = true;
+    } else {
+      Content.clear();
+      vrk_GuiStdIlkReport(Handler, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_texteditor.not_text",
+                          "\"[1]\" is not UTF-8 text; the editor shows nothing and saves nothing.", Path, {Path});
+    }
+    File->Close();
+  }
+  Loading = true;
+  Text->ChangeValue(Content);
+  Loading = false;
+  Text->SetEditable(Loaded);
+  SetDirty(false);
+  UpdateLabel();
+}
+
+bool vrk_CGuiStdIlkTextEditor::Save() {
+  // What was never read is never written.
+  if (!Loaded) return true;
+  vrk_CUtilMsgHandler *Handler = GetMsgHandler();
+  vrk_CUtilPtr<vrk_CUtilDestFile> File(new (Src, __LINE__) vrk_CUtilDestFile(Handler, Path, "", Path, true, -1));
+  vrk_CUtilStr Content = vrk_GuiInterfEngStrOfWxStr(Text->GetValue());
+  bool Written = File->Write(Content.Std()) && File->Close();
+  if (!Written) {
+    // The old file stays as it was; the edits stay too.
+    File->Abandon();
+    return false;
+  }
+  SetDirty(false);
+  return true;
+}
+
+bool vrk_CGuiStdIlkTextEditor::DepSaveDirty() { return !DepIsDirty() || Save(); }
+
+void vrk_CGuiStdIlkTextEditor::DepSetPath(const vrk_CUtilStr &NewPath) {
+  Path = NewPath;
+  bool KeepEdits = Opened && DepIsDirty();
+  Opened = true;
+  if (KeepEdits) {
+    UpdateLabel();
+    return;
+  }
+  Load();
+}
+
+bool vrk_CGuiStdIlkTextEditor::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
+  vrk_CUtilTextStreamPos Pos;
+  vrk_CUtilTextStreamPos::ParseStd(Pos, CtxInfo);
+  if (Path.IsEmpty() || Pos.FileName != Path) return false;
+  BringToFront();
+  if (Pos.Line > 0) {
+    long At = Text->XYToPosition(Pos.Col > 0 ? Pos.Col - 1 : 0, Pos.Line - 1);
+    // A column past the end of its line goes to the line's start.
+    if (At < 0) At = Text->XYToPosition(0, Pos.Line - 1);
+    if (At < 0) At = Text->GetLastPosition();
+    Text->SetInsertionPoint(At);
+    Text->ShowPosition(At);
+  }
+  Text->SetFocus();
+  return true;
+}
+
+bool vrk_CGuiStdIlkTextEditor::DepExtChanged(const vrk_CUtilStr &ChangedPath) {
+  // Edits are never replaced from outside, and a file that went leaves its
+  // text in place.
+  if (ChangedPath != Path || DepIsDirty()) return false;
+  if (!vrk_CUtilFilesystem::IsFileExisting(nullptr, "", Path)) return false;
+  Load();
+  return true;
+}
+
+void vrk_CGuiStdIlkTextEditor::OnCharHook(wxKeyEvent &Event) {
+  if (Event.GetModifiers() != wxMOD_CONTROL || (Event.GetKeyCode() != 'S' && Event.GetKeyCode() != 's')) {
+    Event.Skip();
+    return;
+  }
+  if (DepIsDirty()) Save();
+}

@@ -1,0 +1,65 @@
+// "ilk_texteditor": a kind whose editor shows a text file on a page of the
+// host's editor book, in a multi-line control named "text", and saves it
+// (Ctrl+S on the page, or the host's save walk).
+#pragma once
+
+#include "gui/interf/gui_interf_ilk.h"
+#include "gui/stdilk/gui_stdilk_page.h"
+
+class wxKeyEvent;
+class wxTextCtrl;
+
+class vrk_CGuiStdIlkTextEditorIlk : public vrk_CGuiInterfIlk {
+ public:
+  static vrk_CGuiStdIlkTextEditorIlk *Create();
+  // Takes no keys.
+  void IlkInit(vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) override;
+  // A new editor on a new page of the editor book; null without a book.
+  vrk_CGuiInterfDep *IlkCreateEditor() override;
+
+ private:
+  vrk_CGuiStdIlkTextEditorIlk();
+  ~vrk_CGuiStdIlkTextEditorIlk() override;
+
+  vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
+};
+
+class vrk_CGuiStdIlkTextEditor final : public vrk_CGuiStdIlkPage {
+ public:
+  // Larger files are refused: the control is no place for them.
+  static constexpr long long MaxFileSize = 16ll << 20;
+
+  static vrk_CGuiStdIlkTextEditor *Open(vrk_CGuiInterfEnv *Env, wxBookCtrlBase *Book);
+
+  // Saves when there are unsaved edits; false when saving failed.
+  bool DepSaveDirty() override;
+  // The first path opens the file. A later one is the file's new name after
+  // a rename: unsaved edits stay, a clean editor reads the file again.
+  void DepSetPath(const vrk_CUtilStr &NewPath) override;
+  // Puts the caret at the line and column when the place is in this file.
+  bool DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) override;
+  // A clean editor reads its file again when it changed outside.
+  bool DepExtChanged(const vrk_CUtilStr &ChangedPath) override;
+
+ private:
+  vrk_CGuiStdIlkTextEditor(vrk_CGuiInterfEnv *Env, wxBookCtrlBase *Book);
+  ~vrk_CGuiStdIlkTextEditor() override;
+
+  bool CommitPending() override;
+  void DropPending() override;
+  vrk_CUtilStr CalcLabel() override;
+  void GetAskTexts(vrk_CUtilStr &Title, vrk_CUtilStr &Text) override;
+
+  // Reads the file into the control. A file that cannot be read, or is not
+  // UTF-8 text, is reported and leaves the control empty and read-only, so
+  // nothing can ever be saved over it.
+  void Load();
+  bool Save();
+  void OnCharHook(wxKeyEvent &Event);
+
+  wxTextCtrl *Text = nullptr;
+  vrk_CUtilStr Path;
+  bool Loaded = false;
+  bool Opened = false;
+  bool Loading = false;
+};

@@ -1,0 +1,12 @@
+#include "gui/stdilk/gui_stdilk_versioncheck.h"
+
+#include "gui/stdilk/gui_stdilk_module.h"
+#include "sys/sys_version.h"
+
+vrk_CGuiStdIlkVersionCheck::vrk_CGuiStdIlkVersionCheck() {
+  vrk_SysVersionCheckWith("gui/stdilk/gui_stdilk_versioncheck", vrk_GuiStdIlkBuildTag);
+}
+
+namespace {
+const vrk_CGuiStdIlkVersionCheck VersionCheck;
+}  // namespace

@@ -1,0 +1,218 @@
+// The text editor, opened by a real edit-file node of gui_stdnode: loading,
+// editing, saving, the modified mark on the node's label and the questions.
+#include <gtest/gtest.h>
+#include <wx/textctrl.h>
+
+#include <cerrno>
+
+#include "stdilk_fixture.h"
+#include "util/file/util_fileio.h"
+
+namespace {
+
+class StdIlkTextEditor : public StdIlkTest {
+ protected:
+  void SetUp() override {
+    StdIlkTest::SetUp();
+    Env.Texts["dlg_modifiedfile_text"] = "Save [path]?";
+    Path = Dir / "a.txt";
+    Dir.WriteFile("a.txt", "one\ntwo \xc3\xa4\n");
+  }
+  void TearDown() override {
+    Node = nullptr;
+    StdIlkTest::TearDown();
+  }
+  // The node of the file, bound in the tree, with its editor open.
+  wxTextCtrl *OpenNode(const std::string &File) {
+    Node = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(&Env.Msgs, "", Env.Suppl.Get(), "node_editfile", "korvex_c164x12u");
+    EXPECT_TRUE(Node);
+    if (!Node) return nullptr;
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> Param = vrk_TestReadChunk("editor_ident = \"ilk_texteditor\"\n");
+    Node->NodeInit("cfg", &Env, Param.Get());
+    Item = Bind(Node.Get(), &Own);
+    Node->DepSetPath(File);
+    Node->DepMenuCmd(8);
+    EXPECT_EQ(PageCnt(), 1);
+    return PageCnt() == 1 ? Control(Page(0), "text") : nullptr;
+  }
+  vrk_CGuiInterfDep *Editor() { return PageCnt() > 0 ? dynamic_cast<vrk_CGuiInterfDep *>(Page(0)) : nullptr; }
+
+  std::string Path;
+  vrk_CTestOwn Own;
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Node;
+  wxTreeItemId Item;
+};
+
+TEST_F(StdIlkTextEditor, EditsAreMarkedOnTheNodeAndCtrlSWritesThem) {
+  wxTextCtrl *Text = OpenNode(Path);
+  ASSERT_NE(Text, nullptr);
+  EXPECT_EQ(Value(Text), "one\ntwo \xc3\xa4\n");
+  EXPECT_TRUE(Text->IsEditable());
+  EXPECT_EQ(PageText(0), "a.txt");
+  EXPECT_EQ(Label(Item), "a.txt");
+
+  Type(Text, "one\n2 \xc3\xa4\n\n");
+  EXPECT_EQ(Label(Item), "a.txt *");
+  EXPECT_EQ(PageText(0), "a.txt *");
+  EXPECT_EQ(Dir.ReadFile("a.txt"), "one\ntwo \xc3\xa4\n");
+
+  PressCtrlS(Text);
+  EXPECT_EQ(Dir.ReadFile("a.txt"), "one\n2 \xc3\xa4\n\n");
+  EXPECT_EQ(Label(Item), "a.txt");
+  EXPECT_EQ(PageText(0), "a.txt");
+  EXPECT_TRUE(Env.Msgs.Reports.empty()) << Env.Msgs.Dump();
+}
+
+TEST_F(StdIlkTextEditor, TheSaveWalkWritesOnlyUnsavedEditsAndAFailedSaveKeepsThem) {
+  wxTextCtrl *Text = OpenNode(Path);
+  ASSERT_NE(Text, nullptr);
+  // Clean: the file on the disk is not touched, whatever it holds now.
+  Dir.WriteFile("a.txt", "outside");
+  EXPECT_TRUE(Node->DepSaveDirty());
+  EXPECT_EQ(Dir.ReadFile("a.txt"), "outside");
+
+  Type(Text, "mine");
+  vrk_CUtilFileIoFaulty Faulty;
+  Faulty.FailAt(vrk_CUtilFileIo::OpRename, 1, EIO);
+  {
+    vrk_CUtilFileIoScope Scope(&Faulty);
+    EXPECT_FALSE(Node->DepSaveDirty());
+  }
+  EXPECT_EQ(Dir.ReadFile("a.txt"), "outside");
+  EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1) << Env.Msgs.Dump();
+  EXPECT_EQ(Label(Item), "a.txt *");
+  EXPECT_EQ(Value(Text), "mine");
+
+  EXPECT_TRUE(Node->DepSaveDirty());
+  EXPECT_EQ(Dir.ReadFile("a.txt"), "mine");
+  EXPECT_EQ(Label(Item), "a.txt");
+}
+
+TEST_F(StdIlkTextEditor, ClosingWithUnsavedEditsAsksThePerson) {
+  struct Case {
+    const char *Name;
+    bool ByPage;
+    int Answer;
+    bool Gone;
+    const char *OnDisk;
+  } Cases[] = {
+      {"Yes saves", false, wxID_YES, true, "edited"},
+      {"No drops", false, wxID_NO, true, "one\ntwo \xc3\xa4\n"},
+      {"Cancel keeps", false, wxID_CANCEL, false, "one\ntwo \xc3\xa4\n"},
+      {"the page: Yes", true, wxID_YES, true, "edited"},
+      {"the page: Cancel vetoes", true, wxID_CANCEL, false, "one\ntwo \xc3\xa4\n"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Dir.WriteFile("a.txt", "one\ntwo \xc3\xa4\n");
+    wxTextCtrl *Text = OpenNode(Path);
+    ASSERT_NE(Text, nullptr);
+    wxWindow *EdPage = Page(0);
+    Type(Text, "edited");
+    User.AnswerMsg(C.Answer);
+    std::size_t Asked = User.GetDlgs().size();
+    if (C.ByPage) {
+      EXPECT_EQ(EdPage->Close(), C.Gone);
+    } else {
+      Node->DepClose();
+    }
+    ASSERT_EQ(User.GetDlgs().size(), Asked + 1);
+    EXPECT_EQ(User.GetDlgs().back().Title, "dlg_modifiedfile_title");
+    EXPECT_EQ(User.GetDlgs().back().Text, "Save " + Path + "?");
+    EXPECT_EQ(Dir.ReadFile("a.txt"), C.OnDisk);
+    EXPECT_EQ(PageCnt(), C.Gone ? 0 : 1);
+    // The mark goes with the edits, and stays with them.
+    EXPECT_EQ(Label(Item), C.Gone ? "a.txt" : "a.txt *");
+    if (!C.Gone) {
+      User.AnswerMsg(wxID_CANCEL);
+      EXPECT_FALSE(Node->DepWantClose());
+      User.AnswerMsg(wxID_NO);
+      Node->DepClose();
+      EXPECT_EQ(PageCnt(), 0);
+    }
+    vrk_CGuiInterfNode::NodeDestroyItem(Tree, Item);
+    vrk_TestWxYield();
+  }
+}
+
+TEST_F(StdIlkTextEditor, AFileThatCannotBeShownAsTextIsNeverSaved) {
+  Dir.WriteFile("bin.txt", std::string("ab\0cd", 5));
+  Dir.WriteFile("latin.txt", "caf\xe9");
+  struct Case {
+    const char *File;
+    const char *Code;
+    const char *After;  // the file's bytes after an edit and Ctrl+S; null: still missing
+  } Cases[] = {
+      {"missing.txt", "util/file/util_cachedfile.open_failed", nullptr},
+      {"bin.txt", "gui/stdilk/gui_stdilk_texteditor.not_text", "ab\0cd"},
+      {"latin.txt", "gui/stdilk/gui_stdilk_texteditor.not_text", "caf\xe9"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.File);
+    Env.Msgs.Reports.clear();
+    wxTextCtrl *Text = OpenNode(Dir / C.File);
+    ASSERT_NE(Text, nullptr);
+    ASSERT_EQ(Env.Msgs.Reports.size(), 1u) << Env.Msgs.Dump();
+    EXPECT_EQ(Env.Msgs.Reports[0].Code, C.Code);
+    EXPECT_FALSE(Text->IsEditable());
+    Type(Text, "typed anyway");
+    PressCtrlS(Text);
+    EXPECT_TRUE(Node->DepSaveDirty());
+    EXPECT_EQ(Label(Item), C.File);
+    if (C.After == nullptr) {
+      EXPECT_EQ(Dir.List(), (std::vector<std::string>{"a.txt", "bin.txt", "latin.txt"}));
+    } else {
+      EXPECT_EQ(Dir.ReadFile(C.File), std::string(C.After, C.File == std::string("bin.txt") ? 5 : 4));
+    }
+    Node->DepClose();
+    vrk_CGuiInterfNode::NodeDestroyItem(Tree, Item);
+    vrk_TestWxYield();
+  }
+}
+
+TEST_F(StdIlkTextEditor, AMessagePlacePutsTheCaretThere) {
+  Dir.WriteFile("a.txt", "first\nsecond line\nthird\n");
+  wxTextCtrl *Text = OpenNode(Path);
+  ASSERT_NE(Text, nullptr);
+  struct Case {
+    std::string Place;
+    long Line, Col;  // where the caret goes (0-based)
+  } Cases[] = {
+      {Path + ":2:4", 1, 3},
+      {Path + ":3", 2, 0},
+      {Path + ":2:99", 1, 0},  // a column past the line's end: its start
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Place);
+    EXPECT_TRUE(Node->DepShowCtxInfo(C.Place));
+    EXPECT_EQ(Text->GetInsertionPoint(), Text->XYToPosition(C.Col, C.Line));
+  }
+  EXPECT_FALSE(Editor()->DepShowCtxInfo(Dir / "b.txt:1:1"));
+}
+
+TEST_F(StdIlkTextEditor, ARenameKeepsUnsavedEditsAndOutsideChangesReachOnlyACleanEditor) {
+  wxTextCtrl *Text = OpenNode(Path);
+  ASSERT_NE(Text, nullptr);
+  vrk_CGuiInterfDep *Ed = Editor();
+  ASSERT_NE(Ed, nullptr);
+  Dir.WriteFile("a.txt", "from outside\n");
+  EXPECT_TRUE(Ed->DepExtChanged(Path));
+  EXPECT_EQ(Value(Text), "from outside\n");
+  EXPECT_FALSE(Ed->DepExtChanged(Dir / "other.txt"));
+
+  Type(Text, "mine\n");
+  Dir.WriteFile("a.txt", "again from outside\n");
+  EXPECT_FALSE(Ed->DepExtChanged(Path));
+  EXPECT_EQ(Value(Text), "mine\n");
+
+  // The file is renamed on the disk and the node hands its editor the new name.
+  std::rename(Path.c_str(), (Dir / "b.txt").c_str());
+  Node->DepSetPath(Dir / "b.txt");
+  EXPECT_EQ(Value(Text), "mine\n");
+  EXPECT_EQ(PageText(0), "b.txt *");
+  EXPECT_TRUE(Node->DepSaveDirty());
+  EXPECT_EQ(Dir.ReadFile("b.txt"), "mine\n");
+  EXPECT_EQ(Dir.List(), std::vector<std::string>{"b.txt"});
+}
+
+}  // namespace

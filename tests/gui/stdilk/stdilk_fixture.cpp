@@ -1,0 +1,101 @@
+#include "stdilk_fixture.h"
+
+#include <wx/button.h>
+#include <wx/frame.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/treectrl.h>
+
+#include "support/support_leak.h"
+#include "support/support_module.h"
+
+namespace {
+// After every test of this program: no block of the module's sources alive.
+const bool LeakCheckInstalled = (vrk_TestInstallLeakCheck("gui/stdilk/"), true);
+}  // namespace
+
+void StdIlkTest::SetUp() {
+  vrk_TestWxFixture::SetUp();
+  (void)LeakCheckInstalled;
+  for (const char *Name : {"gui_stdilk", "gui_stdnode"}) {
+    vrk_TestModule &Module = vrk_TestLoadModule(Name);
+    ASSERT_TRUE(Module.IsLoaded()) << Module.Error;
+    Env.Suppl->Register(Module.Cover->CoverCreateSuppl(nullptr, "", nullptr));
+  }
+  Book = new wxNotebook(vrk_TestWxGetFrame(), wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
+  Env.EditorBook = Book;
+  Tree->SetEnv(&Env);
+}
+
+void StdIlkTest::TearDown() {
+  // Nodes go with the items, editors with their pages, then the suppliers.
+  DestroyCtrl();
+  Env.EditorBook = nullptr;
+  delete Book;
+  Book = nullptr;
+  vrk_TestWxYield();
+  Env.Suppl->UnregisterAll();
+  vrk_TestWxFixture::TearDown();
+}
+
+vrk_CUtilPtr<vrk_CGuiInterfIlk> StdIlkTest::MakeIlk(const std::string &Ident, const std::string &Param) {
+  vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk =
+      vrk_CompSupplObjAs<vrk_CGuiInterfIlk>(&Env.Msgs, "", Env.Suppl.Get(), Ident, "korvex_c164x12u");
+  EXPECT_TRUE(Ilk) << Ident << "\n" << Env.Msgs.Dump();
+  if (!Ilk) return Ilk;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> ParamChunk;
+  if (!Param.empty()) ParamChunk = vrk_TestReadChunk(Param, Ident + ".cfg");
+  Ilk->IlkInit(&Env, ParamChunk.Get());
+  return Ilk;
+}
+
+wxTreeItemId StdIlkTest::Bind(vrk_CGuiInterfNode *Node, vrk_CGuiInterfOwn *Own) {
+  wxTreeItemId Item = Tree->TreeInsertChildAt(Root, Tree->TreeGetChildCnt(Root));
+  Node->NodeAttachItem(Tree, Item);
+  vrk_CGuiInterfNode::NodeAssign(Tree, Item, Node);
+  Node->DepSetOwn(Own);
+  return Item;
+}
+
+std::string StdIlkTest::Label(const wxTreeItemId &Item) const { return Ctrl->GetItemText(Item).utf8_string(); }
+
+int StdIlkTest::PageCnt() const { return static_cast<int>(Book->GetPageCount()); }
+
+wxWindow *StdIlkTest::Page(int Idx) const {
+  EXPECT_LT(Idx, PageCnt());
+  return Idx < PageCnt() ? Book->GetPage(Idx) : nullptr;
+}
+
+std::string StdIlkTest::PageText(int Idx) const { return Book->GetPageText(Idx).utf8_string(); }
+
+int StdIlkTest::Selected() const { return Book->GetSelection(); }
+
+wxTextCtrl *StdIlkTest::Control(wxWindow *OnPage, const std::string &Name) const {
+  wxWindow *Found = OnPage != nullptr ? OnPage->FindWindow(wxString::FromUTF8(Name)) : nullptr;
+  auto *Text = dynamic_cast<wxTextCtrl *>(Found);
+  EXPECT_NE(Text, nullptr) << "no control " << Name;
+  return Text;
+}
+
+void StdIlkTest::Type(wxTextCtrl *Ctrl, const std::string &Text) {
+  if (Ctrl != nullptr) Ctrl->SetValue(wxString::FromUTF8(Text));
+}
+
+void StdIlkTest::Click(wxWindow *OnPage, const std::string &Name) const {
+  auto *Button = dynamic_cast<wxButton *>(OnPage != nullptr ? OnPage->FindWindow(Name) : nullptr);
+  ASSERT_NE(Button, nullptr) << "no button " << Name;
+  ASSERT_TRUE(Button->IsEnabled()) << "a person cannot click the disabled " << Name;
+  wxCommandEvent Event(wxEVT_BUTTON, Button->GetId());
+  Event.SetEventObject(Button);
+  Button->ProcessWindowEvent(Event);
+}
+
+void StdIlkTest::PressCtrlS(wxWindow *Focus) {
+  wxKeyEvent Event(wxEVT_CHAR_HOOK);
+  Event.m_keyCode = 'S';
+  Event.SetControlDown(true);
+  Event.SetEventObject(Focus);
+  Focus->ProcessWindowEvent(Event);
+}
+
+std::string StdIlkTest::Value(wxTextCtrl *Ctrl) { return Ctrl != nullptr ? Ctrl->GetValue().utf8_string() : ""; }
