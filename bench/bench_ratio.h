@@ -29,6 +29,8 @@ struct vrk_BenchValue {
 namespace vrk_bench_detail {
 class Collector : public benchmark::ConsoleReporter {
  public:
+  // Without colours: the ratio lines must start their lines for tools/bench.
+  Collector() : ConsoleReporter(OO_Tabular) {}
   std::map<std::string, double> Times;  // real time per iteration, ns
   void ReportRuns(const std::vector<Run> &Runs) override {
     for (const Run &R : Runs)
@@ -62,6 +64,7 @@ inline int vrk_BenchMain(int argc, char **argv, const std::vector<vrk_BenchRatio
   }
   benchmark::Shutdown();
   std::fflush(stdout);
+  std::printf("\n");
   for (const std::string &L : Lines) std::printf("%s\n", L.c_str());
   return 0;
 }

@@ -456,7 +456,8 @@ wxTreeItemId vrk_CGuiUtilTreeCtrl::DoInsertAfter(const wxTreeItemId &Parent, con
 
 void vrk_CGuiUtilTreeCtrl::OnItemExpanding(wxTreeEvent &Event) {
   Event.Skip();
-  // The children are about to be seen: they get their texts and images now.
-  if (vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Event.GetItem())) ShowPendingChildren(this, R);
+  // The node reads its children first; then they are about to be seen and
+  // get their texts and images.
   if (Tree != nullptr && Tree->OnExpanding) Tree->OnExpanding(Event.GetItem());
+  if (vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Event.GetItem())) ShowPendingChildren(this, R);
 }
