@@ -63,6 +63,11 @@ void vrk_CGuiStdNodeEditChunk::DepClose() {
   if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepClose();
 }
 
+bool vrk_CGuiStdNodeEditChunk::DepIsDirty() {
+  vrk_CGuiInterfDep *Ed = Editor.Get();
+  return Ed != nullptr && Ed->DepIsDirty();
+}
+
 bool vrk_CGuiStdNodeEditChunk::DepSaveDirty() {
   vrk_CGuiInterfDep *Ed = Editor.Get();
   return Ed == nullptr || Ed->DepSaveDirty();

@@ -52,6 +52,11 @@ void vrk_CGuiStdNodeEditFile::DepClose() {
   if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepClose();
 }
 
+bool vrk_CGuiStdNodeEditFile::DepIsDirty() {
+  vrk_CGuiInterfDep *Ed = Editor.Get();
+  return Ed != nullptr && Ed->DepIsDirty();
+}
+
 bool vrk_CGuiStdNodeEditFile::DepSaveDirty() {
   vrk_CGuiInterfDep *Ed = Editor.Get();
   return Ed == nullptr || Ed->DepSaveDirty();

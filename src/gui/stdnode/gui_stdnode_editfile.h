@@ -14,6 +14,8 @@ class vrk_CGuiStdNodeEditFile : public vrk_CGuiStdNodeFile, public vrk_CGuiInter
   bool DepWantClose() override;
   void DepClose() override;
   bool DepSaveDirty() override;
+  // The open editor's unsaved state, for the host's unsaved mark.
+  bool DepIsDirty() override;
   bool DepUpdateCurrent() override;
   void DepSetPath(const vrk_CUtilStr &Path) override;
   bool DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) override;

@@ -93,6 +93,11 @@ void vrk_CGuiStdNodeListChunk::DepClose() {
   SyncChildren(nullptr);
 }
 
+bool vrk_CGuiStdNodeListChunk::DepIsDirty() {
+  vrk_CGuiInterfDep *Ed = Editor.Get();
+  return Ed != nullptr && Ed->DepIsDirty();
+}
+
 bool vrk_CGuiStdNodeListChunk::DepSaveDirty() {
   vrk_CGuiInterfDep *Ed = Editor.Get();
   return Ed == nullptr || Ed->DepSaveDirty();

@@ -18,6 +18,8 @@ class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   bool DepWantClose() override;
   void DepClose() override;
   bool DepSaveDirty() override;
+  // The open editor's unsaved state, for the host's unsaved mark.
+  bool DepIsDirty() override;
   bool DepUpdateCurrent() override;
   void DepSetOwn(vrk_CGuiInterfOwn *Own) override;
   void DepSetChunk(vrk_CUtilSnkChunk *NewChunk) override;

@@ -173,6 +173,8 @@ void vrk_CGuiStdNodeSnkFile::DepClose() {
   Chunk = nullptr;
 }
 
+bool vrk_CGuiStdNodeSnkFile::DepIsDirty() { return Dirty; }
+
 bool vrk_CGuiStdNodeSnkFile::DepSaveDirty() { return !Dirty || Save(); }
 
 bool vrk_CGuiStdNodeSnkFile::DepUpdateCurrent() {

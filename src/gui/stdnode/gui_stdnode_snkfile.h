@@ -17,6 +17,8 @@ class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfO
   bool DepWantClose() override;
   void DepClose() override;
   bool DepSaveDirty() override;
+  // Modified content in memory: what the host shows as the unsaved mark.
+  bool DepIsDirty() override;
   bool DepUpdateCurrent() override;
   void DepSetOwn(vrk_CGuiInterfOwn *Own) override;
   void DepSetPath(const vrk_CUtilStr &NewPath) override;

@@ -128,7 +128,9 @@ TEST_F(StdNodeEditFile, LabelCarriesTheModifiedMarkWhileTheEditorIsDirty) {
   Node->DepMenuCmd(33);
   vrk_CTestEditor *Ed = OnlyEditor();
   ASSERT_NE(Ed, nullptr);
+  EXPECT_FALSE(Node->DepIsDirty());
   Ed->Dirty = true;
+  EXPECT_TRUE(Node->DepIsDirty()) << "the host's unsaved mark asks the node";
   EXPECT_EQ(Label(Item), "a.txt") << "recomputed only on DepSetPath and OwnRefresh";
   AsOwn->OwnRefresh();
   EXPECT_EQ(Label(Item), "a.txt *");

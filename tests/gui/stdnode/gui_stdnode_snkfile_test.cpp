@@ -591,6 +591,8 @@ TEST_F(StdNodeSnkFile, AnEditorsChangeIsSavedAndTheResetReachesTheEditor) {
   Ed->Own->OwnMakeDirty(Ed);
   EXPECT_EQ(Label(Item), "a.snk *");
   EXPECT_TRUE(IsDirty());
+  // The host's unsaved mark asks the node itself.
+  EXPECT_TRUE(File->DepIsDirty());
   EXPECT_TRUE(File->DepUpdateCurrent());
   ASSERT_EQ(Env.Updates.size(), 1u);
   EXPECT_EQ(Env.Updates[0].Chunk.Get(), Ed->Chunk.Get());
@@ -598,6 +600,7 @@ TEST_F(StdNodeSnkFile, AnEditorsChangeIsSavedAndTheResetReachesTheEditor) {
   EXPECT_EQ(OnDisk(), Written(4));
   EXPECT_EQ(Ed->CountCalls("DepResetDirty"), 1);
   EXPECT_EQ(Label(Item), "a.snk");
+  EXPECT_FALSE(File->DepIsDirty());
 }
 
 }  // namespace
