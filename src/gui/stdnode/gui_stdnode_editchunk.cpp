@@ -45,18 +45,15 @@ void vrk_CGuiStdNodeEditChunk::NodeAttachItem(vrk_CGuiInterfTree *Tree, const wx
 }
 
 bool vrk_CGuiStdNodeEditChunk::DepPreventModify() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed == nullptr || Ed->DepPreventModify();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepPreventModify);
 }
 
 bool vrk_CGuiStdNodeEditChunk::DepWantLeave() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed == nullptr || Ed->DepWantLeave();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepWantLeave);
 }
 
 bool vrk_CGuiStdNodeEditChunk::DepWantClose() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed == nullptr || Ed->DepWantClose();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepWantClose);
 }
 
 void vrk_CGuiStdNodeEditChunk::DepClose() {
@@ -64,18 +61,15 @@ void vrk_CGuiStdNodeEditChunk::DepClose() {
 }
 
 bool vrk_CGuiStdNodeEditChunk::DepIsDirty() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed != nullptr && Ed->DepIsDirty();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepIsDirty, false);
 }
 
 bool vrk_CGuiStdNodeEditChunk::DepSaveDirty() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed == nullptr || Ed->DepSaveDirty();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepSaveDirty);
 }
 
 bool vrk_CGuiStdNodeEditChunk::DepUpdateCurrent() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed == nullptr || Ed->DepUpdateCurrent();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepUpdateCurrent);
 }
 
 void vrk_CGuiStdNodeEditChunk::DepSetOwn(vrk_CGuiInterfOwn *Own) { OwnRef.Attach(Own); }

@@ -39,13 +39,11 @@ void vrk_CGuiStdNodeEditFile::NodeInit(const vrk_CUtilStr &NewCfgInfo, vrk_CGuiI
 }
 
 bool vrk_CGuiStdNodeEditFile::DepWantLeave() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed == nullptr || Ed->DepWantLeave();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepWantLeave);
 }
 
 bool vrk_CGuiStdNodeEditFile::DepWantClose() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed == nullptr || Ed->DepWantClose();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepWantClose);
 }
 
 void vrk_CGuiStdNodeEditFile::DepClose() {
@@ -53,18 +51,15 @@ void vrk_CGuiStdNodeEditFile::DepClose() {
 }
 
 bool vrk_CGuiStdNodeEditFile::DepIsDirty() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed != nullptr && Ed->DepIsDirty();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepIsDirty, false);
 }
 
 bool vrk_CGuiStdNodeEditFile::DepSaveDirty() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed == nullptr || Ed->DepSaveDirty();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepSaveDirty);
 }
 
 bool vrk_CGuiStdNodeEditFile::DepUpdateCurrent() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed == nullptr || Ed->DepUpdateCurrent();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepUpdateCurrent);
 }
 
 void vrk_CGuiStdNodeEditFile::UpdateLabel() {

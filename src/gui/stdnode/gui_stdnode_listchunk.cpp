@@ -77,14 +77,16 @@ bool vrk_CGuiStdNodeListChunk::DepWantLeave() {
   if (TreeRef.Get() == nullptr) return true;
   if (vrk_CGuiInterfDep *Ed = Editor.Get())
     if (!Ed->DepWantLeave()) return false;
-  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false, [](vrk_CGuiInterfNode *N) { return N->DepWantLeave(); });
+  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false,
+                                   [](vrk_CGuiInterfNode *N) { return N->DepWantLeave(); });
 }
 
 bool vrk_CGuiStdNodeListChunk::DepWantClose() {
   if (TreeRef.Get() == nullptr) return true;
   if (vrk_CGuiInterfDep *Ed = Editor.Get())
     if (!Ed->DepWantClose()) return false;
-  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false, [](vrk_CGuiInterfNode *N) { return N->DepWantClose(); });
+  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false,
+                                   [](vrk_CGuiInterfNode *N) { return N->DepWantClose(); });
 }
 
 void vrk_CGuiStdNodeListChunk::DepClose() {
@@ -94,18 +96,15 @@ void vrk_CGuiStdNodeListChunk::DepClose() {
 }
 
 bool vrk_CGuiStdNodeListChunk::DepIsDirty() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed != nullptr && Ed->DepIsDirty();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepIsDirty, false);
 }
 
 bool vrk_CGuiStdNodeListChunk::DepSaveDirty() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed == nullptr || Ed->DepSaveDirty();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepSaveDirty);
 }
 
 bool vrk_CGuiStdNodeListChunk::DepUpdateCurrent() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed == nullptr || Ed->DepUpdateCurrent();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepUpdateCurrent);
 }
 
 void vrk_CGuiStdNodeListChunk::DepSetOwn(vrk_CGuiInterfOwn *Own) {
@@ -140,7 +139,8 @@ bool vrk_CGuiStdNodeListChunk::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
   Tree->TreeSelectItem(ItemId);
   bool Shown = false;
   // Every child is asked, also after one has shown the place.
-  vrk_GuiStdNodeEachChild(Tree, ItemId, [&](int, vrk_CGuiInterfNode *N) { Shown = N->DepShowCtxInfo(CtxInfo) || Shown; });
+  vrk_GuiStdNodeEachChild(Tree, ItemId,
+                          [&](int, vrk_CGuiInterfNode *N) { Shown = N->DepShowCtxInfo(CtxInfo) || Shown; });
   if (!Shown) {
     OpenEditor();
     if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepShowCtxInfo(CtxInfo);
@@ -150,7 +150,8 @@ bool vrk_CGuiStdNodeListChunk::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
 
 void vrk_CGuiStdNodeListChunk::DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) {
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
-  if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = vrk_GuiStdNodeCreateIlk(Env, EditorIlkInfo, EditorIlkIdent, EditorIlkParam.Get()))
+  if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk =
+          vrk_GuiStdNodeCreateIlk(Env, EditorIlkInfo, EditorIlkIdent, EditorIlkParam.Get()))
     Ilk->IlkSelfTest(Problems);
   // A list kind that several lists share is tested once per pass.
   if (Problems.DefineAt(ListIlkName)) return;
@@ -190,8 +191,7 @@ void vrk_CGuiStdNodeListChunk::BuildListIlk() {
 }
 
 bool vrk_CGuiStdNodeListChunk::EditorAllowsModify() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  return Ed == nullptr || Ed->DepPreventModify();
+  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepPreventModify);
 }
 
 void vrk_CGuiStdNodeListChunk::RefreshEditor() {
@@ -281,7 +281,8 @@ void vrk_CGuiStdNodeListChunk::SyncChildren(vrk_CGuiInterfDep *Exempt) {
     if (ChildNode) ChildNode->DepClose();
     vrk_CUtilPtr<vrk_CGuiInterfNode> NewNode;
     if (ListIlk)
-      if (vrk_CUtilPtr<vrk_CGuiInterfIlk> ElemIlk = ListIlk->IlkGetElemIlk(ChildChunk)) NewNode = ElemIlk->IlkCreateNode();
+      if (vrk_CUtilPtr<vrk_CGuiInterfIlk> ElemIlk = ListIlk->IlkGetElemIlk(ChildChunk))
+        NewNode = ElemIlk->IlkCreateNode();
     vrk_CGuiInterfNode::NodeAssign(Tree, ChildItemId, NewNode.Get());
     if (!NewNode) continue;
     NewNode->NodeAttachItem(Tree, ChildItemId);

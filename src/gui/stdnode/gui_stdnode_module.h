@@ -3,10 +3,10 @@
 // creation, the walks over child items).
 #pragma once
 
-#include <functional>
-
 #include <wx/treebase.h>
 #include <wx/treectrl.h>
+
+#include <functional>
 
 #include "comp/comp_suppl.h"
 #include "gui/interf/gui_interf_env.h"
@@ -26,7 +26,7 @@ inline constexpr const char *vrk_GuiStdNodeBuildDesc =
     "korvex_v5x0x6_t164x12u_c164x12u_tavrel_win32_vc7x1_debug_fwin32vc7x1debug";
 
 extern "C" __attribute__((visibility("default"))) void Korvex_Module_Entrance(int *OutLen, int BufSize, char *Buf,
-                                                                             vrk_CCompModuleCover **OutCover);
+                                                                              vrk_CCompModuleCover **OutCover);
 
 class vrk_CGuiStdNodeModuleCover : public vrk_CCompModuleCover {
  public:
@@ -42,7 +42,7 @@ class vrk_CGuiStdNodeSuppl : public vrk_CCompSuppl {
  public:
   ~vrk_CGuiStdNodeSuppl() override;
   vrk_CUtilPtr<vrk_CCompObj> SupplCreateObj(vrk_CUtilMsgHandler *MsgHandler, const vrk_CUtilStr &Info,
-                                             const vrk_CUtilStr &Ident, const vrk_CUtilStr &Version) override;
+                                            const vrk_CUtilStr &Ident, const vrk_CUtilStr &Version) override;
 };
 
 // The environment's message handler, or null without an environment.
@@ -67,7 +67,7 @@ vrk_CUtilPtr<T> vrk_GuiStdNodeCreateComp(vrk_CGuiInterfEnv *Env, const vrk_CUtil
 // then IlkInit with the environment and Param. Null when anything failed
 // (the engine has reported why).
 vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_GuiStdNodeCreateIlk(vrk_CGuiInterfEnv *Env, const vrk_CUtilStr &Info,
-                                                         const vrk_CUtilStr &Ident, vrk_CUtilSnkChunk *Param);
+                                                        const vrk_CUtilStr &Ident, vrk_CUtilSnkChunk *Param);
 
 // Asks Ask of the node of every child item of Item, in tree order, skipping
 // items without a node. The first answer equal to StopAt ends the walk with
@@ -79,6 +79,13 @@ bool vrk_GuiStdNodeAskChildren(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Ite
 // index counts items without a node too, which are skipped.
 void vrk_GuiStdNodeEachChild(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item,
                              const std::function<void(int, vrk_CGuiInterfNode *)> &Visit);
+
+// The open editor's answer to Query: a "may I" query is true without an
+// editor; DepIsDirty, asked with Default false, is false without one.
+inline bool vrk_GuiStdNodeAskEditor(vrk_CGuiInterfDep *Editor, bool (vrk_CGuiInterfDep::*Query)(),
+                                    bool Default = true) {
+  return Editor == nullptr ? Default : (Editor->*Query)();
+}
 
 // Removes every child item of Item: while it has children, destroys the one at index 0.
 void vrk_GuiStdNodeDestroyChildren(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item);

@@ -235,22 +235,7 @@ class BinaryWriter {
 
 bool vrk_UtilSnkBinaryRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data,
                            std::size_t Size, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root) {
-  Root = nullptr;
-  if (Data == nullptr) Size = 0;
-  auto *Org = new vrk_CUtilSnkOrigin;
-  Org->Path = Path.Std();
-  Org->NextBlock = Size * 3 < 4096 ? 4096 : (Size * 3 > (std::size_t(1) << 20) ? std::size_t(1) << 20 : Size * 3);
-  Inner::OrgAdd(Org);
-  vrk_CUtilSnkChunk *Got = nullptr;
-  {
-    BinaryReader Reader(Handler, Org, Data != nullptr ? Data : "", Size);
-    Got = Reader.Run();
-  }
-  Inner::OrgRelease(Org);
-  if (Got == nullptr) return false;
-  Root = Got;
-  vrk_CUtilPtrBase::RefReleaseOf(Got);
-  return true;
+  return vrk_UtilSnkReadWith<BinaryReader>(Handler, Path, Data, Size, Root);
 }
 
 void vrk_UtilSnkBinaryWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out) {

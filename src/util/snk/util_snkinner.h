@@ -289,3 +289,28 @@ inline void vrk_UtilSnkReportError(vrk_CUtilMsgHandler *Handler, const char *Cod
 inline vrk_CUtilStr vrk_UtilSnkPlaceInfo(const std::string &Path, std::uint64_t Line, std::uint64_t Col) {
   return vrk_CUtilStr(Path + ":" + std::to_string(Line) + ":" + std::to_string(Col));
 }
+
+// Runs one read of a form's Reader (constructed with the handler, the read's
+// origin and the bytes; Run gives the root with one reference, or null) and
+// hands the root over: the frame both forms share.
+template <class Reader>
+bool vrk_UtilSnkReadWith(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data, std::size_t Size,
+                         vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root) {
+  Root = nullptr;
+  if (Data == nullptr) Size = 0;
+  auto *Org = new vrk_CUtilSnkOrigin;
+  Org->Path = Path.Std();
+  // A first block near the size the tree will take saves many small ones.
+  Org->NextBlock = Size * 3 < 4096 ? 4096 : (Size * 3 > (std::size_t(1) << 20) ? std::size_t(1) << 20 : Size * 3);
+  vrk_CUtilSnkInner::OrgAdd(Org);
+  vrk_CUtilSnkChunk *Got = nullptr;
+  {
+    Reader R(Handler, Org, Data != nullptr ? Data : "", Size);
+    Got = R.Run();
+  }
+  vrk_CUtilSnkInner::OrgRelease(Org);
+  if (Got == nullptr) return false;
+  Root = Got;
+  vrk_CUtilPtrBase::RefReleaseOf(Got);
+  return true;
+}

@@ -643,23 +643,7 @@ void TextWriter::Quoted(std::string_view S) {
 
 bool vrk_UtilSnkTextRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data, std::size_t Size,
                          vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root) {
-  Root = nullptr;
-  if (Data == nullptr) Size = 0;
-  auto *Org = new vrk_CUtilSnkOrigin;
-  Org->Path = Path.Std();
-  // A first block near the size the tree will take saves many small ones.
-  Org->NextBlock = Size * 3 < 4096 ? 4096 : (Size * 3 > (std::size_t(1) << 20) ? std::size_t(1) << 20 : Size * 3);
-  Inner::OrgAdd(Org);
-  vrk_CUtilSnkChunk *Got = nullptr;
-  {
-    TextReader Reader(Handler, Org, Data != nullptr ? Data : "", Size);
-    Got = Reader.Run();
-  }
-  Inner::OrgRelease(Org);
-  if (Got == nullptr) return false;
-  Root = Got;
-  vrk_CUtilPtrBase::RefReleaseOf(Got);
-  return true;
+  return vrk_UtilSnkReadWith<TextReader>(Handler, Path, Data, Size, Root);
 }
 
 void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::string &Out) {
