@@ -31,11 +31,19 @@ class Collector : public benchmark::ConsoleReporter {
  public:
   // Without colours: the ratio lines must start their lines for tools/bench.
   Collector() : ConsoleReporter(OO_Tabular) {}
-  std::map<std::string, double> Times;  // real time per iteration, ns
+  // Real time per iteration, ns: the best of a benchmark's repetitions, so
+  // that other work on the machine does not decide a ratio.
+  std::map<std::string, double> Times;
   void ReportRuns(const std::vector<Run> &Runs) override {
-    for (const Run &R : Runs)
-      if (R.run_type == Run::RT_Iteration && R.iterations > 0)
-        Times[R.benchmark_name()] = R.real_accumulated_time / static_cast<double>(R.iterations) * 1e9;
+    for (const Run &R : Runs) {
+      if (R.run_type != Run::RT_Iteration || R.iterations <= 0) continue;
+      double Ns = R.real_accumulated_time / static_cast<double>(R.iterations) * 1e9;
+      // Repetitions of one benchmark count as one name.
+      std::string Name = R.benchmark_name();
+      if (std::size_t At = Name.find("/repeats:"); At != std::string::npos) Name.resize(At);
+      auto [It, New] = Times.try_emplace(Name, Ns);
+      if (!New && Ns < It->second) It->second = Ns;
+    }
     ConsoleReporter::ReportRuns(Runs);
   }
 };

@@ -112,9 +112,9 @@ void BM_Bare(benchmark::State &State) {
   }
 }
 
-BENCHMARK(BM_Refresh)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Rerefresh)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Bare)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Refresh)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_Rerefresh)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+BENCHMARK(BM_Bare)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
 
 }  // namespace
 

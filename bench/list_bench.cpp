@@ -64,6 +64,15 @@ struct Setup {
   }
 };
 
+// Runs once before the measured ones, so the first of them does not pay for
+// the heap and the toolkit warming up.
+void BM_WarmUp(benchmark::State &State) {
+  for (auto _ : State) {
+    Setup S(20000);
+    S.List->DepMenuCmd(16);
+  }
+}
+
 void BM_InsertAtStart(benchmark::State &State) {
   Setup S(static_cast<int>(State.range(0)));
   // Pastes the clipboard's one element at the start: every item's element changes.
@@ -88,9 +97,10 @@ void BM_CompareWithCopies(benchmark::State &State) {
   }
 }
 
-BENCHMARK(BM_InsertAtStart)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_SyncUnchanged)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_CompareWithCopies)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_WarmUp)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_InsertAtStart)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5);
+BENCHMARK(BM_SyncUnchanged)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(15);
+BENCHMARK(BM_CompareWithCopies)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20)->Repetitions(15);
 
 }  // namespace
 
