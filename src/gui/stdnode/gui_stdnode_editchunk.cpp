@@ -75,8 +75,12 @@ bool vrk_CGuiStdNodeEditChunk::DepUpdateCurrent() {
 void vrk_CGuiStdNodeEditChunk::DepSetOwn(vrk_CGuiInterfOwn *Own) { OwnRef.Attach(Own); }
 
 void vrk_CGuiStdNodeEditChunk::DepSetChunk(vrk_CUtilSnkChunk *NewChunk) {
-  // An open editor stays on the chunk it was given.
+  bool Changed = NewChunk != Chunk.Get();
   Chunk = NewChunk;
+  // An open editor follows another chunk (a file read again, or closed):
+  // left on the old one, what it applies would never reach the file.
+  if (Changed)
+    if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepSetChunk(NewChunk);
   UpdateLabel();
 }
 

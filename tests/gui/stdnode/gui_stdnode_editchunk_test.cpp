@@ -81,9 +81,13 @@ TEST_F(StdNodeEditChunk, OpensOneEditorOnItsChunkThenOnlyActivatesIt) {
   EXPECT_EQ(Ed->CountCalls("DepActivate"), 2);
   EXPECT_EQ(Own.CountCalls("OwnWantModify"), 3);
 
-  // A new chunk leaves the editor on the one it has.
-  Node->DepSetChunk(Data.Get());
+  // The same chunk again leaves the editor alone; another one reaches it, so
+  // what it applies lands in the chunk the file now holds.
+  Node->DepSetChunk(Elem);
   EXPECT_EQ(Ed->CountCalls("DepSetChunk"), 1);
+  Node->DepSetChunk(Data.Get());
+  EXPECT_EQ(Ed->CountCalls("DepSetChunk"), 2);
+  EXPECT_EQ(Ed->Chunk.Get(), Data.Get());
 
   vrk_TestEditors().clear();  // the host closed the editor
   Node->DepMenuCmd(9);

@@ -1,0 +1,317 @@
+// The editor in a person's hands, end to end on a copy of the demo project:
+// the real modules loaded from their files, the real window and editor
+// pages, real files in a temporary folder; only the person is scripted.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/weakref.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "editor_fixture.h"
+#include "gui/util/gui_util_tree.h"
+#include "support/support_env.h"
+#include "support/support_wx.h"
+#include "util/launch/util_launch.h"
+#include "util/snk/util_snkchunk.h"
+#include "util/snk/util_snkwork.h"
+
+namespace {
+
+// The repository's folder, from where its icons are.
+std::string RepoDir() {
+  std::string Icons = KORVEX_EDITOR_ICON_DIR;
+  return Icons.substr(0, Icons.size() - std::string("/src/gui/editor/icons").size());
+}
+
+std::string Replaced(std::string Text, const std::string &From, const std::string &To) {
+  for (std::size_t At = 0; (At = Text.find(From, At)) != std::string::npos; At += To.size())
+    Text.replace(At, From.size(), To);
+  return Text;
+}
+
+// The probe of the launch template writes each argument on a line of its own
+// into "<itself>.args".
+constexpr const char *Probe =
+    "#!/bin/sh\n"
+    "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n";
+
+class E2eDemo : public EditorTest {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(RepoDir() + "/examples/demo", Dir / "demo", std::filesystem::copy_options::recursive);
+    Project = Dir / "demo";
+  }
+
+  // The demo's configuration with its icons found from the temporary
+  // folder; LuaViewer, when given, replaces the program of "lua_viewer".
+  vrk_CGuiEditorFrame *Open(const std::string &LuaViewer = "") {
+    std::string Cfg = Replaced(Dir.ReadFile("demo/korvex.cfg"), "\"../../src/gui/editor/icons/",
+                               "\"" + std::string(KORVEX_EDITOR_ICON_DIR) + "/");
+    if (!LuaViewer.empty()) {
+      const std::string Line = "lua_viewer = \"xdg-open\" \"$(path)\"";
+      EXPECT_NE(Cfg.find(Line), std::string::npos);
+      Cfg = Replaced(Cfg, Line, "lua_viewer = \"" + LuaViewer + "\" \"$(path)\"");
+    }
+    if (!App.Open(WriteCfg(Cfg), Project)) {
+      ADD_FAILURE() << Dump();
+      return nullptr;
+    }
+    EXPECT_EQ(App.LoadModules(), 0) << Dump();
+    vrk_CGuiEditorFrame *Frame = App.CreateFrame();
+    if (Frame != nullptr) Top = Frame->GetTree()->TreeGetFirstChild(Frame->GetTree()->GetRootId());
+    EXPECT_TRUE(Top.IsOk());
+    return Frame;
+  }
+
+  vrk_CGuiUtilTree *Tree() const { return App.GetFrame()->GetTree(); }
+  std::string Label(const wxTreeItemId &Item) const {
+    return App.GetFrame()->GetTreeCtrl()->wxTreeCtrl::GetItemText(Item).utf8_string();
+  }
+  std::vector<std::string> Labels(const wxTreeItemId &Item) const {
+    std::vector<std::string> Out;
+    for (wxTreeItemId C = Tree()->TreeGetFirstChild(Item); C.IsOk(); C = Tree()->TreeGetNextSibling(C))
+      Out.push_back(Label(C));
+    return Out;
+  }
+  // The child the person sees labelled so; fails the test when there is none.
+  wxTreeItemId Child(const wxTreeItemId &Item, const std::string &Text) const {
+    for (wxTreeItemId C = Tree()->TreeGetFirstChild(Item); C.IsOk(); C = Tree()->TreeGetNextSibling(C))
+      if (Label(C) == Text) return C;
+    std::string Shown;
+    for (const std::string &L : Labels(Item)) Shown += " \"" + L + "\"";
+    ADD_FAILURE() << "no item \"" << Text << "\" under \"" << Label(Item) << "\"; it shows" << Shown;
+    return wxTreeItemId();
+  }
+  // Expands a folder as a person clicks its button.
+  wxTreeItemId Expanded(const wxTreeItemId &Parent, const std::string &Text) {
+    wxTreeItemId Item = Child(Parent, Text);
+    if (Item.IsOk()) App.GetFrame()->GetTreeCtrl()->Expand(Item);
+    return Item;
+  }
+  // Opens a file (double click) and shows what it holds.
+  wxTreeItemId Opened(const wxTreeItemId &Parent, const std::string &Text) {
+    wxTreeItemId Item = Child(Parent, Text);
+    if (!Item.IsOk()) return Item;
+    App.GetFrame()->ActivateItem(Item);
+    App.GetFrame()->GetTreeCtrl()->Expand(Item);
+    return Item;
+  }
+
+  // The page of the editor book in front, where a chunk editor shows.
+  wxWindow *FrontPage() const { return App.GetFrame()->GetEditorBook()->GetCurrentPage(); }
+  // Types Text into the value control Name of the page in front.
+  void Type(const std::string &Name, const std::string &Text) {
+    wxWindow *Page = FrontPage();
+    ASSERT_NE(Page, nullptr);
+    auto *Ctrl = dynamic_cast<wxTextCtrl *>(Page->FindWindow(wxString::FromUTF8(Name)));
+    ASSERT_NE(Ctrl, nullptr) << "no value control " << Name;
+    Ctrl->SetValue(wxString::FromUTF8(Text));
+  }
+  std::string Shown(const std::string &Name) const {
+    wxWindow *Page = FrontPage();
+    auto *Ctrl = Page != nullptr ? dynamic_cast<wxTextCtrl *>(Page->FindWindow(wxString::FromUTF8(Name))) : nullptr;
+    return Ctrl != nullptr ? Ctrl->GetValue().utf8_string() : "(no value control " + Name + ")";
+  }
+  void Press(const std::string &Name) {
+    wxWindow *Page = FrontPage();
+    ASSERT_NE(Page, nullptr);
+    auto *Button = dynamic_cast<wxButton *>(Page->FindWindow(wxString::FromUTF8(Name)));
+    ASSERT_NE(Button, nullptr) << "no button " << Name;
+    ASSERT_TRUE(Button->IsEnabled()) << Name;
+    wxCommandEvent Event(wxEVT_BUTTON, Button->GetId());
+    Event.SetEventObject(Button);
+    Button->GetEventHandler()->ProcessEvent(Event);
+  }
+  // Ctrl+S, through the window's menu.
+  void PressSaveAll() {
+    wxCommandEvent Event(wxEVT_MENU, vrk_CGuiEditorFrame::IdSaveAll);
+    App.GetFrame()->GetEventHandler()->ProcessEvent(Event);
+  }
+  // The menu entry Text inside the submenu Sub of the last menu shown; 0
+  // when there is none.
+  int IdInSubmenu(const std::string &Sub, const std::string &Text) const {
+    if (User.GetMenus().empty()) return 0;
+    for (const vrk_CTestMenuEntry &E : User.GetMenus().back())
+      if (E.Kind == vrk_CTestMenuEntry::KindSubMenu && E.Text == Sub)
+        for (const vrk_CTestMenuEntry &S : E.SubEntries)
+          if (S.Text == Text) return S.Id;
+    return 0;
+  }
+  bool IsTitleMarked() const {
+    App.GetFrame()->UpdateTitle();
+    std::string Title = App.GetFrame()->GetTitle().utf8_string();
+    return Title.size() >= 2 && Title.substr(Title.size() - 2) == " *";
+  }
+
+  std::string Project;
+  wxTreeItemId Top;
+};
+
+// A chunk file's content as the engine reads it; null (and a failure) when
+// it cannot be read.
+vrk_CUtilPtr<vrk_CUtilSnkChunk> ReadChunkFile(const std::string &Path, int &Format) {
+  std::ifstream In(Path, std::ios::binary);
+  std::stringstream Data;
+  Data << In.rdbuf();
+  std::string Bytes = Data.str();
+  vrk_CTestMsgHandler H;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
+  EXPECT_TRUE(vrk_CUtilSnkWork::ReadBuffer(&H, Path, Bytes.data(), Bytes.size(), Format, Root)) << H.Dump();
+  return Root;
+}
+
+TEST_F(E2eDemo, AddedElementIsEditedSavedAndReadsBackEqual) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  const std::string Original = Dir.ReadFile("demo/levels/forest.lvl");
+  // The project folder shows its folders; expanding one shows its files.
+  EXPECT_EQ(Labels(Top), (std::vector<std::string>{"levels", "props", "scripts"}));
+  wxTreeItemId Levels = Expanded(Top, "levels");
+  ASSERT_TRUE(Levels.IsOk());
+  EXPECT_EQ(Labels(Levels), (std::vector<std::string>{"cave.lvl", "forest.lvl"}));
+  // Opening the list file shows its elements.
+  wxTreeItemId Forest = Opened(Levels, "forest.lvl");
+  ASSERT_TRUE(Forest.IsOk());
+  std::vector<std::string> Before = Labels(Forest);
+  ASSERT_EQ(Before.size(), 4u) << Dump();
+  EXPECT_FALSE(IsTitleMarked());
+
+  // The person looks at the first element's menu, then takes "New below" > "Rock".
+  wxTreeItemId First = Tree()->TreeGetChildAt(Forest, 0);
+  User.ChooseNone();
+  Frame->PopupItemMenu(First, wxDefaultPosition);
+  int NewRock = IdInSubmenu("New below", "Rock");
+  ASSERT_NE(NewRock, 0) << "the element's menu has no \"New below\" > \"Rock\"";
+  User.ChooseId(NewRock);
+  Frame->PopupItemMenu(First, wxDefaultPosition);
+  ASSERT_EQ(Labels(Forest).size(), 5u) << Dump();
+  EXPECT_EQ(Labels(Forest)[0], Before[0]);
+  EXPECT_EQ(Labels(Forest)[2], Before[1]);
+  EXPECT_NE(Labels(Forest)[1].find("new_rock"), std::string::npos) << Labels(Forest)[1];
+  EXPECT_TRUE(IsTitleMarked());
+
+  // Its editor: the scale typed in and applied.
+  Frame->ActivateItem(Tree()->TreeGetChildAt(Forest, 1));
+  ASSERT_NE(FrontPage(), nullptr) << Dump();
+  EXPECT_EQ(Shown("name#0"), "new_rock");
+  Type("scale#0", "2.5");
+  Press("apply");
+  EXPECT_EQ(Shown("scale#0"), "2.5");
+
+  // Ctrl+S writes the level; the file reads back as the level with the new rock.
+  PressSaveAll();
+  EXPECT_FALSE(IsTitleMarked());
+  int Format = -1;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Saved = ReadChunkFile(Project + "/levels/forest.lvl", Format);
+  ASSERT_TRUE(Saved);
+  const std::string OakStart = "} {\n    kind = \"tree\"\n    name = \"oak_01\"";
+  ASSERT_NE(Original.find(OakStart), std::string::npos);
+  std::string WantText = Original;
+  WantText.replace(WantText.find(OakStart), 3,
+                   "} {\n kind = \"rock\"\n name = \"new_rock\"\n pos = 0.0 0.0 0.0\n scale = 2.5\n} {");
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Want = vrk_TestReadChunk(WantText);
+  EXPECT_TRUE(vrk_CUtilSnkWork::IsChunkEqual(Saved.Get(), Want.Get())) << vrk_TestWriteChunk(Saved.Get());
+  EXPECT_EQ(Format, vrk_CUtilSnkWork::DetectFormat(Original.data(), Original.size()));
+
+  // Read again from disk, the level shows the same elements and values.
+  wxWeakRef<wxWindow> EarlierPage = FrontPage();
+  User.ChooseText("Close");
+  Frame->PopupItemMenu(Forest, wxDefaultPosition);
+  Frame->ActivateItem(Forest);
+  Frame->GetTreeCtrl()->Expand(Forest);
+  ASSERT_EQ(Labels(Forest).size(), 5u) << Dump();
+  Frame->ActivateItem(Tree()->TreeGetChildAt(Forest, 1));
+  EXPECT_NE(FrontPage(), EarlierPage.get()) << "the page of the closed file is still in front";
+  EXPECT_EQ(Shown("scale#0"), "2.5");
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+TEST_F(E2eDemo, QuittingWithUnsavedChangesAsksAndCancelKeepsTheWindow) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Forest = Opened(Expanded(Top, "levels"), "forest.lvl");
+  ASSERT_TRUE(Forest.IsOk());
+  ASSERT_EQ(Labels(Forest).size(), 4u) << Dump();
+  const std::string Original = Dir.ReadFile("demo/levels/forest.lvl");
+  Frame->ActivateItem(Tree()->TreeGetChildAt(Forest, 0));
+  ASSERT_NE(FrontPage(), nullptr) << Dump();
+  EXPECT_EQ(Shown("name#0"), "boulder_01");
+  Type("scale#0", "3.5");
+  Press("apply");
+  EXPECT_TRUE(IsTitleMarked());
+
+  User.AnswerMsg(wxID_CANCEL);
+  Frame->Close();
+  ASSERT_EQ(User.GetDlgs().size(), 1u);
+  EXPECT_EQ(User.GetDlgs()[0].Title, "Unsaved changes");
+  EXPECT_EQ(User.GetDlgs()[0].Text, Project + "/levels/forest.lvl has unsaved changes. Save them?");
+  // The toolkit deletes a closed window when it is idle: this one stays, unsaved.
+  wxTheApp->ProcessIdle();
+  ASSERT_NE(App.GetFrame(), nullptr);
+  EXPECT_TRUE(IsTitleMarked());
+  EXPECT_EQ(Dir.ReadFile("demo/levels/forest.lvl"), Original);
+  EXPECT_EQ(Shown("scale#0"), "3.5");
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+TEST_F(E2eDemo, ExternalChangeReloadsACleanLoadedFile) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Crate = Opened(Expanded(Top, "props"), "crate.prop");
+  ASSERT_TRUE(Crate.IsOk());
+  ASSERT_NE(FrontPage(), nullptr) << Dump();
+  Type("health#0", "45");
+  Press("apply");
+  PressSaveAll();
+  EXPECT_FALSE(IsTitleMarked());
+  EXPECT_NE(Dir.ReadFile("demo/props/crate.prop").find("health = 45"), std::string::npos)
+      << Dir.ReadFile("demo/props/crate.prop");
+
+  // Another program rewrites the file; the watcher's news reach the tree.
+  const std::string Path = Project + "/props/crate.prop";
+  Dir.WriteFile(
+      "demo/props/crate.prop",
+      "%snk 1\nname = \"Big crate\"\nmesh = \"meshes/crate.mesh\"\nmass = 80.5\nbreakable = 0\nhealth = 90\n");
+  Frame->QueueExtChanged(Path);
+  Frame->FlushExtChanged();
+  // The open page shows the new content, and what the person edits there next is saved.
+  EXPECT_EQ(Shown("name#0"), "Big crate");
+  EXPECT_EQ(Shown("mass#0"), "80.5");
+  EXPECT_EQ(Shown("health#0"), "90");
+  EXPECT_FALSE(IsTitleMarked());
+  Type("health#0", "95");
+  Press("apply");
+  PressSaveAll();
+  EXPECT_NE(Dir.ReadFile("demo/props/crate.prop").find("health = 95"), std::string::npos)
+      << Dir.ReadFile("demo/props/crate.prop");
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+TEST_F(E2eDemo, LaunchTemplateGetsAnOddPathAsOneArgument) {
+  Dir.WriteFile("probe", Probe);
+  ::chmod((Dir / "probe").c_str(), 0755);
+  const std::string Name = "my \"spawn\" it's $(touch gotcha) `id` $HOME ; x.lua";
+  Dir.WriteFile("demo/scripts/" + Name, "print('hi')\n");
+  vrk_CGuiEditorFrame *Frame = Open(Dir / "probe");
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Script = Child(Expanded(Top, "scripts"), Name);
+  ASSERT_TRUE(Script.IsOk());
+  Frame->ActivateItem(Script);
+  int Pid = Env()->GetLastLaunchPid();
+  ASSERT_GT(Pid, 0) << Dump();
+  int Status = -1;
+  ASSERT_TRUE(vrk_CUtilLaunchWork::WaitFinished(Pid, &Status));
+  EXPECT_TRUE(WIFEXITED(Status) && WEXITSTATUS(Status) == 0);
+  EXPECT_EQ(Dir.ReadFile("probe.args"), Project + "/scripts/" + Name + "\n");
+  EXPECT_FALSE(std::filesystem::exists("gotcha"));
+  EXPECT_FALSE(std::filesystem::exists(Dir / "demo/scripts/gotcha"));
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+}  // namespace
