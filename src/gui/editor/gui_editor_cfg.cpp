@@ -20,7 +20,7 @@ using Fs = vrk_CUtilFilesystem;
 
 void Error(vrk_CUtilMsgHandler *Handler, const char *Code, const char *Text, const vrk_CUtilStr &Info,
            std::initializer_list<vrk_CUtilStr> Args) {
-  vrk_GuiEditorReport(Handler, vrk_CUtilMsg::KindError, Code, Text, Info, Args);
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, Code, Text, Info, Args);
 }
 
 // Every value of Field is a chunk; Visit gets each. Another value is one
@@ -109,15 +109,6 @@ bool vrk_GuiEditorMakeDirs(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Dir
   vrk_CUtilStr Parent = Fs::GetWithoutDelim(Fs::GetDir(Path));
   if (!Parent.IsEmpty() && Parent != Path && !vrk_GuiEditorMakeDirs(Handler, Parent)) return false;
   return Fs::MakeDir(Handler, "", Path);
-}
-
-void vrk_GuiEditorReport(vrk_CUtilMsgHandler *Handler, int Kind, const char *Code, const char *Text,
-                         const vrk_CUtilStr &Info, std::initializer_list<vrk_CUtilStr> Args) {
-  if (Handler == nullptr) return;
-  vrk_CUtilMsg Msg(Code, Text);
-  Msg.AddInfo(Info);
-  for (const vrk_CUtilStr &Arg : Args) Msg.AddInfo(Arg);
-  Handler->Report(Kind, Msg);
 }
 
 bool vrk_GuiEditorFillPlaceholders(vrk_CUtilStr &Out, vrk_CUtilStr &Bad, const vrk_CUtilStr &Templ,

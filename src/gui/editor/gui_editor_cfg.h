@@ -15,11 +15,6 @@
 
 class vrk_CUtilMsgHandler;
 
-// Reports one message of Kind with Text; Info is the context, Args fill
-// "[1]", "[2]"... A null handler reports nothing.
-void vrk_GuiEditorReport(vrk_CUtilMsgHandler *Handler, int Kind, const char *Code, const char *Text,
-                         const vrk_CUtilStr &Info, std::initializer_list<vrk_CUtilStr> Args);
-
 // Creates the folder Dir and those above it that are missing; false when
 // one could not be made (reported).
 bool vrk_GuiEditorMakeDirs(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Dir);

@@ -11,6 +11,7 @@
 #include "util/file/util_destfile.h"
 #include "util/file/util_filesystem.h"
 #include "util/launch/util_launch.h"
+#include "util/msg/util_msg.h"
 #include "util/snk/util_snkwork.h"
 #include "util/text/util_textstreampos.h"
 
@@ -21,7 +22,7 @@ using Fs = vrk_CUtilFilesystem;
 
 void Report(vrk_CUtilMsgHandler *Handler, int Kind, const char *Code, const char *Text, const vrk_CUtilStr &Info,
             std::initializer_list<vrk_CUtilStr> Args) {
-  vrk_GuiEditorReport(Handler, Kind, Code, Text, Info, Args);
+  vrk_UtilMsgReport(Handler, Kind, Code, Text, Info, Args);
 }
 
 // Reads a chunk file of either form; null when it could not be read (reported).

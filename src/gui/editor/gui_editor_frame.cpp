@@ -15,6 +15,7 @@
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_tree.h"
 #include "util/file/util_filesystem.h"
+#include "util/msg/util_msg.h"
 
 namespace {
 
@@ -124,9 +125,9 @@ bool vrk_CGuiEditorFrame::StartWatching() {
   wxFileName Dir = wxFileName::DirName(WxStr(Env->GetProjectDir()));
   if (Watcher->AddTree(Dir, wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME | wxFSW_EVENT_MODIFY))
     return true;
-  vrk_GuiEditorReport(Env->EnvGetMsgHandler(), vrk_CUtilMsg::KindWarning, "gui/editor/gui_editor_frame.no_watch",
-                      "Changes made outside the editor in \"[1]\" are not seen: the system refuses to watch it.", "",
-                      {Env->GetProjectDir()});
+  vrk_UtilMsgReport(Env->EnvGetMsgHandler(), vrk_CUtilMsg::KindWarning, "gui/editor/gui_editor_frame.no_watch",
+                    "Changes made outside the editor in \"[1]\" are not seen: the system refuses to watch it.", "",
+                    {Env->GetProjectDir()});
   Watcher.reset();
   return false;
 }

@@ -80,8 +80,8 @@ void vrk_CGuiEditorGame::Hand(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &
     vrk_CUtilPtr<vrk_CUtilDestFile> Dest(new (Src, __LINE__) vrk_CUtilDestFile(Handler, "", "", File, false, -1));
     if (Dest->Write(Text) && Dest->Close()) R.File = File;
   }
-  vrk_GuiEditorReport(Handler, vrk_CUtilMsg::KindProgress, "gui/editor/gui_editor_game.handed",
-                      "The running game took \"[1]\" (update [2]).", Path,
-                      {ResName, vrk_CUtilStrUtil::StrOfIntps(R.Seq, 0, 0)});
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindProgress, "gui/editor/gui_editor_game.handed",
+                    "The running game took \"[1]\" (update [2]).", Path,
+                    {ResName, vrk_CUtilStrUtil::StrOfIntps(R.Seq, 0, 0)});
   if (OnHand) OnHand(ResName);
 }

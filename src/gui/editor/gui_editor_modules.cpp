@@ -19,7 +19,7 @@ constexpr int MaxTagLen = 4096;
 
 void Refuse(vrk_CUtilMsgHandler *Handler, const char *Code, const char *Text, const vrk_CUtilStr &Info,
             std::initializer_list<vrk_CUtilStr> Args) {
-  vrk_GuiEditorReport(Handler, vrk_CUtilMsg::KindError, Code, Text, Info, Args);
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, Code, Text, Info, Args);
 }
 
 }  // namespace
@@ -90,7 +90,7 @@ bool vrk_CGuiEditorModules::Load(vrk_CUtilMsgHandler *Handler, const vrk_CUtilSt
   M.Handle = Handle;
   M.Cover = Cover;
   Loaded.push_back(M);
-  vrk_GuiEditorReport(Handler, vrk_CUtilMsg::KindProgress, "gui/editor/gui_editor_modules.loaded",
-                      "The module \"[1]\" is loaded ([2]).", Info, {Path, M.Desc});
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindProgress, "gui/editor/gui_editor_modules.loaded",
+                    "The module \"[1]\" is loaded ([2]).", Info, {Path, M.Desc});
   return true;
 }

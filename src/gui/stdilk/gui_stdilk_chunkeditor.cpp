@@ -11,6 +11,7 @@
 
 #include "gui/interf/gui_interf_node.h"
 #include "gui/stdilk/gui_stdilk_module.h"
+#include "util/msg/util_msg.h"
 #include "util/snk/util_snkextract.h"
 #include "util/snk/util_snkwork.h"
 #include "util/text/util_textstreampos.h"
@@ -128,8 +129,9 @@ vrk_CGuiStdIlkChunkEditor::vrk_CGuiStdIlkChunkEditor(vrk_CGuiInterfEnv *Env, wxB
   auto *Buttons = new wxBoxSizer(wxHORIZONTAL);
   ApplyButton = new wxButton(this, wxID_ANY, vrk_GuiInterfWxStrOfEngStr(vrk_GuiStdIlkText(Env, "btn_apply", "Apply")),
                              wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "apply");
-  RevertButton = new wxButton(this, wxID_ANY, vrk_GuiInterfWxStrOfEngStr(vrk_GuiStdIlkText(Env, "btn_revert", "Revert")),
-                              wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "revert");
+  RevertButton =
+      new wxButton(this, wxID_ANY, vrk_GuiInterfWxStrOfEngStr(vrk_GuiStdIlkText(Env, "btn_revert", "Revert")),
+                   wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "revert");
   Buttons->Add(ApplyButton, 0, wxALL, 4);
   Buttons->Add(RevertButton, 0, wxALL, 4);
   Main->Add(Buttons, 0, wxALIGN_RIGHT);
@@ -195,7 +197,8 @@ void vrk_CGuiStdIlkChunkEditor::ShowChunk() {
     Item Top = std::move(Stack.back());
     Stack.pop_back();
     if (Top.FieldIdx < 0) {
-      for (int Idx = Top.Chunk->GetFieldCnt() - 1; Idx >= 0; --Idx) Stack.push_back({Top.Chunk, Idx, Top.Steps, Top.Prefix});
+      for (int Idx = Top.Chunk->GetFieldCnt() - 1; Idx >= 0; --Idx)
+        Stack.push_back({Top.Chunk, Idx, Top.Steps, Top.Prefix});
       continue;
     }
     const vrk_CUtilSnkField *Field = Top.Chunk->GetFieldAt(Top.FieldIdx);
@@ -238,8 +241,17 @@ void vrk_CGuiStdIlkChunkEditor::AddRow(const vrk_CUtilSnkField *Field, const std
     wxString Name = Label + wxString::Format("#%d", Val);
     auto *Ctrl = new wxTextCtrl(Fields, wxID_ANY, Text, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, Name);
     if (ReadOnly) Ctrl->SetEditable(false);
-    Row R{Steps, std::string(Field->GetNameView()), Type, Field->GetLine(), Field->GetCol(), Field->GetInfo(),
-          Ctrl->GetValue(), Ctrl, LabelCtrl, ReadOnly, false};
+    Row R{Steps,
+          std::string(Field->GetNameView()),
+          Type,
+          Field->GetLine(),
+          Field->GetCol(),
+          Field->GetInfo(),
+          Ctrl->GetValue(),
+          Ctrl,
+          LabelCtrl,
+          ReadOnly,
+          false};
     R.Steps.push_back({FieldIdx, Val});
     std::size_t Idx = Rows.size();
     Rows.push_back(std::move(R));
@@ -307,18 +319,18 @@ bool vrk_CGuiStdIlkChunkEditor::Apply() {
     vrk_CUtilStr Shown = vrk_GuiInterfEngStrOfWxStr(R.Ctrl->GetName());
     Write W{FindRowField(R), Idx, vrk_GuiInterfEngStrOfWxStr(R.Ctrl->GetValue()).Std(), 0, 0.0};
     if (W.Field == nullptr) {
-      vrk_GuiStdIlkReport(Handler, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_chunkeditor.stale",
-                          "The value \"[1]\" is no longer where the editor showed it; nothing was applied.", R.Info,
-                          {Shown});
+      vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_chunkeditor.stale",
+                        "The value \"[1]\" is no longer where the editor showed it; nothing was applied.", R.Info,
+                        {Shown});
       Failed = true;
       continue;
     }
     bool Ok = R.Type == vrk_UtilSnkValStr || (R.Type == vrk_UtilSnkValInt && ParseInt(W.Text, W.Int)) ||
               (R.Type == vrk_UtilSnkValReal && ParseReal(W.Text, W.Real));
     if (!Ok) {
-      vrk_GuiStdIlkReport(Handler, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_chunkeditor.bad_value",
-                          "\"[1]\" is not [2] as the value \"[3]\" needs; nothing was applied.", R.Info,
-                          {W.Text, R.Type == vrk_UtilSnkValInt ? "an integer" : "a real number", Shown});
+      vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_chunkeditor.bad_value",
+                        "\"[1]\" is not [2] as the value \"[3]\" needs; nothing was applied.", R.Info,
+                        {W.Text, R.Type == vrk_UtilSnkValInt ? "an integer" : "a real number", Shown});
       Failed = true;
       continue;
     }
@@ -365,8 +377,8 @@ bool vrk_CGuiStdIlkChunkEditor::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
   vrk_CUtilTextStreamPos::ParseStd(Pos, CtxInfo);
   // The last field that starts at or before the place: rows come in the
   // order of the file.
-  std::uint64_t Want = (static_cast<std::uint64_t>(Pos.Line) << 32) |
-                       (Pos.Col > 0 ? static_cast<std::uint32_t>(Pos.Col) : 0xffffffffu);
+  std::uint64_t Want =
+      (static_cast<std::uint64_t>(Pos.Line) << 32) | (Pos.Col > 0 ? static_cast<std::uint32_t>(Pos.Col) : 0xffffffffu);
   const Row *Best = nullptr;
   for (const Row &R : Rows) {
     if (R.Line == 0) continue;

@@ -5,6 +5,7 @@
 #include "gui/stdilk/gui_stdilk_module.h"
 #include "util/file/util_destfile.h"
 #include "util/file/util_filesystem.h"
+#include "util/msg/util_msg.h"
 #include "util/snk/util_snkchunk.h"
 #include "util/snk/util_snkextract.h"
 
@@ -58,8 +59,8 @@ vrk_CUtilStr vrk_CGuiStdIlkFileKind::WriteStaging(const vrk_CUtilStr &Path) {
     if (Eval.WasError()) return vrk_CUtilStr();
   }
   if (Staging.IsEmpty()) {
-    vrk_GuiStdIlkReport(&Eval, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_filetable.no_staging",
-                        "No free name was found beside \"[1]\" to write the new file under.", Path, {Path});
+    vrk_UtilMsgReport(&Eval, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_filetable.no_staging",
+                      "No free name was found beside \"[1]\" to write the new file under.", Path, {Path});
     return vrk_CUtilStr();
   }
   vrk_CUtilPtr<vrk_CUtilDestFile> File(new (Src, __LINE__) vrk_CUtilDestFile(&Eval, Path, "", Staging, true, -1));
@@ -76,8 +77,8 @@ bool vrk_CGuiStdIlkFileKind::IlkCreateFile(const vrk_CUtilStr &Path) {
   int Entry = Fs::GetEntryKind(&Eval, Path, Path);
   if (Eval.WasError()) return false;
   if (Entry != Fs::EntryNone) {
-    vrk_GuiStdIlkReport(&Eval, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_filetable.file_exists",
-                        "\"[1]\" exists already; a new file never replaces it.", Path, {Path});
+    vrk_UtilMsgReport(&Eval, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_filetable.file_exists",
+                      "\"[1]\" exists already; a new file never replaces it.", Path, {Path});
     return false;
   }
   vrk_CUtilStr Staging = WriteStaging(Path);
@@ -115,9 +116,9 @@ void vrk_CGuiStdIlkFileTable::IlkInit(vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk 
   for (int Idx = 0; Idx < Field->GetValCnt(); ++Idx) {
     vrk_CUtilSnkChunk *KindParam = Field->GetChunkAt(Idx);
     if (KindParam == nullptr) {
-      vrk_GuiStdIlkReport(Handler, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_filetable.not_chunk",
-                          "Value [1] of \"file_ilks\" is not a chunk; every file kind is one.", Field->GetInfo(),
-                          {vrk_CUtilStrUtil::StrOfIntps(Idx + 1, 0, 0)});
+      vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_filetable.not_chunk",
+                        "Value [1] of \"file_ilks\" is not a chunk; every file kind is one.", Field->GetInfo(),
+                        {vrk_CUtilStrUtil::StrOfIntps(Idx + 1, 0, 0)});
       continue;
     }
     vrk_CUtilPtr<vrk_CGuiStdIlkFileKind> Kind(vrk_CGuiStdIlkFileKind::Create());
@@ -134,7 +135,8 @@ vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_CGuiStdIlkFileTable::IlkGetFileIlk(const vrk
 }
 
 void vrk_CGuiStdIlkFileTable::IlkGetSubIlks(vrk_CUtilPtrArray<vrk_CGuiInterfIlk> &Array) {
-  for (const vrk_CUtilPtr<vrk_CGuiStdIlkFileKind> &Kind : Kinds) Array.InsertBack(vrk_CUtilPtr<vrk_CGuiInterfIlk>(Kind.Get()));
+  for (const vrk_CUtilPtr<vrk_CGuiStdIlkFileKind> &Kind : Kinds)
+    Array.InsertBack(vrk_CUtilPtr<vrk_CGuiInterfIlk>(Kind.Get()));
 }
 
 void vrk_CGuiStdIlkFileTable::IlkSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) {

@@ -1,6 +1,7 @@
 #include "gui/stdilk/gui_stdilk_list.h"
 
 #include "gui/stdilk/gui_stdilk_module.h"
+#include "util/msg/util_msg.h"
 #include "util/snk/util_snkaccess.h"
 #include "util/snk/util_snkchunk.h"
 #include "util/snk/util_snkextract.h"
@@ -58,8 +59,8 @@ void vrk_CGuiStdIlkElemKind::IlkSetName(vrk_CUtilSnkChunk *Chunk, const vrk_CUti
 bool vrk_CGuiStdIlkElemKind::IlkIsElemCreatable() { return Creatable; }
 
 vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdIlkElemKind::IlkCreateChunk() {
-  vrk_CUtilPtr<vrk_CUtilSnkChunk> Copy =
-      Templ ? vrk_CUtilSnkWork::CreateChunkCopy(Templ.Get()) : vrk_CUtilPtr<vrk_CUtilSnkChunk>(new (Src, __LINE__) vrk_CUtilSnkChunk);
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Copy = Templ ? vrk_CUtilSnkWork::CreateChunkCopy(Templ.Get())
+                                               : vrk_CUtilPtr<vrk_CUtilSnkChunk>(new (Src, __LINE__) vrk_CUtilSnkChunk);
   // The new element must be recognised as this kind, whatever the template says.
   if (KindField.IsEmpty()) return Copy;
   vrk_CUtilSnkField *Field = nullptr;
@@ -93,9 +94,9 @@ void vrk_CGuiStdIlkList::IlkInit(vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Para
   for (int Idx = 0; Idx < Field->GetValCnt(); ++Idx) {
     vrk_CUtilSnkChunk *KindParam = Field->GetChunkAt(Idx);
     if (KindParam == nullptr) {
-      vrk_GuiStdIlkReport(Handler, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_list.not_chunk",
-                          "Value [1] of \"elem_ilks\" is not a chunk; every element kind is one.", Field->GetInfo(),
-                          {vrk_CUtilStrUtil::StrOfIntps(Idx + 1, 0, 0)});
+      vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_list.not_chunk",
+                        "Value [1] of \"elem_ilks\" is not a chunk; every element kind is one.", Field->GetInfo(),
+                        {vrk_CUtilStrUtil::StrOfIntps(Idx + 1, 0, 0)});
       continue;
     }
     vrk_CUtilPtr<vrk_CGuiStdIlkElemKind> Kind(vrk_CGuiStdIlkElemKind::Create(KindField));
@@ -105,7 +106,8 @@ void vrk_CGuiStdIlkList::IlkInit(vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Para
 }
 
 void vrk_CGuiStdIlkList::IlkGetSubIlks(vrk_CUtilPtrArray<vrk_CGuiInterfIlk> &Array) {
-  for (const vrk_CUtilPtr<vrk_CGuiStdIlkElemKind> &Kind : Kinds) Array.InsertBack(vrk_CUtilPtr<vrk_CGuiInterfIlk>(Kind.Get()));
+  for (const vrk_CUtilPtr<vrk_CGuiStdIlkElemKind> &Kind : Kinds)
+    Array.InsertBack(vrk_CUtilPtr<vrk_CGuiInterfIlk>(Kind.Get()));
 }
 
 vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_CGuiStdIlkList::IlkGetElemIlk(vrk_CUtilSnkChunk *Chunk) {

@@ -48,8 +48,9 @@ vrk_CUtilPtr<vrk_CCompSuppl> vrk_CGuiStdIlkModuleCover::CoverCreateSuppl(vrk_CUt
 
 vrk_CGuiStdIlkSuppl::~vrk_CGuiStdIlkSuppl() = default;
 
-vrk_CUtilPtr<vrk_CCompObj> vrk_CGuiStdIlkSuppl::SupplCreateObj(vrk_CUtilMsgHandler *MsgHandler, const vrk_CUtilStr &Info,
-                                                                const vrk_CUtilStr &Ident, const vrk_CUtilStr &Version) {
+vrk_CUtilPtr<vrk_CCompObj> vrk_CGuiStdIlkSuppl::SupplCreateObj(vrk_CUtilMsgHandler *MsgHandler,
+                                                               const vrk_CUtilStr &Info, const vrk_CUtilStr &Ident,
+                                                               const vrk_CUtilStr &Version) {
   // A rejected version never reaches the identifiers.
   if (!vrk_CompSupplCheckVersion(MsgHandler, Info, Ident, vrk_GuiStdIlkVersion, Version)) return nullptr;
   for (const KindEntry &Kind : Kinds)
@@ -65,13 +66,4 @@ vrk_CUtilMsgHandler *vrk_GuiStdIlkMsgHandler(vrk_CGuiInterfEnv *Env) {
 vrk_CUtilStr vrk_GuiStdIlkText(vrk_CGuiInterfEnv *Env, const char *Key, const char *Default) {
   if (Env == nullptr) return vrk_CUtilStr(Default);
   return Env->EnvGetText(vrk_CUtilStr(Default), vrk_CUtilStr(Key));
-}
-
-void vrk_GuiStdIlkReport(vrk_CUtilMsgHandler *Handler, int Kind, const char *Code, const char *Text,
-                         const vrk_CUtilStr &CtxInfo, std::initializer_list<vrk_CUtilStr> Args) {
-  if (Handler == nullptr) return;
-  vrk_CUtilMsg Msg(Code, Text);
-  Msg.AddInfo(CtxInfo);
-  for (const vrk_CUtilStr &Arg : Args) Msg.AddInfo(Arg);
-  Handler->Report(Kind, Msg);
 }

@@ -19,7 +19,7 @@ inline constexpr const char *vrk_GuiStdIlkBuildDesc =
     "korvex_v5x0x6_t164x12u_c164x12u_tavrel_win32_vc7x1_debug_fwin32vc7x1debug";
 
 extern "C" __attribute__((visibility("default"))) void Korvex_Module_Entrance(int *OutLen, int BufSize, char *Buf,
-                                                                             vrk_CCompModuleCover **OutCover);
+                                                                              vrk_CCompModuleCover **OutCover);
 
 class vrk_CGuiStdIlkModuleCover : public vrk_CCompModuleCover {
  public:
@@ -35,7 +35,7 @@ class vrk_CGuiStdIlkSuppl : public vrk_CCompSuppl {
  public:
   ~vrk_CGuiStdIlkSuppl() override;
   vrk_CUtilPtr<vrk_CCompObj> SupplCreateObj(vrk_CUtilMsgHandler *MsgHandler, const vrk_CUtilStr &Info,
-                                             const vrk_CUtilStr &Ident, const vrk_CUtilStr &Version) override;
+                                            const vrk_CUtilStr &Ident, const vrk_CUtilStr &Version) override;
 };
 
 // The environment's message handler, or null without an environment.
@@ -43,8 +43,3 @@ vrk_CUtilMsgHandler *vrk_GuiStdIlkMsgHandler(vrk_CGuiInterfEnv *Env);
 
 // The host's text of a resource key, or Default (also without an environment).
 vrk_CUtilStr vrk_GuiStdIlkText(vrk_CGuiInterfEnv *Env, const char *Key, const char *Default);
-
-// Reports one message of Kind through Handler when it is not null: CtxInfo
-// is the context, Args fill "[1]", "[2]" and so on.
-void vrk_GuiStdIlkReport(vrk_CUtilMsgHandler *Handler, int Kind, const char *Code, const char *Text,
-                         const vrk_CUtilStr &CtxInfo, std::initializer_list<vrk_CUtilStr> Args);

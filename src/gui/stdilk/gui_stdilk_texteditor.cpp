@@ -12,6 +12,7 @@
 #include "util/file/util_cachedfile.h"
 #include "util/file/util_destfile.h"
 #include "util/file/util_filesystem.h"
+#include "util/msg/util_msg.h"
 #include "util/snk/util_snkextract.h"
 #include "util/text/util_textstreampos.h"
 
@@ -49,8 +50,8 @@ vrk_CGuiStdIlkTextEditor *vrk_CGuiStdIlkTextEditor::Open(vrk_CGuiInterfEnv *Env,
 vrk_CGuiStdIlkTextEditor::vrk_CGuiStdIlkTextEditor(vrk_CGuiInterfEnv *Env, wxBookCtrlBase *Book)
     : vrk_CGuiStdIlkPage(Env, Book, "ilk_texteditor") {
   auto *Main = new wxBoxSizer(wxVERTICAL);
-  Text = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize,
-                        wxTE_MULTILINE | wxTE_DONTWRAP, wxDefaultValidator, "text");
+  Text = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_DONTWRAP,
+                        wxDefaultValidator, "text");
   Text->SetFont(wxFont(wxFontInfo().Family(wxFONTFAMILY_TELETYPE)));
   // Nothing is there to edit until a file is read.
   Text->SetEditable(false);
@@ -65,7 +66,9 @@ vrk_CGuiStdIlkTextEditor::vrk_CGuiStdIlkTextEditor(vrk_CGuiInterfEnv *Env, wxBoo
 
 vrk_CGuiStdIlkTextEditor::~vrk_CGuiStdIlkTextEditor() { EyeNotifDisconnect(); }
 
-vrk_CUtilStr vrk_CGuiStdIlkTextEditor::CalcLabel() { return vrk_CGuiUtilDecor::CalcPathName(EnvRef.Get(), Path, false); }
+vrk_CUtilStr vrk_CGuiStdIlkTextEditor::CalcLabel() {
+  return vrk_CGuiUtilDecor::CalcPathName(EnvRef.Get(), Path, false);
+}
 
 void vrk_CGuiStdIlkTextEditor::GetAskTexts(vrk_CUtilStr &Title, vrk_CUtilStr &Msg) {
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
@@ -82,20 +85,20 @@ void vrk_CGuiStdIlkTextEditor::DropPending() { Load(); }
 
 void vrk_CGuiStdIlkTextEditor::Load() {
   vrk_CUtilMsgHandler *Handler = GetMsgHandler();
-  vrk_CUtilPtr<vrk_CUtilCachedFile> File(
-      new (Src, __LINE__) vrk_CUtilCachedFile(Handler, Path, "", Path, 0, MaxFileSize));
+  vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__)
+                                             vrk_CUtilCachedFile(Handler, Path, "", Path, 0, MaxFileSize));
   wxString Content;
   Loaded = false;
   if (File->IsOpen()) {
     Content = wxString::FromUTF8(File->GetData(), File->GetSize());
-    bool IsText = std::memchr(File->GetData(), 0, File->GetSize()) == nullptr &&
-                  (File->GetSize() == 0 || !Content.empty());
+    bool IsText =
+        std::memchr(File->GetData(), 0, File->GetSize()) == nullptr && (File->GetSize() == 0 || !Content.empty());
     if (IsText) {
       Loaded = true;
     } else {
       Content.clear();
-      vrk_GuiStdIlkReport(Handler, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_texteditor.not_text",
-                          "\"[1]\" is not UTF-8 text; the editor shows nothing and saves nothing.", Path, {Path});
+      vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_texteditor.not_text",
+                        "\"[1]\" is not UTF-8 text; the editor shows nothing and saves nothing.", Path, {Path});
     }
     File->Close();
   }

@@ -8,6 +8,7 @@
 
 #include "util/file/util_fileio.h"
 #include "util/file/util_filesystem.h"
+#include "util/msg/util_msg.h"
 
 namespace {
 constexpr int DefaultBufKb = 64;
@@ -16,7 +17,7 @@ constexpr int MaxBufKb = 16 * 1024;
 
 void ReportErr(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const char *Code, const char *Text,
                const vrk_CUtilStr &Path, int Err) {
-  vrk_UtilFileReport(Handler, Code, Text, Info, {Path, vrk_UtilFileErrText(Err)});
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, Code, Text, Info, {Path, vrk_UtilFileErrText(Err)});
 }
 }  // namespace
 
@@ -43,9 +44,9 @@ vrk_CUtilCachedFile::vrk_CUtilCachedFile(vrk_CUtilMsgHandler *Handler, const vrk
     return;
   }
   auto ReportTooLarge = [&]() {
-    vrk_UtilFileReport(Handler, "util/file/util_cachedfile.too_large",
-                       "\"[1]\" is larger than [2] bytes, the most it may hold.", Info,
-                       {Full, vrk_CUtilStrUtil::StrOfIntps(MaxSize, 0, 0)});
+    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/file/util_cachedfile.too_large",
+                      "\"[1]\" is larger than [2] bytes, the most it may hold.", Info,
+                      {Full, vrk_CUtilStrUtil::StrOfIntps(MaxSize, 0, 0)});
     Io->Close(Fd);
     Data = std::string();
   };

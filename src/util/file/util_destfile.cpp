@@ -13,6 +13,7 @@
 #include "sys/sys_mem.h"
 #include "util/file/util_fileio.h"
 #include "util/file/util_filesystem.h"
+#include "util/msg/util_msg.h"
 
 namespace {
 // Writes reach the file in pieces of this size; Close writes the rest.
@@ -61,7 +62,7 @@ struct vrk_CUtilDestFile::Impl {
   std::string Buf;
 
   void Report(const char *Code, const char *Text, const vrk_CUtilStr &Path, int Err) {
-    vrk_UtilFileReport(Handler, Code, Text, Info, {Path, vrk_UtilFileErrText(Err)});
+    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, Code, Text, Info, {Path, vrk_UtilFileErrText(Err)});
   }
   void Drop() {
     vrk_CUtilFileIo *Io = vrk_UtilFileIoGet();

@@ -10,6 +10,7 @@
 #include "util/file/util_fileio.h"
 #include "util/file/util_filesystem.h"
 #include "util/file/util_wildcard.h"
+#include "util/msg/util_msg.h"
 
 namespace {
 struct Walker {
@@ -22,8 +23,8 @@ struct Walker {
 
   void ReportDir(const vrk_CUtilStr &Dir, int Err) {
     Ok = false;
-    vrk_UtilFileReport(Handler, "util/file/util_fileenum.read_failed", "Reading the folder \"[1]\" failed: [2].", Info,
-                       {Dir, vrk_UtilFileErrText(Err)});
+    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/file/util_fileenum.read_failed",
+                      "Reading the folder \"[1]\" failed: [2].", Info, {Dir, vrk_UtilFileErrText(Err)});
   }
 
   // Reads the names of Dir (ending in '/', or "" for the current folder).

@@ -157,12 +157,3 @@ vrk_CUtilStr vrk_UtilFileErrText(int Err) {
   const char *Text = ::strerror_r(Err, Buf, sizeof Buf);
   return vrk_CUtilStr(Text != nullptr ? Text : "Unknown error");
 }
-
-void vrk_UtilFileReport(vrk_CUtilMsgHandler *Handler, const char *Code, const char *Text, const vrk_CUtilStr &Info,
-                        std::initializer_list<vrk_CUtilStr> Args) {
-  if (Handler == nullptr) return;
-  vrk_CUtilMsg Msg(Code, Text);
-  Msg.AddInfo(Info);
-  for (const vrk_CUtilStr &Arg : Args) Msg.AddInfo(Arg);
-  Handler->Report(vrk_CUtilMsg::KindError, Msg);
-}

@@ -155,9 +155,4 @@ class vrk_CUtilFileIoScope {
 // The system's text for an errno value ("No such file or directory").
 vrk_CUtilStr vrk_UtilFileErrText(int Err);
 
-// Reports one error Code with Text through Handler when it is not null: Info
-// is the context info, Args fill "[1]", "[2]" and so on.
-void vrk_UtilFileReport(vrk_CUtilMsgHandler *Handler, const char *Code, const char *Text, const vrk_CUtilStr &Info,
-                        std::initializer_list<vrk_CUtilStr> Args);
-
 VRK_API_END

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "util/file/util_fileio.h"
+#include "util/msg/util_msg.h"
 
 vrk_CUtilStr vrk_CUtilFilesystem::GetCombinedPath(const vrk_CUtilStr &Dir, const vrk_CUtilStr &Name) {
   if (Dir.IsEmpty() || IsAbsPath(Name)) return Name;
@@ -51,8 +52,8 @@ int vrk_CUtilFilesystem::GetEntryKind(vrk_CUtilMsgHandler *Handler, const vrk_CU
   if (vrk_UtilFileIoGet()->Stat(Path.GetCStr(), &St) == 0) return S_ISDIR(St.st_mode) ? EntryDir : EntryFile;
   int Err = errno;
   if (Err == ENOENT || Err == ENOTDIR) return EntryNone;
-  vrk_UtilFileReport(Handler, "util/file/util_filesystem.stat_failed", "Looking at \"[1]\" failed: [2].", Info,
-                     {Path, vrk_UtilFileErrText(Err)});
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/file/util_filesystem.stat_failed",
+                    "Looking at \"[1]\" failed: [2].", Info, {Path, vrk_UtilFileErrText(Err)});
   return EntryNone;
 }
 
@@ -68,8 +69,8 @@ bool vrk_CUtilFilesystem::IsDirExisting(vrk_CUtilMsgHandler *Handler, const vrk_
 
 bool vrk_CUtilFilesystem::DelFile(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path) {
   if (vrk_UtilFileIoGet()->Unlink(Path.GetCStr()) == 0) return true;
-  vrk_UtilFileReport(Handler, "util/file/util_filesystem.del_failed", "Deleting \"[1]\" failed: [2].", Info,
-                     {Path, vrk_UtilFileErrText(errno)});
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/file/util_filesystem.del_failed",
+                    "Deleting \"[1]\" failed: [2].", Info, {Path, vrk_UtilFileErrText(errno)});
   return false;
 }
 
@@ -77,15 +78,15 @@ bool vrk_CUtilFilesystem::DelFileSilent(const vrk_CUtilStr &Path) { return DelFi
 
 bool vrk_CUtilFilesystem::MakeDir(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path) {
   if (vrk_UtilFileIoGet()->Mkdir(Path.GetCStr(), 0777) == 0) return true;
-  vrk_UtilFileReport(Handler, "util/file/util_filesystem.mkdir_failed", "Creating the folder \"[1]\" failed: [2].",
-                     Info, {Path, vrk_UtilFileErrText(errno)});
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/file/util_filesystem.mkdir_failed",
+                    "Creating the folder \"[1]\" failed: [2].", Info, {Path, vrk_UtilFileErrText(errno)});
   return false;
 }
 
 bool vrk_CUtilFilesystem::DelDir(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path) {
   if (vrk_UtilFileIoGet()->Rmdir(Path.GetCStr()) == 0) return true;
-  vrk_UtilFileReport(Handler, "util/file/util_filesystem.deldir_failed", "Deleting the folder \"[1]\" failed: [2].",
-                     Info, {Path, vrk_UtilFileErrText(errno)});
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/file/util_filesystem.deldir_failed",
+                    "Deleting the folder \"[1]\" failed: [2].", Info, {Path, vrk_UtilFileErrText(errno)});
   return false;
 }
 
@@ -94,12 +95,12 @@ void ReportMov(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk
                const vrk_CUtilStr &NewPath, int Err) {
   if (Err == EEXIST || Err == ENOTEMPTY) {
     // ENOTEMPTY: a directory in the way, as some file systems answer.
-    vrk_UtilFileReport(Handler, "util/file/util_filesystem.mov_exists",
-                       "Moving \"[1]\" to \"[2]\" failed: \"[2]\" exists already.", Info, {OldPath, NewPath});
+    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/file/util_filesystem.mov_exists",
+                      "Moving \"[1]\" to \"[2]\" failed: \"[2]\" exists already.", Info, {OldPath, NewPath});
     return;
   }
-  vrk_UtilFileReport(Handler, "util/file/util_filesystem.mov_failed", "Moving \"[1]\" to \"[2]\" failed: [3].", Info,
-                     {OldPath, NewPath, vrk_UtilFileErrText(Err)});
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/file/util_filesystem.mov_failed",
+                    "Moving \"[1]\" to \"[2]\" failed: [3].", Info, {OldPath, NewPath, vrk_UtilFileErrText(Err)});
 }
 
 // Moves without replacing where renameat2 cannot: a hard link fails when

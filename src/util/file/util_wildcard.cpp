@@ -3,6 +3,7 @@
 #include <fnmatch.h>
 
 #include "util/file/util_fileio.h"
+#include "util/msg/util_msg.h"
 
 namespace {
 // Position of the ']' closing the bracket expression opened at Start, or npos.
@@ -71,8 +72,8 @@ bool vrk_CUtilWildcard::Define(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr 
   }
   if (*Reason == '\0') return true;
   Alts.clear();
-  vrk_UtilFileReport(Handler, "util/file/util_wildcard.malformed", "The wildcard \"[1]\" is malformed: [2].", Info,
-                     {Pattern, Reason});
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/file/util_wildcard.malformed",
+                    "The wildcard \"[1]\" is malformed: [2].", Info, {Pattern, Reason});
   return false;
 }
 

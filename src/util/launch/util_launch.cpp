@@ -33,14 +33,15 @@ bool SpawnIn(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const std::
   if (OutPid != nullptr) *OutPid = 0;
   vrk_CUtilLaunchWork::ReapFinished();
   if (Argv.empty() || Argv[0].IsEmpty()) {
-    vrk_UtilFileReport(Handler, "util/launch/util_launch.no_program", "No program to start was given.", Info, {});
+    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/launch/util_launch.no_program",
+                      "No program to start was given.", Info, {});
     return false;
   }
   for (const vrk_CUtilStr &Arg : Argv) {
     // The program would see the argument cut off at the zero byte.
     if (Arg.Std().find('\0') != std::string::npos) {
-      vrk_UtilFileReport(Handler, "util/launch/util_launch.zero_byte", "An argument for \"[1]\" holds a zero byte.",
-                         Info, {Argv[0]});
+      vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/launch/util_launch.zero_byte",
+                        "An argument for \"[1]\" holds a zero byte.", Info, {Argv[0]});
       return false;
     }
   }
@@ -51,8 +52,8 @@ bool SpawnIn(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const std::
 
   posix_spawnattr_t Attr;
   if (int Err = ::posix_spawnattr_init(&Attr); Err != 0) {
-    vrk_UtilFileReport(Handler, "util/launch/util_launch.spawn_failed", "Starting \"[1]\" failed: [2].", Info,
-                       {Argv[0], vrk_UtilFileErrText(Err)});
+    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/launch/util_launch.spawn_failed",
+                      "Starting \"[1]\" failed: [2].", Info, {Argv[0], vrk_UtilFileErrText(Err)});
     return false;
   }
   // A host that blocks or ignores signals must not pass that on.
@@ -79,13 +80,13 @@ bool SpawnIn(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const std::
   }
   ::posix_spawnattr_destroy(&Attr);
   if (Err == ENOENT) {
-    vrk_UtilFileReport(Handler, "util/launch/util_launch.program_missing", "The program \"[1]\" was not found.", Info,
-                       {Argv[0]});
+    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/launch/util_launch.program_missing",
+                      "The program \"[1]\" was not found.", Info, {Argv[0]});
     return false;
   }
   if (Err != 0) {
-    vrk_UtilFileReport(Handler, "util/launch/util_launch.spawn_failed", "Starting \"[1]\" failed: [2].", Info,
-                       {Argv[0], vrk_UtilFileErrText(Err)});
+    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/launch/util_launch.spawn_failed",
+                      "Starting \"[1]\" failed: [2].", Info, {Argv[0], vrk_UtilFileErrText(Err)});
     return false;
   }
   if (OutPid != nullptr) *OutPid = Pid;
@@ -109,7 +110,8 @@ bool vrk_CUtilLaunchWork::LaunchOpen(vrk_CUtilMsgHandler *Handler, const vrk_CUt
                                      const vrk_CUtilStr &Arg1, const vrk_CUtilStr &Arg2, int *OutPid) {
   if (OutPid != nullptr) *OutPid = 0;
   if (Path.IsEmpty()) {
-    vrk_UtilFileReport(Handler, "util/launch/util_launch.no_path", "Nothing to open: the path is empty.", Info, {});
+    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/launch/util_launch.no_path",
+                      "Nothing to open: the path is empty.", Info, {});
     return false;
   }
   std::vector<vrk_CUtilStr> Argv{GetOpener()};

@@ -88,10 +88,19 @@ void vrk_CUtilSilentMsgEval::MsgHandle(int Kind, const vrk_CUtilMsg &Msg) {
   }
 }
 
+void vrk_UtilMsgReport(vrk_CUtilMsgHandler *Handler, int Kind, const char *Code, const char *Text,
+                       const vrk_CUtilStr &Info, std::initializer_list<vrk_CUtilStr> Args) {
+  if (Handler == nullptr) return;
+  vrk_CUtilMsg Msg(Code, Text);
+  Msg.AddInfo(Info);
+  for (const vrk_CUtilStr &Arg : Args) Msg.AddInfo(Arg);
+  Handler->Report(Kind, Msg);
+}
+
 vrk_CUtilStr vrk_UtilMsgFormat(int Kind, const vrk_CUtilMsg &Msg) {
   const char *KindName = Kind == vrk_CUtilMsg::KindError     ? "error"
                          : Kind == vrk_CUtilMsg::KindWarning ? "warning"
-                                                              : "progress";
+                                                             : "progress";
   vrk_CUtilStrBuf Line;
   Line.Append(std::string_view(KindName)).Append(std::string_view(": "));
   vrk_CUtilStr Ctx = Msg.GetCtxInfo();

@@ -2,6 +2,7 @@
 // strings, reported to a message handler as progress, warning or error.
 #pragma once
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,11 @@ class vrk_CUtilSilentMsgEval : public vrk_CUtilMsgHandler {
   vrk_CUtilSilentMsgEval *Below = nullptr;
   int ErrorCnt = 0;
 };
+
+// Reports one message of Kind through Handler (nothing when it is null):
+// Info is the context, Args fill "[1]", "[2]" and so on.
+void vrk_UtilMsgReport(vrk_CUtilMsgHandler *Handler, int Kind, const char *Code, const char *Text,
+                       const vrk_CUtilStr &Info, std::initializer_list<vrk_CUtilStr> Args);
 
 // One log line: "error: path:line:col: text" ("progress", "warning"); the
 // context part is left out when the message has none.

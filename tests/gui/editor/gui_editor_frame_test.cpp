@@ -17,6 +17,7 @@
 #include "gui/util/gui_util_tree.h"
 #include "support/support_env.h"
 #include "support/support_wx.h"
+#include "util/msg/util_msg.h"
 
 namespace {
 
@@ -202,8 +203,8 @@ TEST_F(EditorFrame, MessagePaneShowsEachReportAndRevealsItsPlace) {
   ASSERT_NE(Frame, nullptr);
   vrk_CGuiEditorMsgPane *Pane = Frame->GetMsgPane();
   vrk_CUtilMsgHandler *Handler = Env()->EnvGetMsgHandler();
-  vrk_GuiEditorReport(Handler, vrk_CUtilMsg::KindWarning, "test.placed", "Look at [1].", "level.snk:3:4", {"it"});
-  vrk_GuiEditorReport(Handler, vrk_CUtilMsg::KindProgress, "test.unplaced", "Working.", "", {});
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindWarning, "test.placed", "Look at [1].", "level.snk:3:4", {"it"});
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindProgress, "test.unplaced", "Working.", "", {});
   int Placed = Env()->GetLog().GetCnt() - 2;
   ASSERT_EQ(Pane->GetItemCount(), Env()->GetLog().GetCnt());
   EXPECT_EQ(Pane->GetItemText(Placed, vrk_CGuiEditorMsgPane::ColKind).utf8_string(), "warning");
