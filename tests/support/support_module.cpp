@@ -2,6 +2,8 @@
 
 #include <dlfcn.h>
 
+#include <cstdio>
+
 #include <map>
 #include <vector>
 
@@ -33,4 +35,21 @@ vrk_TestModule &vrk_TestLoadModule(const std::string &Name) {
   M.Entrance(nullptr, static_cast<int>(Buf.size()), Buf.data(), &M.Cover);
   M.Tag = Buf.data();
   return M;
+}
+
+std::vector<std::string> vrk_TestModuleExports(const std::string &Name) {
+  std::vector<std::string> Defined;
+  std::string Cmd = "nm -D --defined-only '" + vrk_TestModuleDir() + "/lib" + Name + ".so'";
+  FILE *Pipe = popen(Cmd.c_str(), "r");
+  if (Pipe == nullptr) return Defined;
+  char Line[1024];
+  while (std::fgets(Line, sizeof Line, Pipe) != nullptr) {
+    std::string L(Line);
+    while (!L.empty() && (L.back() == '\n' || L.back() == '\r')) L.pop_back();
+    std::size_t Sp = L.find_last_of(' ');
+    Defined.push_back(Sp == std::string::npos ? L : L.substr(Sp + 1));
+  }
+  // A failed nm answers nothing, which no module passes as "only the entry point".
+  if (pclose(Pipe) != 0) Defined.clear();
+  return Defined;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "comp/comp_suppl.h"
 
@@ -17,6 +18,10 @@ struct vrk_TestModule {
 
 // The folder the build puts shared libraries in.
 std::string vrk_TestModuleDir();
+
+// The names the dynamic symbol table of lib<Name>.so defines (read with nm),
+// so a test can check that a module exports nothing but its entry point.
+std::vector<std::string> vrk_TestModuleExports(const std::string &Name);
 
 // Loads lib<Name>.so from vrk_TestModuleDir() once per process and keeps it
 // loaded (as a host does until it exits); later calls give the same module.

@@ -26,19 +26,7 @@ TEST(StdNodeModule, ExportsExactlyTheEntryPoint) {
   ASSERT_TRUE(M.IsLoaded());
   EXPECT_EQ(M.Tag, Tag);
   // The dynamic symbol table defines nothing but the entry point.
-  std::string Cmd = "nm -D --defined-only '" + vrk_TestModuleDir() + "/libgui_stdnode.so'";
-  FILE *Pipe = popen(Cmd.c_str(), "r");
-  ASSERT_NE(Pipe, nullptr);
-  std::vector<std::string> Defined;
-  char Line[1024];
-  while (std::fgets(Line, sizeof Line, Pipe) != nullptr) {
-    std::string L(Line);
-    while (!L.empty() && (L.back() == '\n' || L.back() == '\r')) L.pop_back();
-    std::size_t Sp = L.find_last_of(' ');
-    Defined.push_back(Sp == std::string::npos ? L : L.substr(Sp + 1));
-  }
-  ASSERT_EQ(pclose(Pipe), 0);
-  EXPECT_EQ(Defined, std::vector<std::string>{"Korvex_Module_Entrance"});
+  EXPECT_EQ(vrk_TestModuleExports("gui_stdnode"), std::vector<std::string>{"Korvex_Module_Entrance"});
 }
 
 TEST(StdNodeModule, EntryPointAnswersEachRequestOnItsOwn) {
