@@ -21,7 +21,7 @@ inline int vrk_BenchWxMain(int argc, char **argv, const std::vector<vrk_BenchRat
   int WxArgc = 1;
   char *WxArgv[] = {argv[0], nullptr};
   if (!wxEntryStart(WxArgc, WxArgv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "the toolkit did not start (is there a display? run under xvfb-run -a)\n");
+    std::fprintf(stderr, "the toolkit did not start (is there a display? tools/bench starts a virtual one)\n");
     return 1;
   }
   vrk_BenchWxFrame() = new wxFrame(nullptr, wxID_ANY, "bench");

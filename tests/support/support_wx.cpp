@@ -8,6 +8,7 @@ int main(int argc, char **argv) { return vrk_TestWxMain(argc, argv); }
 
 #else
 
+#include <glib.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
@@ -15,6 +16,9 @@ int main(int argc, char **argv) { return vrk_TestWxMain(argc, argv); }
 #include <wx/log.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
 
 #include "gui/util/gui_util_tree.h"
 
@@ -28,10 +32,39 @@ class TestApp : public wxApp {
   bool OnInit() override { return true; }
 };
 
-void AssertToFailure(const wxString &File, int Line, const wxString &Func, const wxString &Cond,
-                     const wxString &Msg) {
+void AssertToFailure(const wxString &File, int Line, const wxString &Func, const wxString &Cond, const wxString &Msg) {
   ADD_FAILURE() << "toolkit assertion at " << File.utf8_str() << ":" << Line << " in " << Func.utf8_str() << ": "
                 << Cond.utf8_str() << " " << Msg.utf8_str();
+}
+
+// The display of the test run (tests/support/test_display): its name and
+// cookie, when the run started one. Without it the toolkit takes DISPLAY.
+void UseTestRunDisplay() {
+  const char *Dir = std::getenv("KORVEX_TEST_DISPLAY_DIR");
+  if (Dir == nullptr || *Dir == '\0') return;
+  std::string Name;
+  std::ifstream(std::string(Dir) + "/display") >> Name;
+  if (Name.empty()) {
+    std::fprintf(stderr, "no test display in %s (run the tests with ctest, which starts it)\n", Dir);
+    return;
+  }
+  setenv("DISPLAY", Name.c_str(), 1);
+  std::string Auth = std::string(Dir) + "/auth";
+  if (std::ifstream(Auth).good()) setenv("XAUTHORITY", Auth.c_str(), 1);
+}
+
+// The toolkit's own warnings and criticals are faults of ours (a size it
+// cannot meet, a widget used wrongly): each fails the test it happens in.
+void ToolkitLogToFailure(const gchar *Domain, GLogLevelFlags Level, const gchar *Text, gpointer) {
+  std::fprintf(stderr, "%s-%s: %s\n", Domain != nullptr ? Domain : "?",
+               (Level & G_LOG_LEVEL_CRITICAL) != 0 ? "CRITICAL" : "WARNING", Text);
+  if (testing::UnitTest::GetInstance()->current_test_info() != nullptr)
+    ADD_FAILURE() << "the toolkit logged: " << (Domain != nullptr ? Domain : "?") << ": " << Text;
+}
+
+void CatchToolkitLog() {
+  for (const char *Domain : {"Gtk", "Gdk", "GLib", "GLib-GObject", "GLib-GIO", "Pango"})
+    g_log_set_handler(Domain, GLogLevelFlags(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL), ToolkitLogToFailure, nullptr);
 }
 
 }  // namespace
@@ -48,11 +81,14 @@ int vrk_TestWxMain(int argc, char **argv) {
   testing::InitGoogleTest(&argc, argv);
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
+  UseTestRunDisplay();
+  CatchToolkitLog();
   wxApp::SetInstance(new TestApp);
   int WxArgc = 1;
   char *WxArgv[] = {argv[0], nullptr};
   if (!wxEntryStart(WxArgc, WxArgv) || !wxTheApp->CallOnInit()) {
-    std::fprintf(stderr, "the toolkit did not start (is there a display? run under xvfb-run -a)\n");
+    std::fprintf(stderr, "the toolkit did not start on the display \"%s\" (ctest starts a virtual one)\n",
+                 std::getenv("DISPLAY") != nullptr ? std::getenv("DISPLAY") : "");
     return 1;
   }
   wxSetAssertHandler(AssertToFailure);

@@ -28,8 +28,7 @@ vrk_CUtilStr EngPath(const wxString &Path) {
 
 }  // namespace
 
-vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *Env)
-    : wxFrame(nullptr, wxID_ANY, wxString(), wxDefaultPosition, wxSize(1100, 750)), Env(Env) {
+vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *Env) : wxFrame(nullptr, wxID_ANY, wxString()), Env(Env) {
   auto *Split = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE);
   TreeCtrl =
       new vrk_CGuiUtilTreeCtrl(Split, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT);
@@ -48,6 +47,10 @@ vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *Env)
   Split->SetMinimumPaneSize(80);
   CreateStatusBar();
   BuildMenu();
+  // Sized by its client area, once the bars are in: sized by its outer size,
+  // the window learns the desktop's decorations only when it is first shown
+  // and shrinks its content below the notebooks' minimum for a moment.
+  SetClientSize(FromDIP(wxSize(1100, 680)));
 
   vrk_CGuiUtilTree *Tree = TreeCtrl->GetTree();
   Tree->SetEnv(Env);

@@ -1,13 +1,19 @@
 // The command line: how it is read, and the real program refusing what it
-// cannot run with a clear message and exit code 2 (before any window).
+// cannot run with a clear message and exit code 2 (before any window); the
+// real program started on a desktop and quit with its key.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 
 #include "editor_fixture.h"
-
-extern char **environ;
 
 namespace {
 
@@ -54,35 +60,121 @@ struct RunResult {
   std::string Out, Err;
 };
 
-// Runs the editor program with Args, without a shell and without a display.
-RunResult RunEditor(const vrk_CTestDir &Dir, const std::vector<std::string> &Args) {
-  std::vector<std::string> All = {KORVEX_EDITOR_EXE};
-  All.insert(All.end(), Args.begin(), Args.end());
-  std::vector<char *> Argv;
-  for (std::string &A : All) Argv.push_back(A.data());
+// Starts Args[0] without a shell, with only the environment Env, its output
+// and errors into files; answers its process, or 0 when it did not start.
+pid_t Spawn(std::vector<std::string> Args, std::vector<std::string> Env, const std::string &OutPath,
+            const std::string &ErrPath) {
+  std::vector<char *> Argv, Envp;
+  for (std::string &A : Args) Argv.push_back(A.data());
   Argv.push_back(nullptr);
-  std::vector<std::string> Env = {"PATH=/usr/bin:/bin", "LANG=C"};
-  std::vector<char *> Envp;
   for (std::string &E : Env) Envp.push_back(E.data());
   Envp.push_back(nullptr);
   posix_spawn_file_actions_t Actions;
   posix_spawn_file_actions_init(&Actions);
-  std::string OutPath = Dir / "stdout", ErrPath = Dir / "stderr";
+  posix_spawn_file_actions_addopen(&Actions, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&Actions, 1, OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&Actions, 2, ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   pid_t Pid = 0;
-  RunResult R;
-  int Res = posix_spawn(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data());
+  int Res = posix_spawnp(&Pid, Argv[0], &Actions, nullptr, Argv.data(), Envp.data());
   posix_spawn_file_actions_destroy(&Actions);
-  EXPECT_EQ(Res, 0) << "cannot start " << Argv[0];
-  if (Res != 0) return R;
+  EXPECT_EQ(Res, 0) << "cannot start " << Args[0];
+  return Res == 0 ? Pid : 0;
+}
+
+// Waits for Pid up to Seconds, then kills it; its exit code, or -1 when it was
+// killed or ended by a signal.
+int WaitFor(pid_t Pid, int Seconds = 60) {
   int Status = 0;
-  while (waitpid(Pid, &Status, 0) < 0) {
+  for (int Tick = 0; Tick < Seconds * 20; ++Tick) {
+    pid_t Got = waitpid(Pid, &Status, WNOHANG);
+    if (Got == Pid) return WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+    if (Got < 0 && errno != EINTR) return -1;
+    usleep(50 * 1000);
   }
-  R.Code = WIFEXITED(Status) ? WEXITSTATUS(Status) : -1;
+  kill(Pid, SIGKILL);
+  waitpid(Pid, &Status, 0);
+  return -1;
+}
+
+// A program's own environment: a short path and the C language, and the
+// sanitizers' settings of the test run (the toolkit's caches live until exit).
+std::vector<std::string> BaseEnv() {
+  std::vector<std::string> Env = {"PATH=/usr/bin:/bin", "LANG=C"};
+  for (const char *Name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"})
+    if (const char *Value = std::getenv(Name)) Env.push_back(std::string(Name) + "=" + Value);
+  return Env;
+}
+
+// Runs the editor program with Args, without a shell and without a display.
+RunResult RunEditor(const vrk_CTestDir &Dir, const std::vector<std::string> &Args) {
+  std::vector<std::string> All = {KORVEX_EDITOR_EXE};
+  All.insert(All.end(), Args.begin(), Args.end());
+  RunResult R;
+  pid_t Pid = Spawn(All, BaseEnv(), Dir / "stdout", Dir / "stderr");
+  if (Pid == 0) return R;
+  R.Code = WaitFor(Pid);
   R.Out = Dir.ReadFile("stdout");
   R.Err = Dir.ReadFile("stderr");
   return R;
+}
+
+// A virtual display of its own with a window manager, as a person's desktop
+// has: the window learns its decorations only there.
+class PrivateDesktop {
+ public:
+  explicit PrivateDesktop(const vrk_CTestDir &Dir) : State(Dir / "desktop"), Dir(Dir) {
+    pid_t Pid = Spawn({KORVEX_TEST_DISPLAY_SCRIPT, "start", State, "--wm"}, {"PATH=/usr/bin:/bin"}, Dir / "desktop.out",
+                      Dir / "desktop.err");
+    Started = Pid != 0 && WaitFor(Pid) == 0;
+    EXPECT_TRUE(Started) << Dir.ReadFile("desktop.err");
+  }
+  ~PrivateDesktop() {
+    pid_t Pid = Spawn({KORVEX_TEST_DISPLAY_SCRIPT, "stop", State}, {"PATH=/usr/bin:/bin"}, "/dev/null", "/dev/null");
+    if (Pid != 0) WaitFor(Pid);
+  }
+  // The environment of a program on this desktop.
+  std::vector<std::string> Env() const {
+    std::string Name;
+    std::ifstream(State + "/display") >> Name;
+    std::vector<std::string> Env = BaseEnv();
+    Env.insert(Env.end(), {"HOME=" + Dir.Get(), "DISPLAY=" + Name, "XAUTHORITY=" + State + "/auth"});
+    return Env;
+  }
+  // Runs a tool on this desktop; its exit code.
+  int Run(const std::vector<std::string> &Args, int Seconds = 30) const {
+    pid_t Pid = Spawn(Args, Env(), Dir / "tool.out", Dir / "tool.err");
+    return Pid != 0 ? WaitFor(Pid, Seconds) : -1;
+  }
+
+  bool Started = false;
+
+ private:
+  std::string State;
+  const vrk_CTestDir &Dir;
+};
+
+// The lines in which the toolkit or its libraries complain.
+std::string ToolkitComplaints(const std::string &Err) {
+  std::istringstream In(Err);
+  std::string Line, Found;
+  while (std::getline(In, Line))
+    if (Line.find("-CRITICAL") != std::string::npos || Line.find("-WARNING") != std::string::npos) Found += Line + "\n";
+  return Found;
+}
+
+TEST(EditorProgram, StartsOnADesktopWithoutComplaintsAndQuitsOnItsKey) {
+  vrk_CTestDir Dir;
+  PrivateDesktop Desktop(Dir);
+  ASSERT_TRUE(Desktop.Started);
+  pid_t Editor = Spawn({KORVEX_EDITOR_EXE, KORVEX_EDITOR_DEMO}, Desktop.Env(), Dir / "stdout", Dir / "stderr");
+  ASSERT_NE(Editor, 0);
+  // Shown, then a moment for the tabs and the tree to settle, as a person looks.
+  int Found = Desktop.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Korvex editor"});
+  EXPECT_EQ(Found, 0) << Dir.ReadFile("stderr");
+  usleep(800 * 1000);
+  EXPECT_EQ(Desktop.Run({"xdotool", "key", "--clearmodifiers", "ctrl+q"}), 0) << Dir.ReadFile("tool.err");
+  EXPECT_EQ(WaitFor(Editor, 30), 0) << "the editor did not quit on Ctrl+Q\n" << Dir.ReadFile("stderr");
+  EXPECT_EQ(ToolkitComplaints(Dir.ReadFile("stderr")), "");
 }
 
 TEST(EditorProgram, RefusesWhatItCannotRun) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "stdnode_fixture.h"
+#include "support/support_fileio.h"
 #include "util/launch/util_launch.h"
 
 namespace {
@@ -390,15 +391,14 @@ TEST_F(StdNodeDir, DeleteAsksFirstAndTheItemStaysWhileTheFileIsThere) {
   EXPECT_EQ(Dir.List(), std::vector<std::string>{"b.txt"});
 
   // A file that cannot be deleted keeps its item.
-  ::chmod(Dir.Get().c_str(), 0500);
-  bool Root = ::geteuid() == 0;
+  vrk_CTestFileIoDenied Denied;
+  Denied.Deny(Dir / "b.txt");
+  vrk_CUtilFileIoScope Scope(&Denied);
   User.AnswerMsg(wxID_OK);
   TopOwn()->OwnDepMenuCmd(NodeOf("b.txt"), 22);
-  ::chmod(Dir.Get().c_str(), 0700);
-  if (!Root) {
-    EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"b.txt"});
-    EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1);
-  }
+  EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"b.txt"});
+  EXPECT_EQ(Dir.List(), std::vector<std::string>{"b.txt"});
+  EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1) << Env.Msgs.Dump();
 }
 
 TEST_F(StdNodeDir, ADeleteThatFailsRefreshesSoTheItemMatchesTheDisk) {

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "support/support_fileio.h"
 #include "util/file/util_file_testdir.h"
 #include "util/file/util_fileio.h"
 
@@ -123,10 +124,11 @@ TEST(UtilCachedFile, FailureIsOneErrorAndNoFile) {
 }
 
 TEST(UtilCachedFile, UnreadableFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
   vrk_CTestDir Dir;
   Dir.WriteFile("f.txt", "secret");
-  ::chmod((Dir / "f.txt").c_str(), 0);
+  vrk_CTestFileIoDenied Denied;
+  Denied.Deny(Dir / "f.txt");
+  vrk_CUtilFileIoScope Scope(&Denied);
   vrk_CUtilMsgRecorder Rec;
   vrk_CUtilCachedFile File(&Rec, "", "", Dir / "f.txt", 0, -1);
   EXPECT_FALSE(File.IsOpen());

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "support/support_fileio.h"
 #include "util/file/util_file_testdir.h"
 #include "util/file/util_fileio.h"
 #include "util/file/util_filesystem.h"
@@ -134,16 +135,17 @@ TEST_F(UtilFileEnumTest, UnreadableFolderIsOneErrorAndTheRestIsListed) {
   }
 }
 
-TEST_F(UtilFileEnumTest, UnreadableFolderOnDisk) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root reads every folder";
-  ASSERT_EQ(::chmod((Dir / "sub").c_str(), 0), 0);
+TEST_F(UtilFileEnumTest, UnreadableFolder) {
+  vrk_CTestFileIoDenied Denied;
+  Denied.Deny(Dir / "sub");
+  vrk_CUtilFileIoScope Scope(&Denied);
   vrk_CUtilMsgRecorder Rec;
   bool Ok = true;
   EXPECT_EQ(Run(&Rec, "*.snk", 3, &Ok), (std::vector<std::string>{"Z.snk", "a.snk", "\xc3\xa4.snk"}));
   EXPECT_FALSE(Ok);
   ASSERT_EQ(Rec.GetEntries().size(), 1u);
   EXPECT_EQ(Rec.GetEntries()[0].Msg.GetInfo(1), vrk_CUtilStr(Dir / "sub/"));
-  ::chmod((Dir / "sub").c_str(), 0700);
+  EXPECT_EQ(Rec.GetEntries()[0].Msg.GetInfo(2), vrk_CUtilStr(std::strerror(EACCES)));
 }
 
 TEST_F(UtilFileEnumTest, MissingFolderAndMalformedWildcard) {
