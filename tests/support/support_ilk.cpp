@@ -1,8 +1,8 @@
 #include "support_ilk.h"
 
 #include <fnmatch.h>
-#include <wx/menu.h>
 #include <gtest/gtest.h>
+#include <wx/menu.h>
 
 #include <filesystem>
 #include <fstream>
@@ -30,6 +30,7 @@ int vrk_CTestEditor::CountCalls(const std::string &Prefix) const {
 
 bool vrk_CTestEditor::DepPreventModify() {
   Calls.push_back("DepPreventModify");
+  if (WhileAsked) WhileAsked();
   return PreventModify;
 }
 bool vrk_CTestEditor::DepWantLeave() {
@@ -38,6 +39,7 @@ bool vrk_CTestEditor::DepWantLeave() {
 }
 bool vrk_CTestEditor::DepWantClose() {
   Calls.push_back("DepWantClose");
+  if (WhileAsked) WhileAsked();
   return WantClose;
 }
 void vrk_CTestEditor::DepClose() { Calls.push_back("DepClose"); }
@@ -136,16 +138,18 @@ void vrk_CTestIlk::IlkSetName(vrk_CUtilSnkChunk *Chunk, const vrk_CUtilStr &Name
   if (Chunk == nullptr) return;
   vrk_CUtilSnkField *Field = Chunk->FindField(NameField);
   if (Field == nullptr) Field = Chunk->AppendField(NameField);
-  if (Field->GetValCnt() == 0) Field->AppendStr(Name.View());
-  else Field->SetStrAt(0, Name.View());
+  if (Field->GetValCnt() == 0)
+    Field->AppendStr(Name.View());
+  else
+    Field->SetStrAt(0, Name.View());
 }
 
 vrk_CUtilPtr<vrk_CGuiInterfNode> vrk_CTestIlk::IlkCreateNode() {
   ++CreateNodeCalls;
   vrk_CGuiInterfEnv *E = Env.Get();
   if (NodeIdent.empty() || E == nullptr) return nullptr;
-  vrk_CUtilPtr<vrk_CGuiInterfNode> Node = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(
-      E->EnvGetMsgHandler(), "", E->EnvGetSuppl(), NodeIdent, Version);
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Node =
+      vrk_CompSupplObjAs<vrk_CGuiInterfNode>(E->EnvGetMsgHandler(), "", E->EnvGetSuppl(), NodeIdent, Version);
   if (!Node) return nullptr;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Param;
   if (!NodeParam.empty()) Param = vrk_TestReadChunk(NodeParam, "kind_" + Ident + ".cfg");
@@ -196,7 +200,7 @@ void vrk_CTestSuppl::Offer(const std::string &Ident, const vrk_CUtilPtr<vrk_CCom
 }
 
 vrk_CUtilPtr<vrk_CCompObj> vrk_CTestSuppl::SupplCreateObj(vrk_CUtilMsgHandler *MsgHandler, const vrk_CUtilStr &Info,
-                                                           const vrk_CUtilStr &Ident, const vrk_CUtilStr &Ver) {
+                                                          const vrk_CUtilStr &Ident, const vrk_CUtilStr &Ver) {
   if (!vrk_CompSupplCheckVersion(MsgHandler, Info, Ident, Version, Ver)) return nullptr;
   Asked.push_back(Ident.Std());
   auto It = Factories.find(Ident.Std());
@@ -207,7 +211,9 @@ vrk_CUtilPtr<vrk_CCompObj> vrk_CTestSuppl::SupplCreateObj(vrk_CUtilMsgHandler *M
   return It->second();
 }
 
-vrk_CUtilPtr<vrk_CTestSuppl> vrk_TestNewSuppl() { return vrk_CUtilPtr<vrk_CTestSuppl>(new (Src, __LINE__) vrk_CTestSuppl); }
+vrk_CUtilPtr<vrk_CTestSuppl> vrk_TestNewSuppl() {
+  return vrk_CUtilPtr<vrk_CTestSuppl>(new (Src, __LINE__) vrk_CTestSuppl);
+}
 
 int vrk_CTestOwn::CountCalls(const std::string &Prefix) const {
   int N = 0;

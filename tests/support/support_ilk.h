@@ -17,6 +17,9 @@ class vrk_CTestEditor : public vrk_CGuiInterfDep {
  public:
   bool PreventModify = true, WantLeave = true, WantClose = true, SaveDirty = true, UpdateCurrent = true;
   bool Dirty = false, ShowCtxInfo = false;
+  // Runs while DepPreventModify or DepWantClose "asks the person", as the
+  // event loop runs the watcher, idle handlers and timers inside a dialog.
+  std::function<void()> WhileAsked;
 
   std::vector<std::string> Calls;  // "DepActivate", "DepSetPath /a/b", "DepSetChunk", "DepMenuCmd 8", ...
   vrk_CUtilEyePtr<vrk_CGuiInterfOwn> Own;
@@ -131,7 +134,7 @@ class vrk_CTestSuppl : public vrk_CCompSuppl {
   std::vector<std::string> Asked;  // identifiers asked for, in order
 
   vrk_CUtilPtr<vrk_CCompObj> SupplCreateObj(vrk_CUtilMsgHandler *MsgHandler, const vrk_CUtilStr &Info,
-                                             const vrk_CUtilStr &Ident, const vrk_CUtilStr &Version) override;
+                                            const vrk_CUtilStr &Ident, const vrk_CUtilStr &Version) override;
 };
 
 vrk_CUtilPtr<vrk_CTestSuppl> vrk_TestNewSuppl();

@@ -13,7 +13,9 @@ void vrk_CTestNode::ReportModified() {
   }
 }
 
-void vrk_CTestNode::NodeInit(const vrk_CUtilStr &, vrk_CGuiInterfEnv *, vrk_CUtilSnkChunk *) { Calls.push_back("NodeInit"); }
+void vrk_CTestNode::NodeInit(const vrk_CUtilStr &, vrk_CGuiInterfEnv *, vrk_CUtilSnkChunk *) {
+  Calls.push_back("NodeInit");
+}
 
 void vrk_CTestNode::NodeAttachItem(vrk_CGuiInterfTree *NewTree, const wxTreeItemId &NewItem) {
   Calls.push_back("NodeAttachItem");
@@ -23,11 +25,13 @@ void vrk_CTestNode::NodeAttachItem(vrk_CGuiInterfTree *NewTree, const wxTreeItem
 
 bool vrk_CTestNode::DepPreventModify() {
   Calls.push_back("DepPreventModify");
+  if (WhileAsked) WhileAsked();
   return PreventModify;
 }
 
 bool vrk_CTestNode::DepWantClose() {
   Calls.push_back("DepWantClose");
+  if (WhileAsked) WhileAsked();
   return WantClose;
 }
 

@@ -3,6 +3,7 @@
 // owner when it is given a chunk.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,9 @@
 class vrk_CTestNode : public vrk_CGuiInterfNode {
  public:
   bool PreventModify = true, WantClose = true, ShowCtxInfo = false;
+  // Runs while DepPreventModify or DepWantClose "asks the person", as the
+  // event loop runs the watcher, idle handlers and timers inside a dialog.
+  std::function<void()> WhileAsked;
 
   std::vector<std::string> Calls;  // "DepSetChunk", "DepClose", "DepMenuCmd 8", "DepResetDirty", ...
   vrk_CUtilEyePtr<vrk_CGuiInterfOwn> Own;

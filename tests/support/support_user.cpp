@@ -111,6 +111,8 @@ void vrk_CTestUser::ExpectAllAnswered() {
     ADD_FAILURE() << "a scripted answer was never asked for (kind " << A.Kind << ", id " << A.Id << ", text \""
                   << A.Text << "\")";
   Answers.clear();
+  if (Meanwhile) ADD_FAILURE() << "no dialog came for what was to run while it is open";
+  Meanwhile = nullptr;
 }
 
 bool vrk_CTestUser::TakeAnswer(Answer &Out, EQuestion Question, const std::string &What) {
@@ -157,8 +159,17 @@ int vrk_CTestUser::UserPopupMenu(wxWindow *, wxMenu *Menu, const wxPoint &) {
   return Chosen->Id;
 }
 
+void vrk_CTestUser::WhileNextDlgIsOpen(std::function<void()> Run) { Meanwhile = std::move(Run); }
+
+void vrk_CTestUser::RunMeanwhile() {
+  std::function<void()> Run = std::move(Meanwhile);
+  Meanwhile = nullptr;
+  if (Run) Run();
+}
+
 bool vrk_CTestUser::UserTextDlg(wxWindow *, wxString &Text, const wxString &Title, const wxString &Prompt) {
   Dlgs.push_back({vrk_CTestDlg::KindText, Utf8(Title), Utf8(Prompt), Utf8(Text), 0});
+  RunMeanwhile();
   Answer A;
   if (!TakeAnswer(A, QuestionText, "text dialog \"" + Utf8(Title) + "\"")) return false;
   if (A.Kind != Answer::KindTextOk) return false;
@@ -168,6 +179,7 @@ bool vrk_CTestUser::UserTextDlg(wxWindow *, wxString &Text, const wxString &Titl
 
 int vrk_CTestUser::UserMsgDlg(wxWindow *, const wxString &Title, const wxString &Text, long Style) {
   Dlgs.push_back({vrk_CTestDlg::KindMsg, Utf8(Title), Utf8(Text), {}, Style});
+  RunMeanwhile();
   Answer A;
   if (!TakeAnswer(A, QuestionMsg, "message dialog \"" + Utf8(Title) + "\"")) return wxID_CANCEL;
   if (!ShowsButton(Style, A.Id)) {

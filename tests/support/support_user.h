@@ -4,6 +4,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,10 @@ class vrk_CTestUser : public vrk_CGuiUtilUser {
   void AnswerTextOk(const std::string &Text);
   void AnswerTextCancel();
   void AnswerMsg(int ButtonId);
+  // Runs Meanwhile inside the next dialog, before it is answered, as the
+  // event loop runs the file watcher, idle handlers and timers while a
+  // dialog is open.
+  void WhileNextDlgIsOpen(std::function<void()> Meanwhile);
 
   // What the person was shown, in order.
   const std::vector<std::vector<vrk_CTestMenuEntry>> &GetMenus() const { return Menus; }
@@ -79,7 +84,11 @@ class vrk_CTestUser : public vrk_CGuiUtilUser {
   // otherwise. False: answer the question neutrally.
   bool TakeAnswer(Answer &Out, EQuestion Question, const std::string &What);
 
+  // Runs what waits for the dialog being shown, once.
+  void RunMeanwhile();
+
   std::deque<Answer> Answers;
+  std::function<void()> Meanwhile;
   std::vector<std::vector<vrk_CTestMenuEntry>> Menus;
   std::vector<vrk_CTestDlg> Dlgs;
   vrk_CGuiUtilUser *Prev;

@@ -47,14 +47,16 @@ void vrk_CGuiStdIlkPage::BringToFront() {
   if (Idx != wxNOT_FOUND && Book->GetSelection() != Idx) Book->SetSelection(Idx);
 }
 
-bool vrk_CGuiStdIlkPage::AskPending(bool Closing) {
+bool vrk_CGuiStdIlkPage::AskPending(bool Closing, bool MayCancel) {
   if (!Dirty) return true;
   BringToFront();
   vrk_CUtilStr Title;
   vrk_CUtilStr Text;
   GetAskTexts(Title, Text);
-  int Answer = vrk_CGuiUtilStdDlg::DoMsgDlg(this, Title, Text, wxYES_NO | wxCANCEL);
-  if (Answer == wxID_YES) return CommitPending();
+  int Answer = vrk_CGuiUtilStdDlg::DoMsgDlg(this, Title, Text, MayCancel ? wxYES_NO | wxCANCEL : wxYES_NO);
+  // Without Cancel, a dialog closed otherwise drops the edits: the page goes.
+  if (!MayCancel && Answer != wxID_YES) Answer = wxID_NO;
+  if (Answer == wxID_YES) return CommitPending() || !MayCancel;
   if (Answer == wxID_NO) {
     if (Closing) {
       SetDirty(false);
@@ -72,7 +74,12 @@ bool vrk_CGuiStdIlkPage::DepWantLeave() { return AskPending(false); }
 bool vrk_CGuiStdIlkPage::DepWantClose() { return AskPending(false); }
 
 void vrk_CGuiStdIlkPage::DepClose() {
-  if (Leaving || !AskPending(true)) return;
+  if (Leaving) return;
+  // Told to close, the page goes: its node is closing or leaving the tree,
+  // and a page without its node would apply into nothing. What is pending is
+  // applied or dropped as the person says; a value that cannot be applied is
+  // reported by the apply.
+  AskPending(true, false);
   LeaveBook();
 }
 

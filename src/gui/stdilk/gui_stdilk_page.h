@@ -54,8 +54,9 @@ class vrk_CGuiStdIlkPage : public wxPanel, public vrk_CGuiInterfDep {
   void UpdateLabel();
   void BringToFront();
   // The question about pending changes; true: the caller may go on. When
-  // the page is about to go, No only forgets the changes.
-  bool AskPending(bool Closing);
+  // the page is about to go, No only forgets the changes. Without MayCancel
+  // the person applies or drops (Yes, No), and the answer is always true.
+  bool AskPending(bool Closing, bool MayCancel = true);
   vrk_CUtilMsgHandler *GetMsgHandler() const;
 
   vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;

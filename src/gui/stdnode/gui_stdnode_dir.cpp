@@ -2,7 +2,6 @@
 
 #include <wx/bitmap.h>
 #include <wx/image.h>
-
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -50,6 +49,14 @@ void ReportProgress(vrk_CUtilMsgHandler *Handler, vrk_CUtilMsg &Msg, const char 
   Msg.AddInfo(Arg);
   Handler->Report(vrk_CUtilMsg::KindProgress, Msg);
 }
+
+// A name as messages show it: what cannot be shown as it is, escaped.
+vrk_CUtilStr ShownName(const vrk_CUtilStr &Name) {
+  vrk_CUtilStrBuf Shown;
+  vrk_CUtilStrLit::ExpandStr(Shown, Name, true, 0, 0);
+  return Shown.GetStr();
+}
+
 }  // namespace
 
 vrk_CGuiStdNodeIlkMenu::vrk_CGuiStdNodeIlkMenu(long Style) : wxMenu(Style) {}
@@ -137,7 +144,6 @@ void vrk_CGuiStdNodeDirCfg::SelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) {
   if (Ilk) Ilk->IlkSelfTest(Problems);
 }
 
-
 vrk_CGuiStdNodeDir *vrk_CGuiStdNodeDir::Create() { return new (Src, __LINE__) vrk_CGuiStdNodeDir(nullptr); }
 
 vrk_CGuiStdNodeDir *vrk_CGuiStdNodeDir::Create(vrk_CGuiStdNodeDirCfg *SharedCfg) {
@@ -173,15 +179,18 @@ void vrk_CGuiStdNodeDir::NodeAttachItem(vrk_CGuiInterfTree *Tree, const wxTreeIt
 }
 
 bool vrk_CGuiStdNodeDir::DepWantLeave() {
-  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false, [](vrk_CGuiInterfNode *N) { return N->DepWantLeave(); });
+  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false,
+                                   [](vrk_CGuiInterfNode *N) { return N->DepWantLeave(); });
 }
 
 bool vrk_CGuiStdNodeDir::DepWantClose() {
-  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false, [](vrk_CGuiInterfNode *N) { return N->DepWantClose(); });
+  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false,
+                                   [](vrk_CGuiInterfNode *N) { return N->DepWantClose(); });
 }
 
 bool vrk_CGuiStdNodeDir::DepSaveDirty() {
-  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false, [](vrk_CGuiInterfNode *N) { return N->DepSaveDirty(); });
+  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false,
+                                   [](vrk_CGuiInterfNode *N) { return N->DepSaveDirty(); });
 }
 
 bool vrk_CGuiStdNodeDir::DepUpdateCurrent() {
@@ -205,7 +214,8 @@ void vrk_CGuiStdNodeDir::DepSetPath(const vrk_CUtilStr &NewPath) {
   if (Tree == nullptr) return;
   if (ItemId.IsOk()) Tree->TreeSetLabel(ItemId, vrk_CGuiUtilDecor::CalcPathName(GetEnv(), Path, false));
   // Renaming or moving a directory passes the new paths down the loaded subtree.
-  vrk_GuiStdNodeEachChild(Tree, ItemId, [this](int Idx, vrk_CGuiInterfNode *Node) { Node->DepSetPath(GetChildPath(Idx)); });
+  vrk_GuiStdNodeEachChild(Tree, ItemId,
+                          [this](int Idx, vrk_CGuiInterfNode *Node) { Node->DepSetPath(GetChildPath(Idx)); });
 }
 
 bool vrk_CGuiStdNodeDir::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
@@ -304,7 +314,8 @@ int vrk_CGuiStdNodeDir::FindChildByName(const vrk_CUtilStr &Name) const {
 void vrk_CGuiStdNodeDir::UpdateSortedAt(int Idx) {
   if (!ChildNamesSorted) return;
   const std::vector<vrk_CUtilStr> &Names = ChildNames.Std();
-  if ((Idx > 0 && Names[Idx - 1] > Names[Idx]) || (Idx + 1 < static_cast<int>(Names.size()) && Names[Idx] > Names[Idx + 1]))
+  if ((Idx > 0 && Names[Idx - 1] > Names[Idx]) ||
+      (Idx + 1 < static_cast<int>(Names.size()) && Names[Idx] > Names[Idx + 1]))
     ChildNamesSorted = false;
 }
 
@@ -345,22 +356,30 @@ void vrk_CGuiStdNodeDir::InsertChild(int Idx, const vrk_CUtilStr &Name, vrk_CGui
   Node->DepSetPath(Fs::GetCombinedPath(Path, Name));
 }
 
-bool vrk_CGuiStdNodeDir::RemoveChildAt(int Idx) {
+bool vrk_CGuiStdNodeDir::RemoveChildByName(const vrk_CUtilStr &Name, bool Ask, int *RemovedAt) {
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
   if (Tree == nullptr) return true;
+  int Idx = FindChildByName(Name);
+  if (Idx < 0) return true;
+  if (Ask) {
+    // Held while it answers: the question may run a refresh that lets it go.
+    vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
+        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)));
+    if (Node && !Node->DepWantClose()) return false;
+    Idx = FindChildByName(Name);
+    if (Idx < 0) return true;
+  }
   wxTreeItemId ChildId = Tree->TreeGetChildAt(ItemId, Idx);
-  if (!ChildId.IsOk()) return true;
-  if (vrk_CGuiInterfNode *Node = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildId))
-    if (!Node->DepWantClose()) return false;
   if (ChildNames.IsValidIdx(Idx)) ChildNames.DeleteAt(Idx);
   if (ChildIlks.IsValidIdx(Idx)) ChildIlks.DeleteAt(Idx);
   vrk_CGuiInterfNode::NodeDestroyItem(Tree, ChildId);
+  if (RemovedAt != nullptr) *RemovedAt = Idx;
   return true;
 }
 
-bool vrk_CGuiStdNodeDir::RemoveChildByName(const vrk_CUtilStr &Name) {
-  int Idx = FindChildByName(Name);
-  return Idx < 0 || RemoveChildAt(Idx);
+void vrk_CGuiStdNodeDir::GoneReport(const vrk_CUtilStr &Name) {
+  vrk_UtilMsgReport(GetMsgHandler(), vrk_CUtilMsg::KindWarning, "gui/stdnode/gui_stdnode_dir.entry_gone",
+                    "\"[1]\" is no longer in the directory \"[2]\"; nothing was done.", "", {ShownName(Name), Path});
 }
 
 void vrk_CGuiStdNodeDir::CollectTargets(vrk_CUtilArray<vrk_CUtilStr> &TargetArray, bool Recursive) {
@@ -376,9 +395,9 @@ void vrk_CGuiStdNodeDir::CollectTargets(vrk_CUtilArray<vrk_CUtilStr> &TargetArra
                    "Enumerating directory \"[1]\" non-recursively...", Path);
   // Every file counts, whatever the directory's pattern shows.
   vrk_CUtilArray<vrk_CUtilStr> PathArray;
-  vrk_CUtilFileEnum::FileEnum(Handler, "", PathArray, Fs::GetCombinedPath(Path, "*"),
-                              Recursive ? vrk_CUtilFileEnum::FlagFiles | vrk_CUtilFileEnum::FlagDescend
-                                        : vrk_CUtilFileEnum::FlagFiles);
+  vrk_CUtilFileEnum::FileEnum(
+      Handler, "", PathArray, Fs::GetCombinedPath(Path, "*"),
+      Recursive ? vrk_CUtilFileEnum::FlagFiles | vrk_CUtilFileEnum::FlagDescend : vrk_CUtilFileEnum::FlagFiles);
   ReportProgress(Handler, Msg, "tool/targets/tool_targets.file_cnt", "[1] files found.",
                  vrk_CUtilStrUtil::StrOfIntps(PathArray.GetCnt(), 0, 0));
   for (const vrk_CUtilStr &Entry : PathArray) Env->EnvCollectTargets(TargetArray, Entry);
@@ -391,7 +410,7 @@ void vrk_CGuiStdNodeDir::CollectChildTargets(int Idx, vrk_CUtilArray<vrk_CUtilSt
 }
 
 void vrk_CGuiStdNodeDir::ForEachTargetPath(const vrk_CUtilArray<vrk_CUtilStr> &TargetArray, const char *Code,
-                                          const char *Text, const std::function<void(const vrk_CUtilStr &)> &Act) {
+                                           const char *Text, const std::function<void(const vrk_CUtilStr &)> &Act) {
   vrk_CGuiInterfEnv *Env = GetEnv();
   if (Env == nullptr) return;
   vrk_CUtilMsg Msg;
@@ -420,9 +439,12 @@ void vrk_CGuiStdNodeDir::UpdateTargets(const vrk_CUtilArray<vrk_CUtilStr> &Targe
 }
 
 void vrk_CGuiStdNodeDir::RunTargetCmd(int CmdId, vrk_CUtilArray<vrk_CUtilStr> &TargetArray) {
-  if (CmdId == CmdClear) ClearTargets(TargetArray);
-  else if (CmdId == CmdMake) MakeTargets(TargetArray);
-  else UpdateTargets(TargetArray);
+  if (CmdId == CmdClear)
+    ClearTargets(TargetArray);
+  else if (CmdId == CmdMake)
+    MakeTargets(TargetArray);
+  else
+    UpdateTargets(TargetArray);
 }
 
 void vrk_CGuiStdNodeDir::DepCtxMenu(const wxPoint &Pos) {
@@ -498,29 +520,32 @@ void vrk_CGuiStdNodeDir::OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) {
     vrk_CUtilArray<vrk_CUtilStr> TargetArray;
     CollectChildTargets(Idx, TargetArray);
     RunTargetCmd(CmdId, TargetArray);
-  } else if (CmdId == CmdRename) {
-    RenameChild(Idx);
+    return;
+  }
+  // A copy: the names move while a dialog is open.
+  const vrk_CUtilStr Name = ChildNames.FetchAt(Idx);
+  if (CmdId == CmdRename) {
+    RenameChild(Name);
   } else if (CmdId == CmdDelete) {
-    DeleteChild(Idx);
+    DeleteChild(Name);
   } else if (CmdId == CmdDetectEditor) {
-    DetectChildIlk(Idx);
+    DetectChildIlk(Name);
   } else if (CmdId >= CmdSelectEditorFirst && CmdId <= CmdSelectEditorLast) {
-    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - CmdSelectEditorFirst)) SetChildIlk(Idx, Ilk.Get());
+    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - CmdSelectEditorFirst)) SetChildIlk(Name, Ilk.Get());
   }
 }
 
 bool vrk_CGuiStdNodeDir::CheckEntryName(const vrk_CUtilStr &Name) {
   const std::string &N = Name.Std();
-  bool Bad = N.empty() || N == "." || N == ".." || N.find('/') != std::string::npos || N.find('\0') != std::string::npos;
+  bool Bad =
+      N.empty() || N == "." || N == ".." || N.find('/') != std::string::npos || N.find('\0') != std::string::npos;
   if (!Bad) return true;
   if (vrk_CUtilMsgHandler *Handler = GetMsgHandler()) {
     vrk_CUtilMsg Msg("gui/stdnode/gui_stdnode_dir.bad_name",
                      "\"[1]\" does not name an entry of the directory \"[2]\": a name must not be empty, \".\" or "
                      "\"..\" and must not hold \"/\".");
     Msg.AddInfo("");
-    vrk_CUtilStrBuf Shown;
-    vrk_CUtilStrLit::ExpandStr(Shown, Name, true, 0, 0);
-    Msg.AddInfo(Shown.GetStr());
+    Msg.AddInfo(ShownName(Name));
     Msg.AddInfo(Path);
     Handler->Report(vrk_CUtilMsg::KindError, Msg);
   }
@@ -546,11 +571,10 @@ void vrk_CGuiStdNodeDir::NewFile(vrk_CGuiInterfIlk *Ilk) {
   CreateFileChild(FindInsertIdx(Name), Name, Ilk);
 }
 
-void vrk_CGuiStdNodeDir::RenameChild(int Idx) {
+void vrk_CGuiStdNodeDir::RenameChild(const vrk_CUtilStr &OldName) {
   vrk_CGuiInterfEnv *Env = GetEnv();
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Env == nullptr || Tree == nullptr || !ChildNames.IsValidIdx(Idx)) return;
-  vrk_CUtilStr OldName = ChildNames.FetchAt(Idx);
+  if (Env == nullptr || Tree == nullptr || FindChildByName(OldName) < 0) return;
   vrk_CUtilStr RawName = OldName;
   if (!vrk_CGuiUtilStdDlg::DoTextDlg(Tree->TreeGetWindow(), RawName, Env->EnvGetText("", "dlg_renamefile_title"),
                                      Env->EnvGetText("", "dlg_renamefile_text")))
@@ -558,10 +582,16 @@ void vrk_CGuiStdNodeDir::RenameChild(int Idx) {
   if (!CheckEntryName(RawName)) return;
   vrk_CUtilStr NewName = Fs::GetDefaultSuffix(RawName, Fs::GetSuffix(OldName));
   if (NewName == OldName) return;
+  if (FindChildByName(OldName) < 0) {
+    GoneReport(OldName);
+    return;
+  }
   vrk_CUtilStr NewPath = Fs::GetCombinedPath(Path, NewName);
   // The child learns the new path only when the file really moved: a loaded
   // chunk file must never be saved over another file.
   if (!Fs::MovFile(Env->EnvGetMsgHandler(), "", Fs::GetCombinedPath(Path, OldName), NewPath, false)) return;
+  int Idx = FindChildByName(OldName);
+  if (Idx < 0) return;
   wxTreeItemId ChildId = Tree->TreeGetChildAt(ItemId, Idx);
   Tree->TreeSetLabel(ChildId, NewName);
   ChildNames.SetAt(Idx, NewName);
@@ -570,16 +600,32 @@ void vrk_CGuiStdNodeDir::RenameChild(int Idx) {
   if (vrk_CGuiInterfNode *Node = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildId)) Node->DepSetPath(NewPath);
 }
 
-void vrk_CGuiStdNodeDir::DeleteChild(int Idx) {
+void vrk_CGuiStdNodeDir::DeleteChild(const vrk_CUtilStr &Name) {
   vrk_CGuiInterfEnv *Env = GetEnv();
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Env == nullptr || Tree == nullptr || !ChildNames.IsValidIdx(Idx)) return;
-  vrk_CUtilStr ChildPath = GetChildPath(Idx);
+  if (Env == nullptr || Tree == nullptr || FindChildByName(Name) < 0) return;
+  vrk_CUtilStr ChildPath = Fs::GetCombinedPath(Path, Name);
   vrk_CUtilStr DlgTitle = Env->EnvGetText("", "dlg_deletefile_title");
   vrk_CUtilStrBuf DlgText(Env->EnvGetText("", "dlg_deletefile_text"));
   DlgText.Replace("[path]", ChildPath);
   if (vrk_CGuiUtilStdDlg::DoMsgDlg(Tree->TreeGetWindow(), DlgTitle, DlgText.GetStr(), wxOK | wxCANCEL) != wxID_OK)
     return;
+  int Idx = FindChildByName(Name);
+  if (Idx < 0) {
+    GoneReport(Name);
+    return;
+  }
+  // The child is asked first (its modified question, its editors'): Cancel
+  // leaves the file and the item as they were; only then is the file removed.
+  {
+    vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
+        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)));
+    if (Node && !Node->DepWantClose()) return;
+  }
+  if (FindChildByName(Name) < 0) {
+    GoneReport(Name);
+    return;
+  }
   bool Failed;
   {
     vrk_CUtilSilentMsgEval SilentMsgEval(Env->EnvGetMsgHandler());
@@ -587,22 +633,26 @@ void vrk_CGuiStdNodeDir::DeleteChild(int Idx) {
     Failed = SilentMsgEval.WasError();
   }
   // The item stays exactly when the file is still there.
-  if (Failed) Refresh();
-  else RemoveChildAt(Idx);
+  if (Failed) {
+    Refresh();
+  } else {
+    RemoveChildByName(Name, false);
+  }
 }
 
-void vrk_CGuiStdNodeDir::SetChildIlk(int Idx, vrk_CGuiInterfIlk *Ilk) {
+void vrk_CGuiStdNodeDir::SetChildIlk(const vrk_CUtilStr &Name, vrk_CGuiInterfIlk *Ilk) {
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree == nullptr || !ChildNames.IsValidIdx(Idx)) return;
-  vrk_CUtilStr Name = ChildNames.FetchAt(Idx);
+  if (Tree == nullptr || FindChildByName(Name) < 0) return;
   // Held: removing the child may release the last reference to its kind.
   vrk_CUtilPtr<vrk_CGuiInterfIlk> Hold(Ilk);
-  if (!RemoveChildAt(Idx)) return;
+  // The child keeps its place, where it was when it went.
+  int Idx = -1;
+  if (!RemoveChildByName(Name, true, &Idx) || Idx < 0) return;
   CreateFileChild(Idx, Name, Ilk);
   Tree->TreeSelectItem(Tree->TreeGetChildAt(ItemId, Idx));
 }
 
-void vrk_CGuiStdNodeDir::DetectChildIlk(int Idx) {
-  if (!Cfg || !ChildNames.IsValidIdx(Idx)) return;
-  SetChildIlk(Idx, Cfg->GetFileIlk(GetChildPath(Idx)));
+void vrk_CGuiStdNodeDir::DetectChildIlk(const vrk_CUtilStr &Name) {
+  if (!Cfg || FindChildByName(Name) < 0) return;
+  SetChildIlk(Name, Cfg->GetFileIlk(Fs::GetCombinedPath(Path, Name)));
 }

@@ -2,9 +2,9 @@
 // nodes shares; the submenus of kinds with bitmap items.
 #pragma once
 
-#include <functional>
-
 #include <wx/menu.h>
+
+#include <functional>
 
 #include "gui/stdnode/gui_stdnode_module.h"
 
@@ -21,8 +21,8 @@ class vrk_CGuiStdNodeIlkMenu : public wxMenu {
 // An entry of a kind submenu, carrying the kind's icon as its bitmap.
 class vrk_CGuiStdNodeIlkMenuItem : public wxMenuItem {
  public:
-  vrk_CGuiStdNodeIlkMenuItem(wxMenu *ParentMenu, int Id, const wxString &Text, const wxString &Help,
-                             wxItemKind Kind, wxMenu *SubMenu);
+  vrk_CGuiStdNodeIlkMenuItem(wxMenu *ParentMenu, int Id, const wxString &Text, const wxString &Help, wxItemKind Kind,
+                             wxMenu *SubMenu);
   ~vrk_CGuiStdNodeIlkMenuItem() override;
   static void *operator new(std::size_t Size) { return vrk_SysNewFunc(Size); }
   static void operator delete(void *Addr) { vrk_SysDeleteFunc(Addr); }
@@ -125,8 +125,10 @@ class vrk_CGuiStdNodeDir : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
   void CreateFileChild(int Idx, const vrk_CUtilStr &Name, vrk_CGuiInterfIlk *Ilk);
   void InsertChild(int Idx, const vrk_CUtilStr &Name, vrk_CGuiInterfIlk *Ilk, vrk_CGuiInterfNode *Node);
   // False when the child refused to close; true when removed or not there.
-  bool RemoveChildAt(int Idx);
-  bool RemoveChildByName(const vrk_CUtilStr &Name);
+  // The child is asked first unless Ask is false (it was asked already); it
+  // is found again by its name after the question.
+  // RemovedAt, when given, learns the index the child had.
+  bool RemoveChildByName(const vrk_CUtilStr &Name, bool Ask = true, int *RemovedAt = nullptr);
   int FindChildByName(const vrk_CUtilStr &Name) const;
   // Whether ChildNames is still in ascending order (a rename may break it).
   void UpdateSortedAt(int Idx);
@@ -147,10 +149,14 @@ class vrk_CGuiStdNodeDir : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
   // False (with an error report) unless Name names one entry of this directory.
   bool CheckEntryName(const vrk_CUtilStr &Name);
   void NewFile(vrk_CGuiInterfIlk *Ilk);
-  void RenameChild(int Idx);
-  void DeleteChild(int Idx);
-  void SetChildIlk(int Idx, vrk_CGuiInterfIlk *Ilk);
-  void DetectChildIlk(int Idx);
+  // The commands on a child take its name: after each dialog or question
+  // the child is found again by it, and a child gone meanwhile is reported.
+  void RenameChild(const vrk_CUtilStr &Name);
+  void DeleteChild(const vrk_CUtilStr &Name);
+  void SetChildIlk(const vrk_CUtilStr &Name, vrk_CGuiInterfIlk *Ilk);
+  void DetectChildIlk(const vrk_CUtilStr &Name);
+  // The child Name went while the person answered; nothing was done.
+  void GoneReport(const vrk_CUtilStr &Name);
 
   vrk_CUtilPtr<vrk_CGuiStdNodeDirCfg> Cfg;
   vrk_CUtilEyePtr<vrk_CGuiInterfOwn> OwnRef;

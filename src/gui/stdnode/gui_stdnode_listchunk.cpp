@@ -2,6 +2,8 @@
 
 #include <wx/utils.h>
 
+#include <algorithm>
+
 #include "gui/stdnode/gui_stdnode_dir.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_stddlg.h"
@@ -243,58 +245,105 @@ vrk_CUtilSnkField *vrk_CGuiStdNodeListChunk::GetArrayField() {
   return vrk_CUtilSnkAccessTree::AccessFieldVal(GetMsgHandler(), "", Chunk.Get(), ArrayFieldPath, true, false);
 }
 
-bool vrk_CGuiStdNodeListChunk::IsListChanged() {
-  vrk_CUtilSnkField *Field = GetArrayField();
-  int Cnt = Field != nullptr ? Field->GetValCnt() : 0;
-  if (ChildChunkCopies.GetCnt() != Cnt) return true;
-  for (int I = 0; I < Cnt; ++I)
-    if (!Work::IsChunkEqual(ChildChunkCopies.FetchAt(I).Get(), Field->GetChunkAt(I))) return true;
-  return false;
+void vrk_CGuiStdNodeListChunk::AttachElemNode(const wxTreeItemId &ChildItemId, vrk_CUtilSnkChunk *ElemChunk) {
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CUtilPtr<vrk_CGuiInterfNode> NewNode;
+  if (ListIlk)
+    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> ElemIlk = ListIlk->IlkGetElemIlk(ElemChunk)) NewNode = ElemIlk->IlkCreateNode();
+  // A node that was there leaves the tree here, and the tree closes it.
+  vrk_CGuiInterfNode::NodeAssign(Tree, ChildItemId, NewNode.Get());
+  if (!NewNode) return;
+  NewNode->NodeAttachItem(Tree, ChildItemId);
+  NewNode->DepSetOwn(this);
+  // The node stands for the live element, not the copy.
+  NewNode->DepSetChunk(ElemChunk);
+}
+
+void vrk_CGuiStdNodeListChunk::FollowElem(int Idx, vrk_CUtilSnkChunk *ElemChunk) {
+  if (ChildChunks.FetchAt(Idx).Get() == ElemChunk) return;
+  ChildChunks.SetAt(Idx, vrk_CUtilPtr<vrk_CUtilSnkChunk>(ElemChunk));
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  // The same element in another chunk tree (the file read again): its node,
+  // and an editor open on it, follow, so what they apply reaches the file.
+  if (vrk_CGuiInterfNode *Node = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)))
+    Node->DepSetChunk(ElemChunk);
 }
 
 void vrk_CGuiStdNodeListChunk::SyncChildren(vrk_CGuiInterfDep *Exempt) {
-  if (!IsListChanged()) return;
+  // Closing a node may ask the person, and an answer may change the list
+  // again: the pass that runs sees to it once it is through.
+  if (Syncing) {
+    SyncAgain = true;
+    return;
+  }
+  Syncing = true;
+  do {
+    SyncAgain = false;
+    SyncChildrenOnce(Exempt);
+  } while (SyncAgain);
+  Syncing = false;
+}
+
+void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
   if (Tree == nullptr || !ItemId.IsOk()) return;
-  wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
   vrk_CUtilSnkField *Field = GetArrayField();
-  int Cnt = Field != nullptr ? Field->GetValCnt() : 0;
-  for (int I = 0; I < Cnt; ++I) {
-    vrk_CUtilSnkChunk *ChildChunk = Field->GetChunkAt(I);
-    int CopyCnt = ChildChunkCopies.GetCnt();
-    if (I < CopyCnt && Work::IsChunkEqual(ChildChunk, ChildChunkCopies.FetchAt(I).Get())) continue;
-    vrk_CUtilPtr<vrk_CUtilSnkChunk> ChildChunkCopy = Work::CreateChunkCopy(ChildChunk);
-    wxTreeItemId ChildItemId;
-    vrk_CUtilPtr<vrk_CGuiInterfNode> ChildNode;
-    if (I < CopyCnt) {
-      ChildItemId = Tree->TreeGetChildAt(ItemId, I);
-      ChildNode = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildItemId);
-      ChildChunkCopies.SetAt(I, ChildChunkCopy);
-    } else {
-      // Items and copies grow together: a new element is always the next one.
-      wxASSERT(I == CopyCnt);
-      ChildItemId = Tree->TreeGetWindow()->AppendItem(ItemId, wxString(), -1, -1, nullptr);
-      ChildChunkCopies.InsertBack(ChildChunkCopy);
+  const int NewCnt = Field != nullptr ? Field->GetValCnt() : 0;
+  const int OldCnt = ChildChunkCopies.GetCnt();
+  auto Same = [&](int Old, int New) {
+    return Work::IsChunkEqual(ChildChunkCopies.FetchAt(Old).Get(), Field->GetChunkAt(New));
+  };
+  // The elements that did not change keep their nodes, and with them their
+  // open editors: only what lies between the unchanged start and the
+  // unchanged end of the list is renewed.
+  int Head = 0;
+  while (Head < OldCnt && Head < NewCnt && Same(Head, Head)) ++Head;
+  int Tail = 0;
+  while (Tail < OldCnt - Head && Tail < NewCnt - Head && Same(OldCnt - 1 - Tail, NewCnt - 1 - Tail)) ++Tail;
+  const int OldMid = OldCnt - Head - Tail;
+  const int NewMid = NewCnt - Head - Tail;
+  if (OldMid > 0 || NewMid > 0) {
+    wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+    const int Common = std::min(OldMid, NewMid);
+    for (int I = Head; I < Head + Common; ++I) {
+      vrk_CUtilSnkChunk *ElemChunk = Field->GetChunkAt(I);
+      if (Same(I, I)) {
+        FollowElem(I, ElemChunk);
+        continue;
+      }
+      wxTreeItemId ChildItemId = Tree->TreeGetChildAt(ItemId, I);
+      vrk_CUtilPtr<vrk_CGuiInterfNode> ChildNode(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildItemId));
+      // The dependent that reported its own change keeps its node.
+      bool Keep = Exempt != nullptr && ChildNode && static_cast<vrk_CGuiInterfDep *>(ChildNode.Get()) == Exempt;
+      // Closed while its copy still tells which element it was.
+      if (ChildNode && !Keep) ChildNode->DepClose();
+      ChildChunkCopies.SetAt(I, Work::CreateChunkCopy(ElemChunk));
+      ChildChunks.SetAt(I, vrk_CUtilPtr<vrk_CUtilSnkChunk>(ElemChunk));
+      if (Keep) continue;
+      AttachElemNode(ChildItemId, ElemChunk);
     }
-    // The dependent that reported its own change keeps its node.
-    if (Exempt != nullptr && ChildNode && static_cast<vrk_CGuiInterfDep *>(ChildNode.Get()) == Exempt) continue;
-    if (ChildNode) ChildNode->DepClose();
-    vrk_CUtilPtr<vrk_CGuiInterfNode> NewNode;
-    if (ListIlk)
-      if (vrk_CUtilPtr<vrk_CGuiInterfIlk> ElemIlk = ListIlk->IlkGetElemIlk(ChildChunk))
-        NewNode = ElemIlk->IlkCreateNode();
-    vrk_CGuiInterfNode::NodeAssign(Tree, ChildItemId, NewNode.Get());
-    if (!NewNode) continue;
-    NewNode->NodeAttachItem(Tree, ChildItemId);
-    NewNode->DepSetOwn(this);
-    // The node stands for the live element, not the copy.
-    NewNode->DepSetChunk(ChildChunk);
+    for (int Gone = OldMid - Common; Gone > 0; --Gone) {
+      int Idx = Head + Common;
+      wxTreeItemId ChildItemId = Tree->TreeGetChildAt(ItemId, Idx);
+      if (vrk_CUtilPtr<vrk_CGuiInterfNode> ChildNode = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildItemId))
+        ChildNode->DepClose();
+      vrk_CGuiInterfNode::NodeDestroyItem(Tree, ChildItemId);
+      ChildChunkCopies.DeleteAt(Idx);
+      ChildChunks.DeleteAt(Idx);
+    }
+    for (int Idx = Head + Common; Idx < Head + NewMid; ++Idx) {
+      vrk_CUtilSnkChunk *ElemChunk = Field->GetChunkAt(Idx);
+      wxTreeItemId ChildItemId = Idx == ChildChunkCopies.GetCnt()
+                                     ? Tree->TreeGetWindow()->AppendItem(ItemId, wxString(), -1, -1, nullptr)
+                                     : Tree->TreeInsertChildAt(ItemId, Idx);
+      ChildChunkCopies.InsertAt(Idx, Work::CreateChunkCopy(ElemChunk));
+      ChildChunks.InsertAt(Idx, vrk_CUtilPtr<vrk_CUtilSnkChunk>(ElemChunk));
+      AttachElemNode(ChildItemId, ElemChunk);
+    }
   }
-  while (ChildChunkCopies.GetCnt() > Cnt) {
-    int Last = ChildChunkCopies.GetCnt() - 1;
-    vrk_CGuiInterfNode::NodeDestroyItem(Tree, Tree->TreeGetChildAt(ItemId, Last));
-    ChildChunkCopies.DeleteAt(Last);
-  }
+  for (int I = 0; I < Head; ++I) FollowElem(I, Field->GetChunkAt(I));
+  for (int I = NewCnt - Tail; I < NewCnt; ++I) FollowElem(I, Field->GetChunkAt(I));
+  if (OldMid == 0 && NewMid == 0) return;
   UpdateHasChildren();
   UpdateLabel();
 }
@@ -415,10 +464,11 @@ void vrk_CGuiStdNodeListChunk::DepMenuCmd(int CmdId) {
   } else if (CmdId == CmdRename) {
     RenameSelf();
   } else if (CmdId >= CmdNewChildFirst && CmdId <= CmdNewChildLast) {
-    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - CmdNewChildFirst)) NewElem(0, Ilk.Get());
+    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - CmdNewChildFirst))
+      if (EditorAllowsModify()) NewElem(0, Ilk.Get());
   } else if (CmdId == CmdPasteChild || CmdId == CmdPasteBefore || CmdId == CmdPasteAfter) {
     // A list that is itself an element pastes into its own list.
-    PasteElems(0);
+    if (EditorAllowsModify()) PasteElems(0);
   } else if (CmdId == CmdShowCfg) {
     ShowCfg();
   } else if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) {
@@ -436,46 +486,61 @@ void vrk_CGuiStdNodeListChunk::OwnDepMenuItems(vrk_CGuiInterfDep *, wxMenu *Menu
 
 void vrk_CGuiStdNodeListChunk::OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) {
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
-  int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep);
+  // Every question below runs the event loop, and the list may change
+  // meanwhile: the element is found again by its node after each one.
+  if (CmdId == CmdClearClipboard) {
+    if (Env != nullptr) Env->EnvClipboardClear();
+    return;
+  }
+  if (Dep == nullptr) return;
+  vrk_CUtilEyePtr<vrk_CGuiInterfDep> DepRef(Dep);
+  bool Above = CmdId >= CmdNewAboveFirst && CmdId <= CmdNewAboveLast;
+  bool Below = CmdId >= CmdNewBelowFirst && CmdId <= CmdNewBelowLast;
   switch (CmdId) {
-    case CmdClearClipboard:
-      if (Env != nullptr) Env->EnvClipboardClear();
-      return;
     case CmdDelete:
-      DeleteElem(Idx);
-      return;
-    case CmdCopy:
-      if (Env != nullptr) Env->EnvClipboardClear();
-      CopyElem(Idx);
-      return;
-    case CmdCopyAdd:
-      CopyElem(Idx);
-      return;
-    case CmdCut:
-      if (Env != nullptr) Env->EnvClipboardClear();
-      CopyElem(Idx);
-      DeleteElem(Idx);
-      return;
-    case CmdCutAdd:
-      CopyElem(Idx);
-      DeleteElem(Idx);
-      return;
-    case CmdPasteBefore:
-      PasteElems(Idx);
-      return;
-    case CmdPasteAfter:
-      PasteElems(Idx + 1);
-      return;
-    default:
+      DeleteElem(DepRef);
       break;
+    case CmdCopy:
+    case CmdCopyAdd:
+    case CmdCut:
+    case CmdCutAdd:
+      if (Env != nullptr && (CmdId == CmdCopy || CmdId == CmdCut)) Env->EnvClipboardClear();
+      CopyElem(FindElemOfDep(DepRef.Get()));
+      if (CmdId == CmdCut || CmdId == CmdCutAdd) DeleteElem(DepRef);
+      break;
+    case CmdPasteBefore:
+    case CmdPasteAfter:
+      if (!EditorAllowsModify()) break;
+      if (!DepRef) {
+        GoneReport();
+        break;
+      }
+      // A dependent without an element pastes after nothing: at the start.
+      if (int Pos = FindElemOfDep(DepRef.Get()) + (CmdId == CmdPasteAfter ? 1 : 0); Pos >= 0) PasteElems(Pos);
+      break;
+    default:
+      if (Above || Below) {
+        vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - (Above ? CmdNewAboveFirst : CmdNewBelowFirst));
+        if (!Ilk || !EditorAllowsModify()) break;
+        if (!DepRef) {
+          GoneReport();
+          break;
+        }
+        if (int Pos = FindElemOfDep(DepRef.Get()) + (Below ? 1 : 0); Pos >= 0) NewElem(Pos, Ilk.Get());
+      } else if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) {
+        Own->OwnDepMenuCmd(this, CmdId);
+      }
   }
-  if (CmdId >= CmdNewAboveFirst && CmdId <= CmdNewAboveLast) {
-    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - CmdNewAboveFirst)) NewElem(Idx, Ilk.Get());
-  } else if (CmdId >= CmdNewBelowFirst && CmdId <= CmdNewBelowLast) {
-    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - CmdNewBelowFirst)) NewElem(Idx + 1, Ilk.Get());
-  } else if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) {
-    Own->OwnDepMenuCmd(this, CmdId);
-  }
+}
+
+void vrk_CGuiStdNodeListChunk::GoneReport() {
+  vrk_UtilMsgReport(GetMsgHandler(), vrk_CUtilMsg::KindWarning, "gui/stdnode/gui_stdnode_listchunk.elem_gone",
+                    "The element is no longer in the list; nothing was done.", CfgInfo, {});
+}
+
+int vrk_CGuiStdNodeListChunk::FindElemOfDep(vrk_CGuiInterfDep *Dep) {
+  // The list's own editor, or another dependent without an item: no element.
+  return vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep);
 }
 
 void vrk_CGuiStdNodeListChunk::ReportOwnChange() {
@@ -494,7 +559,6 @@ bool vrk_CGuiStdNodeListChunk::InsertElem(int Pos, vrk_CUtilSnkChunk *ElemChunk)
 }
 
 void vrk_CGuiStdNodeListChunk::NewElem(int Pos, vrk_CGuiInterfIlk *Ilk) {
-  if (!EditorAllowsModify()) return;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> NewChunk;
   if (Ilk != nullptr) NewChunk = Ilk->IlkCreateChunk();
   // Only a new element is opened, never one that was there before.
@@ -505,8 +569,21 @@ void vrk_CGuiStdNodeListChunk::NewElem(int Pos, vrk_CGuiInterfIlk *Ilk) {
   if (Node) Node->DepMenuCmd(CmdOpen);
 }
 
-void vrk_CGuiStdNodeListChunk::DeleteElem(int Idx) {
+void vrk_CGuiStdNodeListChunk::DeleteElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef) {
   if (!EditorAllowsModify()) return;
+  // The element's own editor is asked first: Cancel keeps the element. The
+  // node is held while it answers; it may leave the tree meanwhile.
+  if (int Idx = FindElemOfDep(DepRef.Get()); Idx >= 0) {
+    vrk_CGuiInterfTree *Tree = TreeRef.Get();
+    vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
+        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)));
+    if (Node && !Node->DepWantClose()) return;
+  }
+  if (!DepRef) {
+    GoneReport();
+    return;
+  }
+  int Idx = FindElemOfDep(DepRef.Get());
   vrk_CUtilSnkField *Field = GetArrayField();
   if (Field == nullptr || Idx < 0 || Idx >= Field->GetValCnt()) return;
   Field->DeleteValAt(Idx);
@@ -521,7 +598,7 @@ void vrk_CGuiStdNodeListChunk::CopyElem(int Idx) {
 
 void vrk_CGuiStdNodeListChunk::PasteElems(int Pos) {
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
-  if (Env == nullptr || !EditorAllowsModify()) return;
+  if (Env == nullptr) return;
   vrk_CUtilPtrArray<vrk_CUtilSnkChunk> ChunkArray;
   Env->EnvClipboardGet(ChunkArray);
   for (int J = 0; J < ChunkArray.GetCnt(); ++J) InsertElem(Pos + J, ChunkArray.FetchAt(J).Get());

@@ -57,8 +57,14 @@ class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   // The array field, looked up afresh each time it is needed; null when
   // there is none (an empty list).
   vrk_CUtilSnkField *GetArrayField();
-  bool IsListChanged();
+  // Brings the child items in line with the elements: unchanged elements
+  // keep their nodes, the others are closed and made anew.
   void SyncChildren(vrk_CGuiInterfDep *Exempt);
+  void SyncChildrenOnce(vrk_CGuiInterfDep *Exempt);
+  // Gives the item a new node for the element (none without a kind).
+  void AttachElemNode(const wxTreeItemId &ChildItemId, vrk_CUtilSnkChunk *ElemChunk);
+  // The kept child at Idx stands for ElemChunk from now on.
+  void FollowElem(int Idx, vrk_CUtilSnkChunk *ElemChunk);
   void UpdateHasChildren();
   // The kind of the element whose private copy is at Idx, or null.
   vrk_CGuiInterfIlk *GetElemIlk(int Idx);
@@ -70,8 +76,15 @@ class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
 
   // True when the element was inserted.
   bool InsertElem(int Pos, vrk_CUtilSnkChunk *ElemChunk);
+  // NewElem and PasteElems expect the list's editor to have allowed the change.
   void NewElem(int Pos, vrk_CGuiInterfIlk *Ilk);
-  void DeleteElem(int Idx);
+  // Asks the list's editor and the element's own dependent first; then
+  // deletes the element, found again by its dependent.
+  void DeleteElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef);
+  // The index of Dep's element, or -1 (a dependent without an element, or null).
+  int FindElemOfDep(vrk_CGuiInterfDep *Dep);
+  // A command's element went while the person answered a question.
+  void GoneReport();
   void CopyElem(int Idx);
   void PasteElems(int Pos);
   void RenameSelf();
@@ -98,5 +111,9 @@ class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   // Private copies of the elements, one per child item, in child order:
   // they tell what changed and answer questions about the elements.
   vrk_CUtilPtrArray<vrk_CUtilSnkChunk> ChildChunkCopies;
+  // The live elements the children stand for, in the same order.
+  vrk_CUtilPtrArray<vrk_CUtilSnkChunk> ChildChunks;
+  bool Syncing = false;
+  bool SyncAgain = false;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Chunk;
 };

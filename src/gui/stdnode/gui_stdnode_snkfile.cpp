@@ -73,6 +73,13 @@ void vrk_CGuiStdNodeSnkFile::LoadIfNeeded() {
 }
 
 void vrk_CGuiStdNodeSnkFile::Load() {
+  if (Chunk) {
+    // Read again: edits typed in open editors are asked for first (apply,
+    // drop or cancel). Applied, they make the content modified, and modified
+    // content is never replaced from outside.
+    if (RootNode && !RootNode->DepWantClose()) return;
+    if (Dirty) return;
+  }
   wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
   vrk_CUtilMsgHandler *Handler = GetMsgHandler();
   vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__) vrk_CUtilCachedFile(Handler, "", "", Path, 10, -1));
@@ -83,6 +90,16 @@ void vrk_CGuiStdNodeSnkFile::Load() {
   File->Close();
   // Equal content: the edits in memory (and the chosen format) stay.
   if (vrk_CUtilSnkWork::IsChunkEqual(Chunk.Get(), NewRoot.Get())) return;
+  if (Chunk && NewRoot) {
+    // The new content goes straight to the nodes: those of unchanged
+    // elements stay, and their open editors follow the new content.
+    Format = NewFormat;
+    Chunk = NewRoot;
+    Dirty = false;
+    if (RootNode) RootNode->DepSetChunk(Chunk.Get());
+    DepResetDirty();
+    return;
+  }
   if (!CloseFile()) return;
   Format = NewFormat;
   Chunk = NewRoot;

@@ -24,6 +24,12 @@ class NodeData : public wxTreeItemData {
   NodeRef Node;
 };
 
+// A node that leaves the tree closes what it has open (its editor): no
+// editor stays bound to a node that is gone. Closing twice is harmless.
+void CloseLeaving(vrk_CGuiInterfNode *Node) {
+  if (Node != nullptr) Node->DepClose();
+}
+
 // Lets the nodes go last one first, so children go before their parents.
 // Each reference leaves the list before it is released: a destructor that
 // deletes items again works on a list of its own.
@@ -31,6 +37,7 @@ void ReleaseAll(std::vector<NodeRef> &Released) {
   while (!Released.empty()) {
     NodeRef Last = std::move(Released.back());
     Released.pop_back();
+    CloseLeaving(Last.Get());
     Last.Reset();
   }
 }
@@ -334,6 +341,7 @@ void vrk_CGuiUtilTree::TreeAssignNode(const wxTreeItemId &Item, vrk_CGuiInterfNo
     if (It != Book->ItemOfDep.end() && It->second == Item.GetID()) Book->ItemOfDep.erase(It);
   }
   if (Node != nullptr) Book->ItemOfDep[Node] = Item.GetID();
+  if (Earlier.Get() != Node) CloseLeaving(Earlier.Get());
 }
 
 int vrk_CGuiUtilTree::TreeGetIdxOfDep(const wxTreeItemId &Parent, vrk_CGuiInterfDep *Dep) {
@@ -428,8 +436,8 @@ void vrk_CGuiUtilTreeCtrl::SortChildren(const wxTreeItemId &Item) {
   R->ChildIdxStale = true;
 }
 
-wxTreeItemId vrk_CGuiUtilTreeCtrl::DoInsertItem(const wxTreeItemId &Parent, size_t Pos, const wxString &Text,
-                                                int Image, int SelImage, wxTreeItemData *Data) {
+wxTreeItemId vrk_CGuiUtilTreeCtrl::DoInsertItem(const wxTreeItemId &Parent, size_t Pos, const wxString &Text, int Image,
+                                                int SelImage, wxTreeItemData *Data) {
   if (!Parent.IsOk()) return AddRoot(Text, Image, SelImage, Data);
   vrk_CGuiUtilTreeBook::Rec *P = Book->Find(Parent);
   if (P == nullptr || Dying) {
@@ -444,8 +452,7 @@ wxTreeItemId vrk_CGuiUtilTreeCtrl::DoInsertItem(const wxTreeItemId &Parent, size
 }
 
 wxTreeItemId vrk_CGuiUtilTreeCtrl::DoInsertAfter(const wxTreeItemId &Parent, const wxTreeItemId &Previous,
-                                                 const wxString &Text, int Image, int SelImage,
-                                                 wxTreeItemData *Data) {
+                                                 const wxString &Text, int Image, int SelImage, wxTreeItemData *Data) {
   // Our own position of Previous, instead of the toolkit's search.
   size_t Pos = 0;
   vrk_CGuiUtilTreeBook::Rec *Prev = Book->Find(Previous);

@@ -293,6 +293,77 @@ TEST_F(E2eDemo, ExternalChangeReloadsACleanLoadedFile) {
   EXPECT_EQ(Errors(), 0) << Dump();
 }
 
+// The pages of the editor book, by their texts.
+std::vector<std::string> PageTexts(wxBookCtrlBase *Book) {
+  std::vector<std::string> Out;
+  for (size_t I = 0; I < Book->GetPageCount(); ++I) Out.push_back(Book->GetPageText(I).utf8_string());
+  return Out;
+}
+
+// No editor outlives its element, and an element's editor stays bound to its
+// element while others are deleted or the file is read again.
+TEST_F(E2eDemo, ElementEditorsFollowTheirElementsThroughDeletesAndRereads) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxBookCtrlBase *Book = Frame->GetEditorBook();
+  wxTreeItemId Forest = Opened(Expanded(Top, "levels"), "forest.lvl");
+  ASSERT_TRUE(Forest.IsOk());
+  ASSERT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "oak_01", "pine_01", "sun"})) << Dump();
+  Frame->ActivateItem(Child(Forest, "oak_01"));
+  Frame->ActivateItem(Child(Forest, "sun"));
+  // Opening the level opened the list's own editor too.
+  ASSERT_EQ(PageTexts(Book), (std::vector<std::string>{"forest.lvl", "oak_01", "sun"}));
+
+  // Another element deleted: the sun's page stays, and what it applies reaches the file.
+  User.ChooseText("Delete");
+  Frame->PopupItemMenu(Child(Forest, "boulder_01"), wxDefaultPosition);
+  EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"oak_01", "pine_01", "sun"}));
+  EXPECT_EQ(PageTexts(Book), (std::vector<std::string>{"forest.lvl", "oak_01", "sun"}));
+  Book->SetSelection(2);
+  Type("intensity#0", "9.5");
+  Press("apply");
+  // The element itself deleted: its page goes with it.
+  User.ChooseText("Delete");
+  Frame->PopupItemMenu(Child(Forest, "oak_01"), wxDefaultPosition);
+  vrk_TestWxYield();
+  EXPECT_EQ(PageTexts(Book), (std::vector<std::string>{"forest.lvl", "sun"}));
+  PressSaveAll();
+  EXPECT_FALSE(IsTitleMarked());
+  std::string Saved = Dir.ReadFile("demo/levels/forest.lvl");
+  EXPECT_NE(Saved.find("intensity = 9.5"), std::string::npos) << Saved;
+  EXPECT_EQ(Saved.find("oak_01"), std::string::npos) << Saved;
+
+  // Another program changes the pine: read again, the pine's page closes, the sun's follows.
+  Frame->ActivateItem(Child(Forest, "pine_01"));
+  ASSERT_EQ(PageTexts(Book), (std::vector<std::string>{"forest.lvl", "sun", "pine_01"}));
+  std::string Changed = Saved;
+  Changed.replace(Changed.find("height = 11.0"), 13, "height = 12.0");
+  Dir.WriteFile("demo/levels/forest.lvl", Changed);
+  Frame->QueueExtChanged(Project + "/levels/forest.lvl");
+  Frame->FlushExtChanged();
+  vrk_TestWxYield();
+  EXPECT_EQ(PageTexts(Book), (std::vector<std::string>{"forest.lvl", "sun"}));
+  Book->SetSelection(1);
+  EXPECT_EQ(Shown("intensity#0"), "9.5");
+  Type("intensity#0", "7.0");
+  Press("apply");
+  EXPECT_TRUE(IsTitleMarked());
+  PressSaveAll();
+  Saved = Dir.ReadFile("demo/levels/forest.lvl");
+  EXPECT_NE(Saved.find("intensity = 7.0"), std::string::npos) << Saved;
+  EXPECT_NE(Saved.find("height = 12.0"), std::string::npos) << Saved;
+
+  // The file removed by another program: with its item, every page of it goes.
+  std::filesystem::remove(Project + "/levels/forest.lvl");
+  Tree()->TreeSelectItem(Child(Top, "levels"));
+  wxCommandEvent Refresh(wxEVT_MENU, vrk_CGuiEditorFrame::IdRefresh);
+  Frame->GetEventHandler()->ProcessEvent(Refresh);
+  vrk_TestWxYield();
+  EXPECT_EQ(Labels(Child(Top, "levels")), std::vector<std::string>{"cave.lvl"});
+  EXPECT_EQ(PageTexts(Book), std::vector<std::string>{});
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
 TEST_F(E2eDemo, LaunchTemplateGetsAnOddPathAsOneArgument) {
   Dir.WriteFile("probe", Probe);
   ::chmod((Dir / "probe").c_str(), 0755);

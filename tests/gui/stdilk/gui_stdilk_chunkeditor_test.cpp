@@ -83,10 +83,14 @@ TEST_F(StdIlkChunkEditor, EveryValueHasAControlNamedByItsPath) {
     const char *Shown;
     bool Editable;
   } Cases[] = {
-      {"title#0", "The quarry", true},   {"size#0", "3", true},
-      {"size#1", "4.5", true},           {"spawn/pos#0", "12.5", true},
-      {"spawn/pos#1", "-3.25", true},    {"spawn/tags#1", "safe", true},
-      {"items[0]/kind#0", "rock", true}, {"items[1]/kind#0", "crate", true},
+      {"title#0", "The quarry", true},
+      {"size#0", "3", true},
+      {"size#1", "4.5", true},
+      {"spawn/pos#0", "12.5", true},
+      {"spawn/pos#1", "-3.25", true},
+      {"spawn/tags#1", "safe", true},
+      {"items[0]/kind#0", "rock", true},
+      {"items[1]/kind#0", "crate", true},
       // A text the control could not give back unchanged is shown, not edited.
       {"items[1]/note#0", "line\\none", false},
   };
@@ -225,9 +229,9 @@ TEST_F(StdIlkChunkEditor, ClosingWithPendingEditsAsksThePerson) {
     bool Gone;
     const char *Title;
   } Cases[] = {
+      // Told to close, the editor goes: apply or drop, nothing else.
       {"Yes applies", false, wxID_YES, true, "Lake"},
       {"No drops", false, wxID_NO, true, "The quarry"},
-      {"Cancel keeps", false, wxID_CANCEL, false, "The quarry"},
       {"the page: Yes", true, wxID_YES, true, "Lake"},
       {"the page: No", true, wxID_NO, true, "The quarry"},
       {"the page: Cancel vetoes", true, wxID_CANCEL, false, "The quarry"},
@@ -249,7 +253,7 @@ TEST_F(StdIlkChunkEditor, ClosingWithPendingEditsAsksThePerson) {
     }
     ASSERT_EQ(User.GetDlgs().size(), Asked + 1);
     EXPECT_EQ(User.GetDlgs().back().Title, "dlg_unapplied_title");
-    EXPECT_EQ(User.GetDlgs().back().Style, wxYES_NO | wxCANCEL);
+    EXPECT_EQ(User.GetDlgs().back().Style, C.ByPage ? wxYES_NO | wxCANCEL : wxYES_NO);
     EXPECT_EQ(Chunk->FindField("title")->GetStrAt(0).Std(), C.Title);
     EXPECT_EQ(PageCnt(), C.Gone ? Before - 1 : Before);
     EXPECT_EQ(Ed.Get() == nullptr, C.Gone);
@@ -320,13 +324,9 @@ TEST_F(StdIlkChunkEditor, ShowCtxInfoSelectsTheFieldAtThePlace) {
     const char *Place;
     const char *Selected;  // the field's label; null: the place is not the chunk's
   } Cases[] = {
-      {"chunk.snk:4:3", "spawn/pos"},
-      {"chunk.snk:5:12", "spawn/tags"},  // within the field's line
-      {"chunk.snk:10", "items[1]/kind"},
-      {"chunk.snk:1:1", "title"},
-      {"other.snk:4:3", nullptr},
-      {"chunk.snk:40:1", nullptr},
-      {"chunk.snk", nullptr},
+      {"chunk.snk:4:3", "spawn/pos"},    {"chunk.snk:5:12", "spawn/tags"},  // within the field's line
+      {"chunk.snk:10", "items[1]/kind"}, {"chunk.snk:1:1", "title"},       {"other.snk:4:3", nullptr},
+      {"chunk.snk:40:1", nullptr},       {"chunk.snk", nullptr},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Place);

@@ -96,9 +96,9 @@ TEST_F(StdIlkTextEditor, ClosingWithUnsavedEditsAsksThePerson) {
     bool Gone;
     const char *OnDisk;
   } Cases[] = {
+      // Told to close, the editor goes: save or drop, nothing else.
       {"Yes saves", false, wxID_YES, true, "edited"},
       {"No drops", false, wxID_NO, true, "one\ntwo \xc3\xa4\n"},
-      {"Cancel keeps", false, wxID_CANCEL, false, "one\ntwo \xc3\xa4\n"},
       {"the page: Yes", true, wxID_YES, true, "edited"},
       {"the page: Cancel vetoes", true, wxID_CANCEL, false, "one\ntwo \xc3\xa4\n"},
   };
@@ -119,6 +119,7 @@ TEST_F(StdIlkTextEditor, ClosingWithUnsavedEditsAsksThePerson) {
     ASSERT_EQ(User.GetDlgs().size(), Asked + 1);
     EXPECT_EQ(User.GetDlgs().back().Title, "dlg_modifiedfile_title");
     EXPECT_EQ(User.GetDlgs().back().Text, "Save " + Path + "?");
+    EXPECT_EQ(User.GetDlgs().back().Style, C.ByPage ? wxYES_NO | wxCANCEL : wxYES_NO);
     EXPECT_EQ(Dir.ReadFile("a.txt"), C.OnDisk);
     EXPECT_EQ(PageCnt(), C.Gone ? 0 : 1);
     // The mark goes with the edits, and stays with them.
@@ -178,9 +179,7 @@ TEST_F(StdIlkTextEditor, AMessagePlacePutsTheCaretThere) {
     std::string Place;
     long Line, Col;  // where the caret goes (0-based)
   } Cases[] = {
-      {Path + ":2:4", 1, 3},
-      {Path + ":3", 2, 0},
-      {Path + ":2:99", 1, 0},  // a column past the line's end: its start
+      {Path + ":2:4", 1, 3}, {Path + ":3", 2, 0}, {Path + ":2:99", 1, 0},  // a column past the line's end: its start
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Place);

@@ -401,6 +401,71 @@ TEST_F(StdNodeDir, DeleteAsksFirstAndTheItemStaysWhileTheFileIsThere) {
   EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1) << Env.Msgs.Dump();
 }
 
+// A dialog runs the event loop: the file watcher's refresh may add or remove
+// files while it is open. Rename and delete find their file again by its
+// name afterwards, and do nothing, with a warning, when it is gone.
+TEST_F(StdNodeDir, RenameAndDeleteFindTheirFileAgainAfterTheDialog) {
+  constexpr const char *Gone = "gui/stdnode/gui_stdnode_dir.entry_gone";
+  struct Case {
+    const char *Name;
+    int CmdId;                 // rename or delete "b.txt"
+    const char *Added;         // appears meanwhile, or null
+    const char *Removed;       // vanishes meanwhile, or null
+    std::vector<std::string> Files;  // on disk after
+    int Warned;
+  } Cases[] = {
+      {"rename, a file appears before it", 23, "a0.txt", nullptr, {"a.txt", "a0.txt", "c.txt"}, 0},
+      {"rename, a file before it vanishes", 23, nullptr, "a.txt", {"c.txt"}, 0},
+      {"rename, it vanishes itself", 23, nullptr, "b.txt", {"a.txt"}, 1},
+      {"delete, a file appears before it", 22, "a0.txt", nullptr, {"a.txt", "a0.txt"}, 0},
+      {"delete, a file before it vanishes", 22, nullptr, "a.txt", {}, 0},
+      {"delete, it vanishes itself", 22, nullptr, "b.txt", {"a.txt"}, 1},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    for (const std::string &F : Dir.List()) std::filesystem::remove(Dir / F);
+    for (const char *F : {"a.txt", "b.txt"}) Dir.WriteFile(F, std::string("content of ") + F);
+    Open();
+    int WarnedBefore = Env.Msgs.CountCode(Gone);
+    User.WhileNextDlgIsOpen([&] {
+      if (C.Added != nullptr) Dir.WriteFile(C.Added, "new");
+      if (C.Removed != nullptr) std::filesystem::remove(Dir / C.Removed);
+      Top->DepMenuCmd(10);
+    });
+    if (C.CmdId == 23) {
+      User.AnswerTextOk("c.txt");
+    } else {
+      User.AnswerMsg(wxID_OK);
+    }
+    TopOwn()->OwnDepMenuCmd(NodeOf("b.txt"), C.CmdId);
+    EXPECT_EQ(Dir.List(), C.Files);
+    EXPECT_EQ(ChildLabels(TopItem), C.Files) << "the items show the disk";
+    EXPECT_EQ(Env.Msgs.CountCode(Gone) - WarnedBefore, C.Warned);
+    if (C.CmdId == 23 && C.Warned == 0) {
+      EXPECT_EQ(Dir.ReadFile("c.txt"), "content of b.txt");
+      EXPECT_TRUE(NodeOf("c.txt")->DepShowCtxInfo(Dir / "c.txt:1:1")) << "the renamed child has the new path";
+    }
+    vrk_CGuiInterfNode::NodeDestroyItem(Tree, TopItem);
+  }
+}
+
+// Deleting asks the child first: a modified file's Cancel keeps file and
+// item; only after Yes or No is the file removed.
+TEST_F(StdNodeDir, DeleteAsksTheChildBeforeTheFileGoes) {
+  Dir.WriteFile("a.ed", "kept");
+  Open();
+  vrk_CTestEditor *Ed = Refusing("a.ed");
+  User.AnswerMsg(wxID_OK);
+  TopOwn()->OwnDepMenuCmd(NodeOf("a.ed"), 22);
+  EXPECT_EQ(Dir.ReadFile("a.ed"), "kept");
+  EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"a.ed"});
+  Ed->WantClose = true;
+  User.AnswerMsg(wxID_OK);
+  TopOwn()->OwnDepMenuCmd(NodeOf("a.ed"), 22);
+  EXPECT_TRUE(Dir.List().empty());
+  EXPECT_TRUE(ChildLabels(TopItem).empty());
+}
+
 TEST_F(StdNodeDir, ADeleteThatFailsRefreshesSoTheItemMatchesTheDisk) {
   Dir.WriteFile("a.txt", "");
   Open();

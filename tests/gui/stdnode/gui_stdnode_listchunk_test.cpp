@@ -105,8 +105,7 @@ class StdNodeList : public StdNodeTest {
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Data;
 };
 
-constexpr const char *WithEditor =
-    "editor_ident = \"ilk_editor\"\neditor_ilk_ident = \"ilk_editor_kind\"\n";
+constexpr const char *WithEditor = "editor_ident = \"ilk_editor\"\neditor_ilk_ident = \"ilk_editor_kind\"\n";
 
 TEST_F(StdNodeList, ThreeElementsGiveThreeItemsWithTheirNodesAndLabels) {
   Open(Three);
@@ -134,35 +133,141 @@ TEST_F(StdNodeList, AnUnchangedSynchronisationLeavesEveryNodeAlone) {
   EXPECT_EQ(Made.size(), 3u);
 }
 
-TEST_F(StdNodeList, InsertingAtZeroRenewsEveryNodeAndAppendsOneItem) {
-  Open(Three);
-  std::vector<vrk_CTestNode *> Before = Elems();
-  Env.EnvClipboardClear();
-  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"zero\"\n").Get());
-  ListOwn()->OwnDepMenuCmd(Before[0], 17);  // paste before the first
-  EXPECT_EQ(Names(), (std::vector<std::string>{"zero", "first", "second", ""}));
-  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"zero", "first", "second", "<Tree>"}));
-  std::vector<vrk_CTestNode *> After = Elems();
-  for (int I = 0; I < 3; ++I) EXPECT_NE(After[I], Before[I]) << I;
-  EXPECT_EQ(Made.size(), 7u);
-  // Reported upwards in this order.
-  EXPECT_EQ(Own.CountCalls("OwnModified"), 1);
-  EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 1);
+// Elements that did not change keep their nodes (and so their editors)
+// through insertions and deletions elsewhere; a node that goes is closed.
+TEST_F(StdNodeList, InsertingOrPastingKeepsEveryOtherNode) {
+  struct Case {
+    const char *Name;
+    int At;     // the element the command is given
+    int CmdId;  // paste before or after
+    std::vector<std::string> Labels;
+    int NewIdx;
+  } Cases[] = {
+      {"before the first", 0, 17, {"zero", "first", "second", "<Tree>"}, 0},
+      {"after the second", 1, 18, {"first", "second", "zero", "<Tree>"}, 2},
+      {"after the last", 2, 18, {"first", "second", "<Tree>", "zero"}, 3},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Made.clear();
+    Open(Three);
+    std::vector<vrk_CTestNode *> Before = Elems();
+    Env.EnvClipboardClear();
+    Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"zero\"\n").Get());
+    ListOwn()->OwnDepMenuCmd(Before[C.At], C.CmdId);
+    EXPECT_EQ(ChildLabels(Item), C.Labels);
+    std::vector<vrk_CTestNode *> After = Elems();
+    ASSERT_EQ(After.size(), 4u);
+    std::vector<vrk_CTestNode *> Kept = After;
+    Kept.erase(Kept.begin() + C.NewIdx);
+    EXPECT_EQ(Kept, Before);
+    for (vrk_CTestNode *N : Before) EXPECT_EQ(N->CountCalls("DepClose"), 0);
+    EXPECT_EQ(Made.size(), 4u) << "one node made for the new element";
+    EXPECT_EQ(After[C.NewIdx], Made.back().Get());
+    EXPECT_EQ(After[C.NewIdx]->Chunk.Get(), Data->FindField("items")->GetChunkAt(C.NewIdx));
+    vrk_CGuiInterfNode::NodeDestroyItem(Tree, Item);
+  }
+  // Reported upwards once per paste.
+  EXPECT_EQ(Own.CountCalls("OwnModified"), 3);
+  EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 3);
 }
 
-TEST_F(StdNodeList, DeletingTheFirstRenewsTheRestAndDestroysTheLast) {
+TEST_F(StdNodeList, DeletingAnElementClosesItsNodeAndKeepsTheOthers) {
   Open(Three);
   std::vector<vrk_CTestNode *> Before = Elems();
+  vrk_CUtilEyePtr<vrk_CTestNode> First(Before[0]);
   ListOwn()->OwnDepMenuCmd(Before[0], 22);
   EXPECT_EQ(Names(), (std::vector<std::string>{"second", ""}));
+  EXPECT_EQ(Elems(), (std::vector<vrk_CTestNode *>{Before[1], Before[2]}));
+  EXPECT_EQ(First.Get(), nullptr) << "the deleted element's node is released";
+  EXPECT_EQ(Made.size(), 3u);
+  for (vrk_CTestNode *N : {Before[1], Before[2]}) EXPECT_EQ(N->CountCalls("DepClose"), 0);
+  ListOwn()->OwnDepMenuCmd(Before[2], 22);
+  EXPECT_EQ(Elems(), std::vector<vrk_CTestNode *>{Before[1]});
+}
+
+// The file read again: the same elements are other chunk objects. Nodes of
+// unchanged elements stay and follow them; a changed one is made anew.
+TEST_F(StdNodeList, ANewChunkTreeKeepsTheNodesOfUnchangedElementsOnTheNewElements) {
+  Open(Three);
+  std::vector<vrk_CTestNode *> Before = Elems();
+  std::vector<vrk_CUtilEyePtr<vrk_CTestNode>> Watch(Before.begin(), Before.end());
+  std::string Changed = Three;
+  Changed.replace(Changed.find("second"), 6, "middle");
+  Data = vrk_TestReadChunk(Changed.c_str());
+  List->DepSetChunk(Data.Get());
   std::vector<vrk_CTestNode *> After = Elems();
-  ASSERT_EQ(After.size(), 2u);
-  EXPECT_NE(After[0], Before[1]);
-  EXPECT_NE(After[1], Before[2]);
-  EXPECT_EQ(Made.back().Get(), After[1]);
-  // Deleting the last one leaves only the other item alone.
-  ListOwn()->OwnDepMenuCmd(After[1], 22);
-  EXPECT_EQ(Elems(), std::vector<vrk_CTestNode *>{After[0]});
+  ASSERT_EQ(After.size(), 3u);
+  EXPECT_EQ(After[0], Before[0]);
+  EXPECT_EQ(After[2], Before[2]);
+  EXPECT_EQ(Watch[1].Get(), nullptr) << "the changed element's node is released";
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"first", "middle", "<Tree>"}));
+  for (int I = 0; I < 3; ++I) EXPECT_EQ(After[I]->Chunk.Get(), Data->FindField("items")->GetChunkAt(I)) << I;
+  EXPECT_EQ(Before[0]->CountCalls("DepClose"), 0);
+}
+
+// Deleting asks the element first; whatever changes the list while the
+// person answers, the element deleted is the one the command was given.
+TEST_F(StdNodeList, DeleteAsksTheElementFirstAndFindsItAgainAfterTheQuestion) {
+  struct Case {
+    const char *Name;
+    bool Refuses;
+    int RemovedWhileAsked;  // element removed by "another program" meanwhile, or -1
+    std::vector<std::string> Names;
+    int Gone;  // "element gone" warnings
+  } Cases[] = {
+      {"the element refuses", true, -1, {"first", "second", ""}, 0},
+      {"an element before it goes meanwhile", false, 0, {""}, 0},
+      {"the element itself goes meanwhile", false, 1, {"first", ""}, 1},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    int GoneBefore = Env.Msgs.CountCode("gui/stdnode/gui_stdnode_listchunk.elem_gone");
+    Open(Three);
+    vrk_CTestNode *Second = Elem(1);
+    Second->WantClose = !C.Refuses;
+    Second->WhileAsked = [&] {
+      if (C.RemovedWhileAsked < 0) return;
+      Data->FindField("items")->DeleteValAt(C.RemovedWhileAsked);
+      List->DepRefresh();
+    };
+    ListOwn()->OwnDepMenuCmd(Second, 22);
+    EXPECT_EQ(Names(), C.Names);
+    EXPECT_EQ(ChildLabels(Item).size(), C.Names.size());
+    EXPECT_EQ(Env.Msgs.CountCode("gui/stdnode/gui_stdnode_listchunk.elem_gone") - GoneBefore, C.Gone)
+        << Env.Msgs.Dump();
+    vrk_CGuiInterfNode::NodeDestroyItem(Tree, Item);
+  }
+}
+
+// The list's editor may ask before the list changes: pasting and making a
+// new element happen next to the element given, wherever it is by then.
+TEST_F(StdNodeList, PasteAndNewFindTheirPlaceAfterTheEditorsQuestion) {
+  struct Case {
+    const char *Name;
+    int CmdId;
+    std::vector<std::string> Names;
+  } Cases[] = {
+      {"paste before", 17, {"second", "p", ""}},
+      {"paste after", 18, {"second", "", "p"}},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Open(Three, WithEditor);
+    vrk_CTestEditor *Ed = OpenEditor();
+    ASSERT_NE(Ed, nullptr);
+    Env.EnvClipboardClear();
+    Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
+    vrk_CTestNode *TreeElem = Elem(2);
+    Ed->WhileAsked = [&] {
+      Ed->WhileAsked = nullptr;
+      Data->FindField("items")->DeleteValAt(0);
+      List->DepRefresh();
+    };
+    ListOwn()->OwnDepMenuCmd(TreeElem, C.CmdId);
+    EXPECT_EQ(Names(), C.Names);
+    vrk_CGuiInterfNode::NodeDestroyItem(Tree, Item);
+  }
 }
 
 TEST_F(StdNodeList, TheChildThatReportsItsOwnChangeKeepsItsNode) {
@@ -297,8 +402,7 @@ TEST_F(StdNodeList, MenusOfTheListAndOfItsElements) {
   Open(Two, WithEditor);
   User.ChooseNone();
   List->DepCtxMenu(wxPoint(0, 0));
-  EXPECT_EQ(Ids(LastMenu()),
-            (std::vector<int>{777, -1, 9, 23, 16, 0, -2, 0x1000, 0x1001, -3, -1, 25}));
+  EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{777, -1, 9, 23, 16, 0, -2, 0x1000, 0x1001, -3, -1, 25}));
   // A kind that may not rename the list: no rename item.
   static_cast<vrk_CTestIlk *>(Own.Ilk.Get())->CanRename = false;
   User.ChooseNone();
@@ -449,7 +553,8 @@ TEST_F(StdNodeList, QueriesAndResets) {
 TEST_F(StdNodeList, TwoListsOfOneKindTestTheListKindOncePerPass) {
   EditorIlk->SelfTestProblem = "editor kind";
   Open(Two, "editor_ilk_ident = \"ilk_editor\"\n");
-  vrk_CUtilPtr<vrk_CGuiInterfNode> Second = MakeNode("node_listchunk", std::string(Params) + "editor_ilk_ident = \"ilk_editor\"\n");
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Second =
+      MakeNode("node_listchunk", std::string(Params) + "editor_ilk_ident = \"ilk_editor\"\n");
   vrk_CUtilSet<vrk_CUtilStr> Problems;
   int Before = ListIlk->SelfTestCalls;
   List->DepSelfTest(Problems);

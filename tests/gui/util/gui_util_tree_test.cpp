@@ -1,8 +1,7 @@
 #include "gui/util/gui_util_tree.h"
 
-#include <wx/imaglist.h>
-
 #include <gtest/gtest.h>
+#include <wx/imaglist.h>
 
 #include <functional>
 #include <string>
@@ -21,8 +20,13 @@ constexpr const char *Src = "tests/gui/util";
 struct TestNode : vrk_CGuiInterfNode {
   std::function<void()> OnDestroy;
   vrk_CUtilPtr<vrk_CGuiInterfNode> Held;
+  std::string Name;
+  std::vector<std::string> *Closed = nullptr;  // notes Name on each DepClose
   ~TestNode() override {
     if (OnDestroy) OnDestroy();
+  }
+  void DepClose() override {
+    if (Closed != nullptr) Closed->push_back(Name);
   }
 };
 
@@ -89,12 +93,9 @@ TEST_F(GuiUtilTree, IndexesAndWalksFollowEveryChangeHoweverItIsMade) {
     std::function<void(GuiUtilTree &, const Items &)> Change;
     const char *Expected;
   } Cases[] = {
-      {"insert in the middle", [](GuiUtilTree &T, const Items &) { T.Add(T.Root, 2, "x"); },
-       "a(a1 a2) b x c d e"},
-      {"insert past the end", [](GuiUtilTree &T, const Items &) { T.Add(T.Root, 99, "x"); },
-       "a(a1 a2) b c d e x"},
-      {"insert before the start", [](GuiUtilTree &T, const Items &) { T.Add(T.Root, -3, "x"); },
-       "x a(a1 a2) b c d e"},
+      {"insert in the middle", [](GuiUtilTree &T, const Items &) { T.Add(T.Root, 2, "x"); }, "a(a1 a2) b x c d e"},
+      {"insert past the end", [](GuiUtilTree &T, const Items &) { T.Add(T.Root, 99, "x"); }, "a(a1 a2) b c d e x"},
+      {"insert before the start", [](GuiUtilTree &T, const Items &) { T.Add(T.Root, -3, "x"); }, "x a(a1 a2) b c d e"},
       {"destroy in the middle", [](GuiUtilTree &T, const Items &I) { T.Tree->TreeDestroyItem(I[2]); },
        "a(a1 a2) b d e"},
       {"destroy first and last",
@@ -103,8 +104,7 @@ TEST_F(GuiUtilTree, IndexesAndWalksFollowEveryChangeHoweverItIsMade) {
          T.Tree->TreeDestroyItem(I[4]);
        },
        "b c d"},
-      {"append directly", [](GuiUtilTree &T, const Items &) { T.Ctrl->AppendItem(T.Root, "x"); },
-       "a(a1 a2) b c d e x"},
+      {"append directly", [](GuiUtilTree &T, const Items &) { T.Ctrl->AppendItem(T.Root, "x"); }, "a(a1 a2) b c d e x"},
       {"append directly below a child", [](GuiUtilTree &T, const Items &I) { T.Ctrl->AppendItem(I[0], "a3"); },
        "a(a1 a2 a3) b c d e"},
       {"prepend directly", [](GuiUtilTree &T, const Items &) { T.Ctrl->PrependItem(T.Root, "x"); },
@@ -116,8 +116,7 @@ TEST_F(GuiUtilTree, IndexesAndWalksFollowEveryChangeHoweverItIsMade) {
       {"delete directly", [](GuiUtilTree &T, const Items &I) { T.Ctrl->Delete(I[1]); }, "a(a1 a2) c d e"},
       {"delete a parent directly", [](GuiUtilTree &T, const Items &I) { T.Ctrl->Delete(I[0]); }, "b c d e"},
       {"delete the children directly", [](GuiUtilTree &T, const Items &) { T.Ctrl->DeleteChildren(T.Root); }, ""},
-      {"collapse and reset", [](GuiUtilTree &T, const Items &I) { T.Ctrl->CollapseAndReset(I[0]); },
-       "a b c d e"},
+      {"collapse and reset", [](GuiUtilTree &T, const Items &I) { T.Ctrl->CollapseAndReset(I[0]); }, "a b c d e"},
       {"sort",
        [](GuiUtilTree &T, const Items &) {
          T.Add(T.Root, 99, "0");
@@ -181,6 +180,40 @@ TEST_F(GuiUtilTree, DestroyingAnItemReleasesTheNodesOfItsWholeSubtree) {
   EXPECT_EQ(Render(Root), "b");
   DestroyCtrl();
   EXPECT_FALSE(NodeB);
+}
+
+// A node that leaves the tree is closed (so it closes its editor) before it
+// goes, whichever way it leaves: its item destroyed, its parent's children
+// destroyed, the whole control going, or another node put on its item.
+TEST_F(GuiUtilTree, EveryNodeThatLeavesTheTreeIsClosedOnceChildrenFirst) {
+  std::vector<std::string> Closed;
+  auto Named = [&](const wxTreeItemId &Item, const char *Name) {
+    auto *N = dynamic_cast<TestNode *>(Tree->TreeGetNode(Item));
+    N->Name = Name;
+    N->Closed = &Closed;
+    return Item;
+  };
+  wxTreeItemId A = Named(Append(Root, "a"), "a");
+  wxTreeItemId A1 = Named(Append(A, "a1"), "a1");
+  Named(Append(A1, "a11"), "a11");
+  wxTreeItemId B = Named(Append(Root, "b"), "b");
+  Named(Append(B, "b1"), "b1");
+  wxTreeItemId C = Named(Append(Root, "c"), "c");
+
+  Tree->TreeDestroyItem(A);
+  EXPECT_EQ(Closed, (std::vector<std::string>{"a11", "a1", "a"}));
+  Closed.clear();
+  Ctrl->DeleteChildren(B);
+  EXPECT_EQ(Closed, std::vector<std::string>{"b1"});
+  Closed.clear();
+  vrk_CGuiInterfNode::NodeAssign(Tree, C, Tree->TreeGetNode(C));
+  EXPECT_TRUE(Closed.empty()) << "the same node again stays";
+  Named(C, "c");
+  vrk_CGuiInterfNode::NodeAssign(Tree, C, NewNode());
+  EXPECT_EQ(Closed, std::vector<std::string>{"c"});
+  Closed.clear();
+  DestroyCtrl();
+  EXPECT_EQ(Closed, std::vector<std::string>{"b"});
 }
 
 // Node destructors run while items are deleted: they may use the tree,
