@@ -188,14 +188,14 @@ bool vrk_CGuiStdNodeDir::DepWantClose() {
                                    [](vrk_CGuiInterfNode *N) { return N->DepWantClose(); });
 }
 
+// One file that fails to save or update does not keep the others from it.
 bool vrk_CGuiStdNodeDir::DepSaveDirty() {
-  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false,
-                                   [](vrk_CGuiInterfNode *N) { return N->DepSaveDirty(); });
+  return vrk_GuiStdNodeAskEveryChild(TreeRef.Get(), ItemId, [](vrk_CGuiInterfNode *N) { return N->DepSaveDirty(); });
 }
 
 bool vrk_CGuiStdNodeDir::DepUpdateCurrent() {
-  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false,
-                                   [](vrk_CGuiInterfNode *N) { return N->DepUpdateCurrent(); });
+  return vrk_GuiStdNodeAskEveryChild(TreeRef.Get(), ItemId,
+                                     [](vrk_CGuiInterfNode *N) { return N->DepUpdateCurrent(); });
 }
 
 void vrk_CGuiStdNodeDir::DepClose() {

@@ -84,6 +84,8 @@ void vrk_CGuiStdNodeEditChunk::DepSetChunk(vrk_CUtilSnkChunk *NewChunk) {
   UpdateLabel();
 }
 
+void vrk_CGuiStdNodeEditChunk::DepRefresh() { UpdateLabel(); }
+
 void vrk_CGuiStdNodeEditChunk::DepResetDirty() {
   vrk_CGuiInterfDep *Ed = Editor.Get();
   if (Ed == nullptr) return;
@@ -246,9 +248,11 @@ void vrk_CGuiStdNodeEditChunk::UpdateLabel() {
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
   if (Tree == nullptr || !ItemId.IsOk()) return;
   vrk_CGuiInterfOwn *Own = OwnRef.Get();
-  vrk_CUtilStr Label = Own != nullptr ? Own->OwnGetDepLabel(this, false, false) : vrk_CUtilStr();
+  // One mark: the editor's pending edits, else the owner's (a file's unsaved changes).
   vrk_CGuiInterfDep *Ed = Editor.Get();
-  Tree->TreeSetLabel(ItemId, vrk_CGuiUtilDecor::CalcDirty(Label, Ed != nullptr && Ed->DepIsDirty()));
+  bool EdDirty = Ed != nullptr && Ed->DepIsDirty();
+  vrk_CUtilStr Label = Own != nullptr ? Own->OwnGetDepLabel(this, false, !EdDirty) : vrk_CUtilStr();
+  Tree->TreeSetLabel(ItemId, vrk_CGuiUtilDecor::CalcDirty(Label, EdDirty));
   vrk_CUtilStr Icon;
   vrk_CUtilStr IconInfo;
   if (vrk_CGuiInterfIlk *Ilk = Own != nullptr ? Own->OwnGetDepIlk(this) : nullptr) Ilk->IlkGetIcon(Icon, IconInfo);

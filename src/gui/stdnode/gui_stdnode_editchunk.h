@@ -23,6 +23,8 @@ class vrk_CGuiStdNodeEditChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   bool DepUpdateCurrent() override;
   void DepSetOwn(vrk_CGuiInterfOwn *Own) override;
   void DepSetChunk(vrk_CUtilSnkChunk *NewChunk) override;
+  // Labels the item again (a file renamed or marked modified).
+  void DepRefresh() override;
   void DepResetDirty() override;
   bool DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) override;
   void DepCtxMenu(const wxPoint &Pos) override;

@@ -102,7 +102,10 @@ bool vrk_CGuiStdNodeListChunk::DepIsDirty() {
 }
 
 bool vrk_CGuiStdNodeListChunk::DepSaveDirty() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepSaveDirty);
+  // The list's editor and every element's editor apply what was typed there.
+  bool Applied = vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepSaveDirty);
+  return vrk_GuiStdNodeAskEveryChild(TreeRef.Get(), ItemId, [](vrk_CGuiInterfNode *N) { return N->DepSaveDirty(); }) &&
+         Applied;
 }
 
 bool vrk_CGuiStdNodeListChunk::DepUpdateCurrent() {
@@ -608,7 +611,8 @@ void vrk_CGuiStdNodeListChunk::RenameSelf() {
   vrk_CGuiInterfOwn *Own = OwnRef.Get();
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
-  if (Own == nullptr || Env == nullptr) return;
+  // Without a chunk there is no name to change, and nothing is marked modified.
+  if (Own == nullptr || Env == nullptr || !Chunk) return;
   vrk_CGuiInterfIlk *Ilk = Own->OwnGetDepIlk(this);
   if (Ilk == nullptr || !Ilk->IlkCanRename()) return;
   vrk_CUtilStr Val;

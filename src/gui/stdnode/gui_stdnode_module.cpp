@@ -55,8 +55,8 @@ vrk_CUtilPtr<vrk_CCompSuppl> vrk_CGuiStdNodeModuleCover::CoverCreateSuppl(vrk_CU
 vrk_CGuiStdNodeSuppl::~vrk_CGuiStdNodeSuppl() = default;
 
 vrk_CUtilPtr<vrk_CCompObj> vrk_CGuiStdNodeSuppl::SupplCreateObj(vrk_CUtilMsgHandler *MsgHandler,
-                                                                 const vrk_CUtilStr &Info, const vrk_CUtilStr &Ident,
-                                                                 const vrk_CUtilStr &Version) {
+                                                                const vrk_CUtilStr &Info, const vrk_CUtilStr &Ident,
+                                                                const vrk_CUtilStr &Version) {
   // A rejected version never reaches the identifiers.
   if (!vrk_CompSupplCheckVersion(MsgHandler, Info, Ident, vrk_GuiStdNodeVersion, Version)) return nullptr;
   for (const NodeKind &Kind : NodeKinds)
@@ -79,7 +79,7 @@ void vrk_GuiStdNodeAppendItem(wxMenu *Menu, int CmdId, vrk_CGuiInterfEnv *Env, c
 }
 
 vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_GuiStdNodeCreateIlk(vrk_CGuiInterfEnv *Env, const vrk_CUtilStr &Info,
-                                                         const vrk_CUtilStr &Ident, vrk_CUtilSnkChunk *Param) {
+                                                        const vrk_CUtilStr &Ident, vrk_CUtilSnkChunk *Param) {
   vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = vrk_GuiStdNodeCreateComp<vrk_CGuiInterfIlk>(Env, Info, Ident);
   if (Ilk) Ilk->IlkInit(Env, Param);
   return Ilk;
@@ -96,11 +96,22 @@ bool vrk_GuiStdNodeAskChildren(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Ite
   return !StopAt;
 }
 
+bool vrk_GuiStdNodeAskEveryChild(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item,
+                                 const std::function<bool(vrk_CGuiInterfNode *)> &Ask) {
+  bool All = true;
+  vrk_GuiStdNodeAskChildren(Tree, Item, /*StopAt=*/true, [&](vrk_CGuiInterfNode *N) {
+    All = Ask(N) && All;
+    return false;
+  });
+  return All;
+}
+
 void vrk_GuiStdNodeEachChild(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item,
                              const std::function<void(int, vrk_CGuiInterfNode *)> &Visit) {
   if (Tree == nullptr) return;
   int Idx = 0;
-  for (wxTreeItemId Child = Tree->TreeGetFirstChild(Item); Child.IsOk(); Child = Tree->TreeGetNextSibling(Child), ++Idx) {
+  for (wxTreeItemId Child = Tree->TreeGetFirstChild(Item); Child.IsOk();
+       Child = Tree->TreeGetNextSibling(Child), ++Idx) {
     vrk_CGuiInterfNode *Node = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Child);
     if (Node != nullptr) Visit(Idx, Node);
   }

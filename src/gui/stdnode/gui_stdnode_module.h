@@ -74,6 +74,10 @@ vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_GuiStdNodeCreateIlk(vrk_CGuiInterfEnv *Env, 
 // StopAt; after the last child, or without a tree, the answer is !StopAt.
 bool vrk_GuiStdNodeAskChildren(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item, bool StopAt,
                                const std::function<bool(vrk_CGuiInterfNode *)> &Ask);
+// Asks every child, also after one answered false (each saves what it can and
+// reports its own failures); true when all answered true.
+bool vrk_GuiStdNodeAskEveryChild(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item,
+                                 const std::function<bool(vrk_CGuiInterfNode *)> &Ask);
 
 // Calls Visit with the index and node of every child item in tree order; the
 // index counts items without a node too, which are skipped.

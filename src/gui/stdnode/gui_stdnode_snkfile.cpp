@@ -25,6 +25,9 @@ enum : int {
   CmdSave = 32,
   CmdOpen = 33,
   CmdClose = 34,
+  // The folder's "Rename..." on this file's menu: renames the file, while the
+  // root chunk's own "Rename..." (vrk_GuiUtilCmdRename) renames the chunk.
+  CmdRenameFile = 36,
 };
 }  // namespace
 
@@ -192,7 +195,12 @@ void vrk_CGuiStdNodeSnkFile::DepClose() {
 
 bool vrk_CGuiStdNodeSnkFile::DepIsDirty() { return Dirty; }
 
-bool vrk_CGuiStdNodeSnkFile::DepSaveDirty() { return !Dirty || Save(); }
+bool vrk_CGuiStdNodeSnkFile::DepSaveDirty() {
+  // What the person typed in open editors goes in first: an unmodified file
+  // may be modified once they have applied.
+  bool Applied = !RootNode || RootNode->DepSaveDirty();
+  return (!Dirty || Save()) && Applied;
+}
 
 bool vrk_CGuiStdNodeSnkFile::DepUpdateCurrent() {
   if (UpdatePending) UpdateCurrent();
@@ -280,6 +288,8 @@ vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeSnkFile::OwnGetRefChunk(const vrk
 
 void vrk_CGuiStdNodeSnkFile::OwnDepMenuItems(vrk_CGuiInterfDep *, wxMenu *Menu) {
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnDepMenuItems(this, Menu);
+  if (Menu != nullptr)
+    if (wxMenuItem *Rename = Menu->FindChildItem(vrk_GuiUtilCmdRename)) Rename->SetId(CmdRenameFile);
   vrk_CGuiUtilCtxMenu::CheckAppendSeparator(Menu);
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
   vrk_GuiStdNodeAppendItem(Menu, CmdOpen, Env, "menu_open");
@@ -311,11 +321,13 @@ void vrk_CGuiStdNodeSnkFile::OwnDepMenuCmd(vrk_CGuiInterfDep *, int CmdId) {
       break;
   }
   if (vrk_CGuiUtilSnkFile::IsFormatCmdId(CmdId)) {
-    // Written in the new form at the next save.
+    // Written in the new form at the next save; the item shows it modified.
     Format = vrk_CGuiUtilSnkFile::FormatOfCmdId(CmdId);
     Dirty = true;
+    if (RootNode) RootNode->DepRefresh();
     return;
   }
+  if (CmdId == CmdRenameFile) CmdId = vrk_GuiUtilCmdRename;
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnDepMenuCmd(this, CmdId);
 }
 

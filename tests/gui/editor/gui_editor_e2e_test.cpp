@@ -364,6 +364,112 @@ TEST_F(E2eDemo, ElementEditorsFollowTheirElementsThroughDeletesAndRereads) {
   EXPECT_EQ(Errors(), 0) << Dump();
 }
 
+// A file's item shows whether the file has unsaved changes, whatever its root
+// is and whatever made the change; renaming a chunk file from its menu moves
+// the file and keeps the mark until it is saved.
+TEST_F(E2eDemo, ChunkFilesAreRenamedFromTheirMenuAndTheirItemShowsTheModifiedState) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Props = Expanded(Top, "props");
+  wxTreeItemId Crate = Opened(Props, "crate.prop");
+  ASSERT_TRUE(Crate.IsOk());
+  ASSERT_NE(FrontPage(), nullptr) << Dump();
+  Type("health#0", "45");
+  Press("apply");
+  EXPECT_EQ(Label(Crate), "crate.prop *") << "a single chunk's file shows its mark";
+
+  User.ChooseText("Rename...");
+  User.AnswerTextOk("box");
+  Frame->PopupItemMenu(Crate, wxDefaultPosition);
+  EXPECT_TRUE(std::filesystem::exists(Project + "/props/box.prop"));
+  EXPECT_FALSE(std::filesystem::exists(Project + "/props/crate.prop"));
+  wxTreeItemId Box = Child(Props, "box.prop *");
+  ASSERT_TRUE(Box.IsOk()) << "the mark stays until the file is saved";
+  PressSaveAll();
+  EXPECT_EQ(Label(Box), "box.prop");
+  EXPECT_NE(Dir.ReadFile("demo/props/box.prop").find("health = 45"), std::string::npos);
+
+  // A save format chosen: the file is modified, and its item says so.
+  wxTreeItemId Forest = Opened(Expanded(Top, "levels"), "forest.lvl");
+  ASSERT_TRUE(Forest.IsOk());
+  User.ChooseNone();
+  Frame->PopupItemMenu(Forest, wxDefaultPosition);
+  int Binary = IdInSubmenu("Format", "Binary");
+  ASSERT_NE(Binary, 0);
+  User.ChooseId(Binary);
+  Frame->PopupItemMenu(Forest, wxDefaultPosition);
+  EXPECT_EQ(Label(Forest), "forest.lvl *");
+  EXPECT_TRUE(IsTitleMarked());
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+// Ctrl+S takes what the person typed and did not apply yet, in a file's own
+// editor and in an element's.
+TEST_F(E2eDemo, SaveAllTakesTypedValuesNotYetApplied) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  ASSERT_TRUE(Opened(Expanded(Top, "props"), "crate.prop").IsOk());
+  Type("health#0", "77");
+  wxTreeItemId Forest = Opened(Expanded(Top, "levels"), "forest.lvl");
+  ASSERT_TRUE(Forest.IsOk());
+  Frame->ActivateItem(Child(Forest, "sun"));
+  Type("intensity#0", "3.25");
+  PressSaveAll();
+  EXPECT_NE(Dir.ReadFile("demo/props/crate.prop").find("health = 77"), std::string::npos)
+      << Dir.ReadFile("demo/props/crate.prop");
+  EXPECT_NE(Dir.ReadFile("demo/levels/forest.lvl").find("intensity = 3.25"), std::string::npos)
+      << Dir.ReadFile("demo/levels/forest.lvl");
+  EXPECT_FALSE(IsTitleMarked());
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+// A file changed outside while the person has typed into its editor: the
+// person is asked first. Applied, the edits make the file modified and the
+// other program's version is not read over them; dropped, the new content
+// is read; Cancel leaves everything as it was.
+TEST_F(E2eDemo, AnOutsideChangeAsksForTypedEditsBeforeTheFileIsReadAgain) {
+  struct Case {
+    const char *Name;
+    int Answer;
+    std::string Shown;
+    bool Marked;  // the file modified, or edits still typed in its editor
+  } Cases[] = {
+      {"applied", wxID_YES, "50", true},
+      {"dropped", wxID_NO, "90", false},
+      {"cancelled", wxID_CANCEL, "50", true},
+  };
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Props = Expanded(Top, "props");
+  const std::string Path = Project + "/props/crate.prop";
+  const std::string Original = Dir.ReadFile("demo/props/crate.prop");
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Dir.WriteFile("demo/props/crate.prop", Original);
+    wxTreeItemId Crate = Opened(Props, "crate.prop");
+    ASSERT_NE(FrontPage(), nullptr) << Dump();
+    Type("health#0", "50");
+    std::string Outside = Original;
+    Outside.replace(Outside.find("health = 40"), 11, "health = 90");
+    Dir.WriteFile("demo/props/crate.prop", Outside);
+    User.AnswerMsg(C.Answer);
+    Frame->QueueExtChanged(Path);
+    Frame->FlushExtChanged();
+    ASSERT_FALSE(User.GetDlgs().empty());
+    EXPECT_EQ(User.GetDlgs().back().Title, "Unapplied changes");
+    EXPECT_EQ(Shown("health#0"), C.Shown);
+    EXPECT_EQ(Label(Crate), C.Marked ? "crate.prop *" : "crate.prop");
+    EXPECT_EQ(Dir.ReadFile("demo/props/crate.prop"), Outside) << "nothing is written without a save";
+    // Closed without saving, for the next case: the modified file, or the
+    // typed edits, are dropped.
+    User.ChooseText("Close");
+    if (C.Answer != wxID_NO) User.AnswerMsg(wxID_NO);
+    Frame->PopupItemMenu(Crate, wxDefaultPosition);
+    vrk_TestWxYield();
+  }
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
 TEST_F(E2eDemo, LaunchTemplateGetsAnOddPathAsOneArgument) {
   Dir.WriteFile("probe", Probe);
   ::chmod((Dir / "probe").c_str(), 0755);

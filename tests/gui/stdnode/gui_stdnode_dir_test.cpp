@@ -259,11 +259,11 @@ TEST_F(StdNodeDir, MakeInAnEmptyDirectoryCountsZero) {
 TEST_F(StdNodeDir, OwnMenuAndTheNewFileSubmenu) {
   // Sorted by description; the id carries the kind's index; a later kind
   // with the same description wins; no description, no entry.
-  vrk_CTestIlk *Zed = Table->AddSub("zed", "Another file");      // index 2
-  vrk_CTestIlk *Twin = Table->AddSub("twin", "Text file");       // index 3, replaces index 0
-  vrk_CTestIlk *Blank = Table->AddSub("blank", "");              // index 4
-  Table->SubIlks.push_back(nullptr);                               // index 5
-  vrk_CTestIlk *Shy = Table->AddSub("shy", "Shy");                // index 6
+  vrk_CTestIlk *Zed = Table->AddSub("zed", "Another file");  // index 2
+  vrk_CTestIlk *Twin = Table->AddSub("twin", "Text file");   // index 3, replaces index 0
+  vrk_CTestIlk *Blank = Table->AddSub("blank", "");          // index 4
+  Table->SubIlks.push_back(nullptr);                         // index 5
+  vrk_CTestIlk *Shy = Table->AddSub("shy", "Shy");           // index 6
   Shy->FileCreatable = false;
   Zed->IconName = "missing_icon";
   (void)Twin;
@@ -271,8 +271,7 @@ TEST_F(StdNodeDir, OwnMenuAndTheNewFileSubmenu) {
   Open();
   User.ChooseNone();
   Top->DepCtxMenu(wxPoint(0, 0));
-  EXPECT_EQ(Ids(LastMenu()),
-            (std::vector<int>{27, 28, 29, 30, -1, 0, -2, 0x2002, 0x2001, 0x2003, -3, -1, 48}));
+  EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{27, 28, 29, 30, -1, 0, -2, 0x2002, 0x2001, 0x2003, -3, -1, 48}));
   const vrk_CTestMenuEntry *Sub = &LastMenu()[5];
   EXPECT_EQ(Sub->Text, "menu_new_file");
   EXPECT_EQ(Sub->SubEntries[0].Text, "Another file");
@@ -408,9 +407,9 @@ TEST_F(StdNodeDir, RenameAndDeleteFindTheirFileAgainAfterTheDialog) {
   constexpr const char *Gone = "gui/stdnode/gui_stdnode_dir.entry_gone";
   struct Case {
     const char *Name;
-    int CmdId;                 // rename or delete "b.txt"
-    const char *Added;         // appears meanwhile, or null
-    const char *Removed;       // vanishes meanwhile, or null
+    int CmdId;                       // rename or delete "b.txt"
+    const char *Added;               // appears meanwhile, or null
+    const char *Removed;             // vanishes meanwhile, or null
     std::vector<std::string> Files;  // on disk after
     int Warned;
   } Cases[] = {
@@ -515,7 +514,9 @@ TEST_F(StdNodeDir, ExploreStartsTheOpenerWithThePathAsOneArgument) {
   EXPECT_FALSE(std::filesystem::exists(Dir / "pwned"));
 }
 
-TEST_F(StdNodeDir, QueriesWalkTheChildrenAndStopAtTheFirstRefusal) {
+// Closing stops at the first child that refuses; saving goes on past a file
+// that fails, so one failure does not leave the others unsaved.
+TEST_F(StdNodeDir, CloseStopsAtTheFirstRefusalAndSaveGoesOnPastAFailure) {
   for (const char *F : {"a.ed", "b.ed", "c.ed", "d.bin"}) Dir.WriteFile(F, "");
   Open();
   EXPECT_TRUE(Top->DepWantClose());
@@ -529,7 +530,7 @@ TEST_F(StdNodeDir, QueriesWalkTheChildrenAndStopAtTheFirstRefusal) {
   EXPECT_EQ(C->CountCalls("DepWantClose"), 0);
   B->SaveDirty = false;
   EXPECT_FALSE(Top->DepSaveDirty());
-  EXPECT_EQ(C->CountCalls("DepSaveDirty"), 0);
+  EXPECT_EQ(C->CountCalls("DepSaveDirty"), 1);
   EXPECT_TRUE(Top->DepWantLeave());
   EXPECT_TRUE(Top->DepUpdateCurrent());
   EXPECT_EQ(C->CountCalls("DepUpdateCurrent"), 1);

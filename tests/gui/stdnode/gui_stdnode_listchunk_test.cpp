@@ -489,6 +489,10 @@ items {
   User.AnswerTextOk("rocks");
   List->DepMenuCmd(23);
   EXPECT_EQ(Data->FindField("name")->GetStrAt(0), vrk_CUtilStr("rocks"));
+  // Without a chunk: nothing to rename, nothing asked, nothing marked.
+  List->DepClose();
+  List->DepMenuCmd(23);
+  EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 2);
 }
 
 TEST_F(StdNodeList, ReferencesAndLabels) {
