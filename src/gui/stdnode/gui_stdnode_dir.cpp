@@ -1,16 +1,20 @@
 #include "gui/stdnode/gui_stdnode_dir.h"
 
+#include <sys/stat.h>
 #include <wx/bitmap.h>
 #include <wx/image.h>
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <set>
+#include <utility>
 
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_stddlg.h"
 #include "util/cont/util_set.h"
 #include "util/file/util_fileenum.h"
+#include "util/file/util_fileio.h"
 #include "util/file/util_filesystem.h"
 #include "util/file/util_wildcard.h"
 #include "util/launch/util_launch.h"
@@ -269,8 +273,11 @@ void vrk_CGuiStdNodeDir::Refresh() {
   vrk_CUtilMsg Msg;
   ReportProgress(Handler, Msg, "gui/stdnode/gui_stdnode_dir.enumdir", "Refreshing directory \"[1]\".", Path);
   vrk_CUtilArray<vrk_CUtilStr> EnumArray;
-  vrk_CUtilFileEnum::FileEnum(Handler, "", EnumArray, Fs::GetCombinedPath(Path, "*"),
-                              vrk_CUtilFileEnum::FlagFiles | vrk_CUtilFileEnum::FlagDirs);
+  // Links that name nothing or loop back to a folder above get no item: a
+  // walk down the tree could not end.
+  vrk_CUtilFileEnum::FileEnum(
+      Handler, "", EnumArray, Fs::GetCombinedPath(Path, "*"),
+      vrk_CUtilFileEnum::FlagFiles | vrk_CUtilFileEnum::FlagDirs | vrk_CUtilFileEnum::FlagSkipBadLinks);
   vrk_CUtilSet<vrk_CUtilStr> OldNameSet;
   for (const vrk_CUtilStr &Name : ChildNames) OldNameSet.DefineAt(Name);
   // The pattern is read once per refresh: a malformed one is reported once.
@@ -348,7 +355,7 @@ void vrk_CGuiStdNodeDir::InsertChild(int Idx, const vrk_CUtilStr &Name, vrk_CGui
   ChildIlks.InsertAt(Idx, vrk_CUtilPtr<vrk_CGuiInterfIlk>(Ilk));
   UpdateSortedAt(Idx);
   wxTreeItemId ChildId = Tree->TreeInsertChildAt(ItemId, Idx);
-  Tree->TreeSetLabel(ChildId, Name);
+  Tree->TreeSetLabel(ChildId, vrk_CGuiUtilDecor::CalcShown(Name));
   if (Node == nullptr) return;
   Node->NodeAttachItem(Tree, ChildId);
   vrk_CGuiInterfNode::NodeAssign(Tree, ChildId, Node);
@@ -478,8 +485,7 @@ void vrk_CGuiStdNodeDir::DepMenuCmd(int CmdId) {
   if (CmdId == CmdRead) {
     Refresh();
   } else if (CmdId == CmdRefresh) {
-    Refresh();
-    ForwardCmd(CmdRefresh);
+    RefreshDown();
   } else if (CmdId == CmdClear || CmdId == CmdMake || CmdId == CmdUpdate) {
     vrk_CUtilArray<vrk_CUtilStr> TargetArray;
     CollectTargets(TargetArray, true);
@@ -490,6 +496,24 @@ void vrk_CGuiStdNodeDir::DepMenuCmd(int CmdId) {
     // The opener is started without a shell; the path is one argument.
     vrk_CUtilLaunchWork::LaunchOpen(Env->EnvGetMsgHandler(), "", Path, "", "");
   }
+}
+
+namespace {
+// The folders a refresh going down has read, by device and inode: one that
+// two links (or a link and its real place) lead to is read once.
+std::set<std::pair<dev_t, ino_t>> *RefreshDownSeen = nullptr;
+}  // namespace
+
+void vrk_CGuiStdNodeDir::RefreshDown() {
+  std::set<std::pair<dev_t, ino_t>> Seen;
+  bool Outer = RefreshDownSeen == nullptr;
+  if (Outer) RefreshDownSeen = &Seen;
+  struct stat St;
+  if (vrk_UtilFileIoGet()->Stat(Path.GetCStr(), &St) != 0 || RefreshDownSeen->insert({St.st_dev, St.st_ino}).second) {
+    Refresh();
+    ForwardCmd(CmdRefresh);
+  }
+  if (Outer) RefreshDownSeen = nullptr;
 }
 
 void vrk_CGuiStdNodeDir::ForwardCmd(int CmdId) {
@@ -593,7 +617,7 @@ void vrk_CGuiStdNodeDir::RenameChild(const vrk_CUtilStr &OldName) {
   int Idx = FindChildByName(OldName);
   if (Idx < 0) return;
   wxTreeItemId ChildId = Tree->TreeGetChildAt(ItemId, Idx);
-  Tree->TreeSetLabel(ChildId, NewName);
+  Tree->TreeSetLabel(ChildId, vrk_CGuiUtilDecor::CalcShown(NewName));
   ChildNames.SetAt(Idx, NewName);
   UpdateSortedAt(Idx);
   // The child keeps its index and its kind.
@@ -607,7 +631,7 @@ void vrk_CGuiStdNodeDir::DeleteChild(const vrk_CUtilStr &Name) {
   vrk_CUtilStr ChildPath = Fs::GetCombinedPath(Path, Name);
   vrk_CUtilStr DlgTitle = Env->EnvGetText("", "dlg_deletefile_title");
   vrk_CUtilStrBuf DlgText(Env->EnvGetText("", "dlg_deletefile_text"));
-  DlgText.Replace("[path]", ChildPath);
+  DlgText.Replace("[path]", vrk_CGuiUtilDecor::CalcShown(ChildPath));
   if (vrk_CGuiUtilStdDlg::DoMsgDlg(Tree->TreeGetWindow(), DlgTitle, DlgText.GetStr(), wxOK | wxCANCEL) != wxID_OK)
     return;
   int Idx = FindChildByName(Name);

@@ -144,6 +144,8 @@ class vrk_CGuiStdNodeDir : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
   void RunTargetCmd(int CmdId, vrk_CUtilArray<vrk_CUtilStr> &TargetArray);
 
   void ForwardCmd(int CmdId);
+  // Refreshes this folder and every folder below it, each one once.
+  void RefreshDown();
   // The kind at Idx of the kind component's kinds, or null.
   vrk_CUtilPtr<vrk_CGuiInterfIlk> GetSubIlk(int Idx);
   // False (with an error report) unless Name names one entry of this directory.

@@ -22,5 +22,12 @@ vrk_CUtilStr vrk_CGuiUtilDecor::CalcDirty(const vrk_CUtilStr &Label, bool Dirty)
 
 vrk_CUtilStr vrk_CGuiUtilDecor::CalcPathName(vrk_CGuiInterfEnv *, const vrk_CUtilStr &Path, bool Dirty) {
   std::string_view Name = LastComponent(Path.View());
-  return CalcDirty(Name.empty() ? Path : vrk_CUtilStr(Name), Dirty);
+  return CalcDirty(CalcShown(Name.empty() ? Path : vrk_CUtilStr(Name)), Dirty);
+}
+
+vrk_CUtilStr vrk_CGuiUtilDecor::CalcShown(const vrk_CUtilStr &Name) {
+  if (vrk_CUtilStrUtil::IsValidUtf8(Name.View()) && Name.View().find("\\x") == std::string_view::npos) return Name;
+  vrk_CUtilStrBuf Shown;
+  vrk_CUtilStrLit::ExpandStr(Shown, Name, true, 0, 0);
+  return Shown.GetStr();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "util/file/util_fileio.h"
@@ -50,6 +51,22 @@ struct Walker {
     Io->Closedir(D);
   }
 
+  using FolderId = std::pair<dev_t, ino_t>;
+  // The folders that hold Dir (Dir itself and every ancestor), by device and
+  // inode: a link to one of them loops.
+  static void ReadHolders(const vrk_CUtilStr &Dir, std::vector<FolderId> &Holders) {
+    vrk_CUtilFileIo *Io = vrk_UtilFileIoGet();
+    vrk_CUtilStr Up = Dir.IsEmpty() ? vrk_CUtilStr("./") : Dir;
+    struct stat St;
+    // ".." of the root is the root: the walk ends there (or where stat fails).
+    for (int Depth = 0; Depth < 4096 && Io->Stat(Up.GetCStr(), &St) == 0; ++Depth) {
+      FolderId Id(St.st_dev, St.st_ino);
+      if (!Holders.empty() && Holders.back() == Id) break;
+      Holders.push_back(Id);
+      Up = Up + "../";
+    }
+  }
+
   void Walk(const vrk_CUtilStr &Dir) {
     std::vector<std::string> Entries;
     std::vector<unsigned char> Types;
@@ -59,6 +76,9 @@ struct Walker {
     // std::string compares as unsigned bytes, the engine's order.
     std::sort(Order.begin(), Order.end(), [&](std::size_t A, std::size_t B) { return Entries[A] < Entries[B]; });
     vrk_CUtilFileIo *Io = vrk_UtilFileIoGet();
+    // Read once per folder, and only when it has a link to a folder.
+    std::vector<FolderId> Holders;
+    bool HoldersRead = false;
     for (std::size_t Idx : Order) {
       vrk_CUtilStr Name(Entries[Idx]);
       vrk_CUtilStr Full = Dir + Name;
@@ -72,7 +92,19 @@ struct Walker {
         IsLink = S_ISLNK(St.st_mode);
         IsDir = S_ISDIR(St.st_mode);
       }
-      if (IsLink) IsDir = Io->Stat(Full.GetCStr(), &St) == 0 && S_ISDIR(St.st_mode);
+      if (IsLink) {
+        bool Names = Io->Stat(Full.GetCStr(), &St) == 0;
+        IsDir = Names && S_ISDIR(St.st_mode);
+        if ((Flags & vrk_CUtilFileEnum::FlagSkipBadLinks) != 0) {
+          if (!Names) continue;
+          if (IsDir && !HoldersRead) {
+            ReadHolders(Dir, Holders);
+            HoldersRead = true;
+          }
+          if (IsDir && std::find(Holders.begin(), Holders.end(), FolderId(St.st_dev, St.st_ino)) != Holders.end())
+            continue;
+        }
+      }
       if ((Flags & (IsDir ? vrk_CUtilFileEnum::FlagDirs : vrk_CUtilFileEnum::FlagFiles)) != 0 &&
           Wild.IsMatchingName(Name))
         Names.InsertBack(IsDir ? Full + "/" : Full);

@@ -11,7 +11,7 @@ VRK_API_BEGIN
 
 class vrk_CUtilFileEnum {
  public:
-  enum { FlagDescend = 1, FlagFiles = 2, FlagDirs = 4 };
+  enum { FlagDescend = 1, FlagFiles = 2, FlagDirs = 4, FlagSkipBadLinks = 8 };
 
   // Appends to Names (without clearing it) the entries of the folder Pattern
   // names whose bare names match its last component, a wildcard
@@ -27,6 +27,9 @@ class vrk_CUtilFileEnum {
   // the place of the subfolder (depth first), whether it is listed or not.
   // "." and ".." never appear. A symbolic link is listed as what it names
   // (a dangling one as a file) and never descended into, so link loops end.
+  // FlagSkipBadLinks leaves out the links that name nothing and the links to
+  // a folder that holds them (the folder itself or one of its ancestors):
+  // neither is a file or a folder that a walk could go into and come out of.
   //
   // A folder that cannot be read gives one error naming it and the reason;
   // the enumeration goes on with the rest. A malformed wildcard is reported

@@ -39,18 +39,77 @@ vrk_CUtilStr vrk_CUtilStrUtil::StrOfIntps(std::int64_t Num, int MinWidth, int /*
   return vrk_CUtilStr(Buf);
 }
 
-void vrk_CUtilStrLit::ExpandStr(vrk_CUtilStrBuf &Out, const vrk_CUtilStr &Text, bool Escape, int MaxLen, int /*Flags*/) {
+std::size_t vrk_CUtilStrUtil::Utf8SeqLen(std::string_view Text, std::size_t At) {
+  if (At >= Text.size()) return 0;
+  auto Byte = [&](std::size_t I) { return static_cast<unsigned char>(Text[I]); };
+  unsigned char B0 = Byte(At);
+  if (B0 < 0x80) return 1;
+  std::size_t Len;
+  unsigned char Lo = 0x80, Hi = 0xBF;  // the range of the second byte
+  if (B0 >= 0xC2 && B0 <= 0xDF) {
+    Len = 2;
+  } else if (B0 >= 0xE0 && B0 <= 0xEF) {
+    Len = 3;
+    if (B0 == 0xE0) Lo = 0xA0;  // overlong
+    if (B0 == 0xED) Hi = 0x9F;  // surrogates
+  } else if (B0 >= 0xF0 && B0 <= 0xF4) {
+    Len = 4;
+    if (B0 == 0xF0) Lo = 0x90;  // overlong
+    if (B0 == 0xF4) Hi = 0x8F;  // above U+10FFFF
+  } else {
+    return 0;
+  }
+  if (At + Len > Text.size()) return 0;
+  if (Byte(At + 1) < Lo || Byte(At + 1) > Hi) return 0;
+  for (std::size_t I = 2; I < Len; ++I)
+    if ((Byte(At + I) & 0xC0) != 0x80) return 0;
+  return Len;
+}
+
+bool vrk_CUtilStrUtil::IsValidUtf8(std::string_view Text) {
+  for (std::size_t At = 0; At < Text.size();) {
+    std::size_t Len = Utf8SeqLen(Text, At);
+    if (Len == 0) return false;
+    At += Len;
+  }
+  return true;
+}
+
+void vrk_CUtilStrLit::ExpandStr(vrk_CUtilStrBuf &Out, const vrk_CUtilStr &Text, bool Escape, int MaxLen,
+                                int /*Flags*/) {
   std::string Piece;
-  for (unsigned char C : Text.Std()) {
+  const std::string &All = Text.Std();
+  for (std::size_t At = 0; At < All.size(); ++At) {
+    unsigned char C = static_cast<unsigned char>(All[At]);
     if (!Escape) {
       Piece += static_cast<char>(C);
       continue;
     }
+    if (C >= 0x80) {
+      std::size_t Len = vrk_CUtilStrUtil::Utf8SeqLen(All, At);
+      if (Len == 0) {
+        char Hex[8];
+        std::snprintf(Hex, sizeof Hex, "\\x%02X", C);
+        Piece += Hex;
+        continue;
+      }
+      Piece.append(All, At, Len);
+      At += Len - 1;
+      continue;
+    }
     switch (C) {
-      case '\n': Piece += "\\n"; break;
-      case '\t': Piece += "\\t"; break;
-      case '\r': Piece += "\\r"; break;
-      case '\\': Piece += "\\\\"; break;
+      case '\n':
+        Piece += "\\n";
+        break;
+      case '\t':
+        Piece += "\\t";
+        break;
+      case '\r':
+        Piece += "\\r";
+        break;
+      case '\\':
+        Piece += "\\\\";
+        break;
       default:
         if (C < 0x20 || C == 0x7f) {
           char Hex[8];

@@ -42,8 +42,7 @@ class vrk_CUtilStr {
   friend bool operator==(const vrk_CUtilStr &A, const vrk_CUtilStr &B) { return A.Data == B.Data; }
   friend std::strong_ordering operator<=>(const vrk_CUtilStr &A, const vrk_CUtilStr &B) {
     int C = A.Data.compare(B.Data);
-    return C < 0 ? std::strong_ordering::less
-                 : (C > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
+    return C < 0 ? std::strong_ordering::less : (C > 0 ? std::strong_ordering::greater : std::strong_ordering::equal);
   }
   friend vrk_CUtilStr operator+(const vrk_CUtilStr &A, const vrk_CUtilStr &B) { return vrk_CUtilStr(A.Data + B.Data); }
 
@@ -93,13 +92,20 @@ class vrk_CUtilStrUtil {
   // Decimal text of Num. MinWidth pads with leading zeros to at least that
   // many digits (0: none); Flags is reserved and must be 0.
   static vrk_CUtilStr StrOfIntps(std::int64_t Num, int MinWidth, int Flags);
+  // The length of the well-formed UTF-8 sequence at Text[At] (1 to 4), or 0
+  // when the byte there does not begin one (overlong forms, surrogates and
+  // code points above U+10FFFF are not well formed).
+  static std::size_t Utf8SeqLen(std::string_view Text, std::size_t At);
+  // Whether the whole text is well-formed UTF-8.
+  static bool IsValidUtf8(std::string_view Text);
 };
 
 class vrk_CUtilStrLit {
  public:
   // Appends Text to Out as one line a person can read: with Escape true,
-  // control characters become \n, \t, \r or \xHH and a backslash doubles;
-  // printable bytes (UTF-8 included) stay as they are. MaxLen limits the
+  // control characters become \n, \t, \r or \xHH, a byte that is not part of
+  // well-formed UTF-8 becomes \xHH and a backslash doubles; printable
+  // characters (UTF-8 included) stay as they are. MaxLen limits the
   // appended text to that many bytes, ending in "..." (0: no limit); Flags is
   // reserved and must be 0.
   static void ExpandStr(vrk_CUtilStrBuf &Out, const vrk_CUtilStr &Text, bool Escape, int MaxLen, int Flags);

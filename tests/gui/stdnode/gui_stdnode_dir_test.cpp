@@ -465,6 +465,40 @@ TEST_F(StdNodeDir, DeleteAsksTheChildBeforeTheFileGoes) {
   EXPECT_TRUE(ChildLabels(TopItem).empty());
 }
 
+// Links that name nothing or lead back up get no item, and a refresh going
+// down reads each folder once, however many links lead to it: the walk ends.
+TEST_F(StdNodeDir, LinksThatDangleOrLoopGetNoItemAndARefreshDownReadsEachFolderOnce) {
+  Dir.MakeDir("sub");
+  Dir.WriteFile("sub/x.txt", "");
+  for (const auto &[Target, Link] : std::vector<std::pair<const char *, const char *>>{
+           {"sub", "lsub"}, {".", "loop"}, {"nowhere", "dangling"}, {"..", "sub/up"}, {"../sub", "sub/self"}})
+    ASSERT_EQ(::symlink(Target, (Dir / Link).c_str()), 0) << Link;
+  Open();
+  EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"lsub", "sub"}));
+  Env.Msgs.Reports.clear();
+  Top->DepMenuCmd(27);
+  // "sub" is the folder "lsub" leads to: read once, as "lsub".
+  EXPECT_EQ(Refreshed(), (std::vector<std::string>{Dir.Get(), Dir / "lsub"}));
+  EXPECT_EQ(ChildLabels(Child(TopItem, "lsub")), std::vector<std::string>{"x.txt"});
+  Env.Msgs.Reports.clear();
+  Top->DepMenuCmd(27);
+  EXPECT_EQ(Refreshed(), (std::vector<std::string>{Dir.Get(), Dir / "lsub"})) << "each refresh down reads afresh";
+}
+
+// A name that is not UTF-8 shows each odd byte; names that differ show
+// differently; the file on disk is the one with the exact bytes.
+TEST_F(StdNodeDir, NamesThatAreNotUtf8ShowEveryByteAndStayExactOnDisk) {
+  Env.Texts["dlg_deletefile_text"] = "Delete [path]?";
+  const std::string Latin = "caf\xE9.txt", Literal = "caf\\xE9.txt", Utf8 = "caf\xC3\xA9.txt";
+  for (const std::string &F : {Latin, Literal, Utf8}) Dir.WriteFile(F, F);
+  Open();
+  EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"caf\\\\xE9.txt", "caf\xC3\xA9.txt", "caf\\xE9.txt"}));
+  User.AnswerMsg(wxID_OK);
+  TopOwn()->OwnDepMenuCmd(NodeOf("caf\\xE9.txt"), 22);
+  EXPECT_EQ(User.GetDlgs().back().Text, "Delete " + Dir / "caf\\xE9.txt?");
+  EXPECT_EQ(Dir.List(), (std::vector<std::string>{Literal, Utf8}));
+}
+
 TEST_F(StdNodeDir, ADeleteThatFailsRefreshesSoTheItemMatchesTheDisk) {
   Dir.WriteFile("a.txt", "");
   Open();

@@ -148,6 +148,41 @@ TEST_F(UtilFileEnumTest, UnreadableFolder) {
   EXPECT_EQ(Rec.GetEntries()[0].Msg.GetInfo(2), vrk_CUtilStr(std::strerror(EACCES)));
 }
 
+// Links that name nothing, or a folder that holds them, are no entries a walk
+// (the tree's, a refresh going down) can go into and come out of.
+TEST(UtilFileEnum, SkipBadLinksLeavesOutDanglingLinksAndLinksToTheirOwnFolders) {
+  vrk_CTestDir Dir;
+  Dir.MakeDir("a/deep");
+  Dir.MakeDir("b");
+  Dir.WriteFile("f.txt", "");
+  for (const auto &[Target, Link] : std::vector<std::pair<const char *, const char *>>{
+           {"..", "a/up"}, {".", "a/self"}, {"../..", "a/deep/top"}, {"../b", "a/sib"}, {"nowhere", "a/gone"},
+           {"../f.txt", "a/file"}})
+    ASSERT_EQ(::symlink(Target, (Dir / Link).c_str()), 0) << Link;
+  using V = std::vector<std::string>;
+  struct Case {
+    const char *Wild;
+    int Flags;
+    V Expected;
+  } Cases[] = {
+      {"a/*", Enum::FlagFiles | Enum::FlagDirs, {"deep/", "file", "gone", "self/", "sib/", "up/"}},
+      {"a/*", Enum::FlagFiles | Enum::FlagDirs | Enum::FlagSkipBadLinks, {"deep/", "file", "sib/"}},
+      {"a/deep/*", Enum::FlagFiles | Enum::FlagDirs | Enum::FlagSkipBadLinks, {}},
+      {"a/*", Enum::FlagFiles | Enum::FlagSkipBadLinks, {"file"}},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(std::string(C.Wild) + " flags " + std::to_string(C.Flags));
+    vrk_CUtilArray<vrk_CUtilStr> Names;
+    vrk_CUtilMsgRecorder Rec;
+    EXPECT_TRUE(Enum::FileEnum(&Rec, "", Names, Dir / C.Wild, C.Flags));
+    V Got;
+    std::string Folder = Dir / std::string(C.Wild).substr(0, std::string(C.Wild).rfind('/') + 1);
+    for (const vrk_CUtilStr &N : Names) Got.push_back(N.Std().substr(Folder.size()));
+    EXPECT_EQ(Got, C.Expected);
+    EXPECT_EQ(Rec.GetEntries().size(), 0u);
+  }
+}
+
 TEST_F(UtilFileEnumTest, MissingFolderAndMalformedWildcard) {
   struct Case {
     const char *Wild;

@@ -47,6 +47,30 @@ TEST(UtilStrLit, ExpandStrEscapesControlsAndCutsWholeCharacters) {
   vrk_CUtilStrBuf Cut;
   vrk_CUtilStrLit::ExpandStr(Cut, "a\xC3\xA4\xC3\xA4\xC3\xA4", true, 5, 0);
   EXPECT_EQ(Cut.Std(), "a...");
+  // A byte outside well-formed UTF-8 is shown by its value; the characters around it stay.
+  vrk_CUtilStrBuf Bad;
+  vrk_CUtilStrLit::ExpandStr(Bad, "caf\xE9 \xC3\xA4\xC3", true, 0, 0);
+  EXPECT_EQ(Bad.Std(), "caf\\xE9 \xC3\xA4\\xC3");
+}
+
+TEST(UtilStrUtil, WellFormedUtf8) {
+  struct Case {
+    const char *Name;
+    std::string Text;
+    bool Valid;
+  } Cases[] = {
+      {"ASCII", "abc", true},
+      {"two, three and four bytes", "\xC3\xA4\xE2\x82\xAC\xF0\x9F\x98\x80", true},
+      {"empty", "", true},
+      {"Latin-1 byte", "caf\xE9", false},
+      {"cut sequence", "\xE2\x82", false},
+      {"overlong slash", "\xC0\xAF", false},
+      {"overlong three bytes", "\xE0\x80\xAF", false},
+      {"surrogate", "\xED\xA0\x80", false},
+      {"above U+10FFFF", "\xF4\x90\x80\x80", false},
+      {"lone continuation", "\x80", false},
+  };
+  for (const Case &C : Cases) EXPECT_EQ(vrk_CUtilStrUtil::IsValidUtf8(C.Text), C.Valid) << C.Name;
 }
 
 }  // namespace
