@@ -1,10 +1,12 @@
 #include "sys/sys_mem.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <new>
+#include <string_view>
 
 namespace {
 
@@ -19,7 +21,10 @@ struct Registry {
   std::mutex Lock;
   // Stable addresses: std::map nodes never move.
   std::map<std::string, long, std::less<>> Counts;
+  std::string FailPrefix;  // tests: sources whose allocations fail
 };
+
+std::atomic<bool> FailArmed{false};
 
 Registry &TheRegistry() {
   // Never destroyed: blocks may be released by static destructors of any
@@ -41,6 +46,13 @@ long *CounterOf(const char *Source) {
 
 void *vrk_SysNewInfoFunc(std::size_t Size, const char *Source, int /*Line*/) {
   if (Size > static_cast<std::size_t>(-1) - sizeof(BlockHeader)) throw std::bad_alloc();
+  // Armed only by tests; otherwise one load and no lock.
+  if (FailArmed.load(std::memory_order_relaxed)) {
+    Registry &R = TheRegistry();
+    std::lock_guard<std::mutex> Guard(R.Lock);
+    if (!R.FailPrefix.empty() && std::string_view(Source != nullptr ? Source : "").starts_with(R.FailPrefix))
+      throw std::bad_alloc();
+  }
   void *Raw = std::malloc(sizeof(BlockHeader) + Size);
   if (Raw == nullptr) throw std::bad_alloc();
   auto *Header = static_cast<BlockHeader *>(Raw);
@@ -90,4 +102,11 @@ std::vector<std::string> vrk_SysLiveBlockReport() {
   for (const auto &[Name, Cnt] : R.Counts)
     if (Cnt != 0) Out.push_back(Name + ": " + std::to_string(Cnt));
   return Out;
+}
+
+void vrk_SysFailAllocFor(const char *Prefix) {
+  Registry &R = TheRegistry();
+  std::lock_guard<std::mutex> Guard(R.Lock);
+  R.FailPrefix = Prefix != nullptr ? Prefix : "";
+  FailArmed.store(!R.FailPrefix.empty(), std::memory_order_relaxed);
 }

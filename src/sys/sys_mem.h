@@ -33,18 +33,19 @@ long vrk_SysLiveBlockCntWithPrefix(const char *Prefix);
 // "source: count" for every source with live blocks, for failure messages.
 std::vector<std::string> vrk_SysLiveBlockReport();
 
+// For tests: every allocation for a source whose name begins with Prefix
+// throws std::bad_alloc from now on, as an exhausted heap does; null (or
+// "") lets every allocation through again.
+void vrk_SysFailAllocFor(const char *Prefix);
+
 VRK_API_END
 
 // Class-level operators for heap objects of the engine: `new (Src, __LINE__) T`
 // allocates through the hooks, `delete p` releases through them.
-#define VRK_SYS_HEAP_OPERATORS                                                   \
-  static void *operator new(std::size_t Size) {                                  \
-    return vrk_SysNewInfoFunc(Size, "sys/unnamed", 0);                           \
-  }                                                                              \
-  static void *operator new(std::size_t Size, const char *Source, int Line) {    \
-    return vrk_SysNewInfoFunc(Size, Source, Line);                               \
-  }                                                                              \
-  static void operator delete(void *Addr) { vrk_SysDeleteInfoFunc(Addr, "", 0); } \
-  static void operator delete(void *Addr, const char *, int) {                   \
-    vrk_SysDeleteInfoFunc(Addr, "", 0);                                          \
-  }
+#define VRK_SYS_HEAP_OPERATORS                                                                       \
+  static void *operator new(std::size_t Size) { return vrk_SysNewInfoFunc(Size, "sys/unnamed", 0); } \
+  static void *operator new(std::size_t Size, const char *Source, int Line) {                        \
+    return vrk_SysNewInfoFunc(Size, Source, Line);                                                   \
+  }                                                                                                  \
+  static void operator delete(void *Addr) { vrk_SysDeleteInfoFunc(Addr, "", 0); }                    \
+  static void operator delete(void *Addr, const char *, int) { vrk_SysDeleteInfoFunc(Addr, "", 0); }

@@ -238,6 +238,13 @@ void vrk_CTestOwn::OwnDepMenuCmd(vrk_CGuiInterfDep *, int CmdId) {
   Calls.push_back("OwnDepMenuCmd " + std::to_string(CmdId));
   Cmds.push_back(CmdId);
 }
+void vrk_CTestOwn::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &, vrk_CGuiInterfDep *, bool) {
+  Calls.push_back("OwnGetRefList");
+}
+vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CTestOwn::OwnGetRefChunk(const vrk_CUtilStr &Name) {
+  Calls.push_back("OwnGetRefChunk " + Name.Std());
+  return nullptr;
+}
 vrk_CGuiInterfIlk *vrk_CTestOwn::OwnGetDepIlk(vrk_CGuiInterfDep *) {
   Calls.push_back("OwnGetDepIlk");
   return Ilk.Get();

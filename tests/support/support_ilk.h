@@ -118,6 +118,9 @@ class vrk_CTestOwn : public vrk_CGuiInterfOwn {
   void OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) override;
   vrk_CGuiInterfIlk *OwnGetDepIlk(vrk_CGuiInterfDep *Dep) override;
   vrk_CUtilStr OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool Flag1, bool Flag2) override;
+  // Noted ("OwnGetRefList", "OwnGetRefChunk <name>"); they list and find nothing.
+  void OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool Flag) override;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> OwnGetRefChunk(const vrk_CUtilStr &Name) override;
 };
 
 // Makes a test kind allocated through the hooks.

@@ -1,6 +1,9 @@
 #include "gui/editor/gui_editor_app.h"
 
+#include <exception>
+
 #include "util/file/util_filesystem.h"
+#include "util/msg/util_msg.h"
 
 #ifndef KORVEX_EDITOR_SOURCE_DIR
 #error "KORVEX_EDITOR_SOURCE_DIR names the source tree the demo lives in"
@@ -97,4 +100,21 @@ void vrk_CGuiEditorApp::Close() {
   if (vrk_CGuiEditorFrame *Old = Frame.get()) delete Old;
   Frame = nullptr;
   Env.reset();
+}
+
+bool vrk_CGuiEditorApp::CallGuarded(const std::function<void()> &Handle) {
+  const char *What = nullptr;
+  try {
+    Handle();
+    return true;
+  } catch (const std::exception &E) {
+    What = E.what();
+  } catch (...) {
+    What = "an unknown failure";
+  }
+  vrk_UtilMsgReport(Env ? Env->EnvGetMsgHandler() : nullptr, vrk_CUtilMsg::KindError,
+                    "gui/editor/gui_editor_app.uncaught",
+                    "A command stopped with an error and was left undone: [1]. The open files are as they were.", "",
+                    {vrk_CUtilStr(What != nullptr ? What : "")});
+  return false;
 }

@@ -7,6 +7,7 @@
 #include <wx/frame.h>
 #include <wx/weakref.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +56,11 @@ class vrk_CGuiEditorApp {
   // Null once the frame is destroyed.
   vrk_CGuiEditorFrame *GetFrame() const { return Frame.get(); }
   const vrk_CGuiEditorModules &GetModules() const { return Modules; }
+
+  // The event boundary: runs Handle, and what it throws (a node's fault, no
+  // memory) is reported as one error and goes no further, so the window and
+  // what the person has open stay. False when something was caught.
+  bool CallGuarded(const std::function<void()> &Handle);
 
  private:
   std::unique_ptr<vrk_CGuiEditorEnv> Env;

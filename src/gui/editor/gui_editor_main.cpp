@@ -38,6 +38,11 @@ class EditorWxApp : public wxApp {
     App->Close();
     return wxApp::OnExit();
   }
+  // Every event handler runs inside the boundary: nothing a node throws
+  // reaches the main loop, which would end the program and what is open.
+  void HandleEvent(wxEvtHandler *Handler, wxEventFunction Func, wxEvent &Event) const override {
+    App->CallGuarded([&] { wxApp::HandleEvent(Handler, Func, Event); });
+  }
 
  private:
   vrk_CGuiEditorApp *App;

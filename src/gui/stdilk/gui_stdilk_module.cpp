@@ -1,10 +1,13 @@
 #include "gui/stdilk/gui_stdilk_module.h"
 
+#include <new>
+
 #include "gui/stdilk/gui_stdilk_chunkeditor.h"
 #include "gui/stdilk/gui_stdilk_filetable.h"
 #include "gui/stdilk/gui_stdilk_list.h"
 #include "gui/stdilk/gui_stdilk_texteditor.h"
 #include "sys/sys_str.h"
+#include "util/msg/util_msg.h"
 
 namespace {
 
@@ -53,8 +56,17 @@ vrk_CUtilPtr<vrk_CCompObj> vrk_CGuiStdIlkSuppl::SupplCreateObj(vrk_CUtilMsgHandl
                                                                const vrk_CUtilStr &Version) {
   // A rejected version never reaches the identifiers.
   if (!vrk_CompSupplCheckVersion(MsgHandler, Info, Ident, vrk_GuiStdIlkVersion, Version)) return nullptr;
-  for (const KindEntry &Kind : Kinds)
-    if (Ident == vrk_CUtilStr(Kind.Ident)) return vrk_CUtilPtr<vrk_CCompObj>(Kind.Make());
+  for (const KindEntry &Kind : Kinds) {
+    if (Ident != vrk_CUtilStr(Kind.Ident)) continue;
+    // Nothing thrown crosses the module's face: no memory is no component.
+    try {
+      return vrk_CUtilPtr<vrk_CCompObj>(Kind.Make());
+    } catch (const std::bad_alloc &) {
+      vrk_UtilMsgReport(MsgHandler, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_module.out_of_memory",
+                        "There is not enough memory to make the component \"[1]\".", Info, {Ident});
+      return nullptr;
+    }
+  }
   vrk_CompSupplUnknownIdent(MsgHandler, Info, Ident);
   return nullptr;
 }

@@ -368,6 +368,8 @@ vrk_CUtilStr vrk_CGuiStdNodeListChunk::GetElemName(int Idx) {
 }
 
 int vrk_CGuiStdNodeListChunk::FindElemByName(const vrk_CUtilStr &Name) {
+  // No element is named by nothing: one without a kind or a name is never found.
+  if (Name.IsEmpty()) return -1;
   for (int I = 0; I < ChildChunkCopies.GetCnt(); ++I)
     if (GetElemName(I) == Name) return I;
   return -1;

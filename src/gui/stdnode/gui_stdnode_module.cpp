@@ -2,13 +2,17 @@
 
 #include <wx/menu.h>
 
+#include <new>
+
 #include "gui/stdnode/gui_stdnode_dir.h"
 #include "gui/stdnode/gui_stdnode_editchunk.h"
 #include "gui/stdnode/gui_stdnode_editfile.h"
 #include "gui/stdnode/gui_stdnode_file.h"
 #include "gui/stdnode/gui_stdnode_listchunk.h"
 #include "gui/stdnode/gui_stdnode_snkfile.h"
+#include "gui/util/gui_util_ctxmenu.h"
 #include "sys/sys_str.h"
+#include "util/msg/util_msg.h"
 
 namespace {
 
@@ -59,8 +63,17 @@ vrk_CUtilPtr<vrk_CCompObj> vrk_CGuiStdNodeSuppl::SupplCreateObj(vrk_CUtilMsgHand
                                                                 const vrk_CUtilStr &Version) {
   // A rejected version never reaches the identifiers.
   if (!vrk_CompSupplCheckVersion(MsgHandler, Info, Ident, vrk_GuiStdNodeVersion, Version)) return nullptr;
-  for (const NodeKind &Kind : NodeKinds)
-    if (Ident == vrk_CUtilStr(Kind.Ident)) return vrk_CUtilPtr<vrk_CCompObj>(Kind.Make());
+  for (const NodeKind &Kind : NodeKinds) {
+    if (Ident != vrk_CUtilStr(Kind.Ident)) continue;
+    // Nothing thrown crosses the module's face: no memory is no component.
+    try {
+      return vrk_CUtilPtr<vrk_CCompObj>(Kind.Make());
+    } catch (const std::bad_alloc &) {
+      vrk_UtilMsgReport(MsgHandler, vrk_CUtilMsg::KindError, "gui/stdnode/gui_stdnode_module.out_of_memory",
+                        "There is not enough memory to make the component \"[1]\".", Info, {Ident});
+      return nullptr;
+    }
+  }
   vrk_CompSupplUnknownIdent(MsgHandler, Info, Ident);
   return nullptr;
 }
@@ -69,13 +82,8 @@ vrk_CUtilMsgHandler *vrk_GuiStdNodeMsgHandler(vrk_CGuiInterfEnv *Env) {
   return Env != nullptr ? Env->EnvGetMsgHandler() : nullptr;
 }
 
-wxString vrk_GuiStdNodeText(vrk_CGuiInterfEnv *Env, const char *Key) {
-  if (Env == nullptr) return wxString();
-  return vrk_GuiInterfWxStrOfEngStr(Env->EnvGetText(vrk_CUtilStr(), vrk_CUtilStr(Key)));
-}
-
 void vrk_GuiStdNodeAppendItem(wxMenu *Menu, int CmdId, vrk_CGuiInterfEnv *Env, const char *Key) {
-  Menu->Append(CmdId, vrk_GuiStdNodeText(Env, Key), wxString(), wxITEM_NORMAL);
+  vrk_CGuiUtilCtxMenu::AppendEntry(Env, Menu, CmdId, Key);
 }
 
 vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_GuiStdNodeCreateIlk(vrk_CGuiInterfEnv *Env, const vrk_CUtilStr &Info,

@@ -48,11 +48,8 @@ class vrk_CGuiStdNodeSuppl : public vrk_CCompSuppl {
 // The environment's message handler, or null without an environment.
 vrk_CUtilMsgHandler *vrk_GuiStdNodeMsgHandler(vrk_CGuiInterfEnv *Env);
 
-// The text of a resource key as a toolkit string ("" without an environment).
-wxString vrk_GuiStdNodeText(vrk_CGuiInterfEnv *Env, const char *Key);
-
-// Appends a plain item with the text of Key, an empty help text and the
-// normal item kind.
+// Appends a plain item with the text of Key (the key itself when the host
+// has none), an empty help text and the normal item kind.
 void vrk_GuiStdNodeAppendItem(wxMenu *Menu, int CmdId, vrk_CGuiInterfEnv *Env, const char *Key);
 
 // Asks the environment's supplier for the component Ident and casts it to T;

@@ -6,15 +6,15 @@
 #include "gui/interf/gui_interf_node.h"
 #include "gui/util/gui_util_user.h"
 
-namespace {
+namespace {}  // namespace
 
-void AppendEntry(vrk_CGuiInterfEnv *Env, wxMenu *Menu, int CmdId, const char *Key) {
-  vrk_CUtilStr Text = Env->EnvGetText("", Key);
+void vrk_CGuiUtilCtxMenu::AppendEntry(vrk_CGuiInterfEnv *Env, wxMenu *Menu, int CmdId, const char *Key) {
+  if (Menu == nullptr) return;
+  vrk_CUtilStr Text = Env != nullptr ? Env->EnvGetText("", Key) : vrk_CUtilStr();
+  // A blank entry is a toolkit assertion, and a person could not tell it.
   if (Text.IsEmpty()) Text = Key;
   Menu->Append(CmdId, vrk_GuiInterfWxStrOfEngStr(Text), wxString(), wxITEM_NORMAL);
 }
-
-}  // namespace
 
 vrk_CGuiUtilCtxMenu::vrk_CGuiUtilCtxMenu() : Menu(std::make_unique<wxMenu>()) {}
 

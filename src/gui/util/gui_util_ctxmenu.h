@@ -55,6 +55,9 @@ class vrk_CGuiUtilCtxMenu {
   // text, the key itself stands in, since a menu entry cannot be blank. A
   // null Env or Menu appends nothing.
   static void AppendListBasicAdd(vrk_CGuiInterfEnv *Env, wxMenu *Menu);
+  // Appends one command entry with the host's text of Key; the key itself
+  // stands in when the host has no text or Env is null. A null Menu is ignored.
+  static void AppendEntry(vrk_CGuiInterfEnv *Env, wxMenu *Menu, int CmdId, const char *Key);
 
  private:
   std::unique_ptr<wxMenu> Menu;

@@ -11,7 +11,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <new>
 #include <sstream>
+#include <stdexcept>
 
 #include "editor_fixture.h"
 
@@ -199,6 +202,39 @@ TEST(EditorProgram, RefusesWhatItCannotRun) {
     EXPECT_EQ(R.Code, C.Code) << C.Args[0] << "\n" << R.Err;
     EXPECT_NE(R.Out.find(C.Out), std::string::npos) << R.Out;
     EXPECT_NE(R.Err.find(C.Err), std::string::npos) << R.Err;
+  }
+}
+
+// What a handler throws stops at the event boundary as one error; the
+// program goes on.
+class EditorBoundary : public EditorTest {};
+
+TEST_F(EditorBoundary, WhatAHandlerThrowsIsOneErrorAndGoesNoFurther) {
+  ASSERT_NE(OpenEnv("auto_update = 0\n"), nullptr);
+  struct Case {
+    const char *Name;
+    std::function<void()> Handle;
+    bool Ok;
+    const char *Shown;  // found in the error's text
+  } Cases[] = {
+      {"nothing thrown", [] {}, true, nullptr},
+      {"a standard exception", [] { throw std::runtime_error("the node broke"); }, false, "the node broke"},
+      {"no memory", [] { throw std::bad_alloc(); }, false, "bad_alloc"},
+      {"anything else", [] { throw 42; }, false, "an unknown failure"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    int Before = Count("gui/editor/gui_editor_app.uncaught");
+    bool Ok = false;
+    EXPECT_NO_THROW(Ok = App.CallGuarded(C.Handle));
+    EXPECT_EQ(Ok, C.Ok);
+    std::vector<const vrk_CGuiEditorMsgLog::Entry *> Caught = WithCode("gui/editor/gui_editor_app.uncaught");
+    ASSERT_EQ(static_cast<int>(Caught.size()), Before + (C.Ok ? 0 : 1));
+    if (C.Shown != nullptr) {
+      EXPECT_NE(Caught.back()->Msg.CalcFilledText().Std().find(C.Shown), std::string::npos)
+          << Caught.back()->Msg.CalcFilledText();
+      EXPECT_EQ(Caught.back()->Kind, vrk_CUtilMsg::KindError);
+    }
   }
 }
 

@@ -499,6 +499,21 @@ TEST_F(StdNodeDir, NamesThatAreNotUtf8ShowEveryByteAndStayExactOnDisk) {
   EXPECT_EQ(Dir.List(), (std::vector<std::string>{Literal, Utf8}));
 }
 
+// A menu entry whose text the host does not have shows its key: a blank
+// entry is a toolkit assertion, and a person could not tell what it does.
+TEST_F(StdNodeDir, AMenuEntryWithoutAHostTextShowsItsKey) {
+  Env.Texts["menu_refresh"] = "";
+  Open();
+  User.ChooseNone();
+  Top->DepCtxMenu(wxDefaultPosition);
+  bool Found = false;
+  for (const vrk_CTestMenuEntry &E : LastMenu()) {
+    EXPECT_FALSE(E.Kind == vrk_CTestMenuEntry::KindNormal && E.Text.empty()) << "entry " << E.Id;
+    Found = Found || E.Text == "menu_refresh";
+  }
+  EXPECT_TRUE(Found);
+}
+
 TEST_F(StdNodeDir, ADeleteThatFailsRefreshesSoTheItemMatchesTheDisk) {
   Dir.WriteFile("a.txt", "");
   Open();

@@ -324,6 +324,12 @@ TEST_F(StdNodeList, ADependentWithoutItemOnlyPastesAfterAtTheStart) {
   ASSERT_NE(Ed, nullptr);
   Env.EnvClipboardClear();
   Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
+  // Two on the clipboard: paste before (17) pastes neither.
+  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"q\"\n").Get());
+  ListOwn()->OwnDepMenuCmd(Ed, 17);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
+  Env.EnvClipboardClear();
+  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
   for (int Cmd : {22, 12, 13, 17}) ListOwn()->OwnDepMenuCmd(Ed, Cmd);
   EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(Env.Clipboard.size(), 0u) << "copy (12) emptied the clipboard and added nothing";
@@ -520,8 +526,17 @@ TEST_F(StdNodeList, ReferencesAndLabels) {
   ASSERT_TRUE(C);
   EXPECT_NE(C.Get(), Data->FindField("items")->GetChunkAt(2)) << "a private copy, not the live element";
   EXPECT_TRUE(vrk_CUtilSnkWork::IsChunkEqual(C.Get(), Data->FindField("items")->GetChunkAt(2)));
-  // An element without kind has no name and is never found.
+  // An element without kind has no name and is never found, nor one with an empty name.
   EXPECT_FALSE(List->DepGetRefChunk("d"));
+  EXPECT_FALSE(List->DepGetRefChunk(""));
+  EXPECT_FALSE(ListOwn()->OwnGetRefChunk(""));
+  // Without the flag: every name, then the owner's; a name not here is the owner's to find.
+  vrk_CUtilArray<vrk_CUtilStr> All;
+  ListOwn()->OwnGetRefList(All, Elem(2), false);
+  EXPECT_EQ(All.Std(), (std::vector<vrk_CUtilStr>{"a", "c"}));
+  EXPECT_EQ(Own.CountCalls("OwnGetRefList"), 1);
+  EXPECT_FALSE(ListOwn()->OwnGetRefChunk("elsewhere"));
+  EXPECT_EQ(Own.CountCalls("OwnGetRefChunk"), 2);
 }
 
 TEST_F(StdNodeList, ShowCtxInfoInsideAndOutsideTheChunk) {

@@ -9,6 +9,7 @@
 #include "gui/interf/gui_interf_node.h"
 #include "support/support_env.h"
 #include "support/support_module.h"
+#include "sys/sys_mem.h"
 
 namespace {
 
@@ -125,6 +126,20 @@ TEST_F(StdNodeSuppl, ARejectedVersionNeverReachesTheIdentifiers) {
     ASSERT_EQ(Msgs.Reports.size(), 1u) << Msgs.Dump();
     EXPECT_EQ(Msgs.Reports[0].Code, "comp/comp_suppl.version_mismatch");
   }
+}
+
+// No memory for a node: a null answer and one error, never an exception
+// across the module's face; the next request works again.
+TEST_F(StdNodeSuppl, NoMemoryIsANullAnswerAndOneError) {
+  vrk_SysFailAllocFor("gui/stdnode/gui_stdnode_listchunk");
+  vrk_CUtilPtr<vrk_CCompObj> Obj;
+  EXPECT_NO_THROW(Obj = Ask("node_listchunk"));
+  vrk_SysFailAllocFor(nullptr);
+  EXPECT_FALSE(Obj);
+  ASSERT_EQ(Msgs.Reports.size(), 1u) << Msgs.Dump();
+  EXPECT_EQ(Msgs.Reports[0].Code, "gui/stdnode/gui_stdnode_module.out_of_memory");
+  EXPECT_EQ(Msgs.Reports[0].Infos[0], "cfg.snk:3:4");
+  EXPECT_TRUE(Ask("node_listchunk"));
 }
 
 }  // namespace
