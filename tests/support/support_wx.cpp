@@ -9,6 +9,7 @@ int main(int argc, char **argv) { return vrk_TestWxMain(argc, argv); }
 #else
 
 #include <glib.h>
+#include <stdlib.h>
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
@@ -17,10 +18,12 @@ int main(int argc, char **argv) { return vrk_TestWxMain(argc, argv); }
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "gui/util/gui_util_tree.h"
+#include "support/support_trash.h"
 
 namespace {
 
@@ -53,6 +56,19 @@ void UseTestRunDisplay() {
   if (std::ifstream(Auth).good()) setenv("XAUTHORITY", Auth.c_str(), 1);
 }
 
+// The toolkit's data folder (the desktop trash among it) in a folder of the
+// test program's own, set before the toolkit reads it, and gone at exit.
+void IsolateUserData() {
+  const char *Tmp = std::getenv("TMPDIR");
+  static std::string Data = std::string(Tmp != nullptr && *Tmp != '\0' ? Tmp : "/tmp") + "/korvex_data_XXXXXX";
+  if (::mkdtemp(Data.data()) == nullptr) return;
+  setenv("XDG_DATA_HOME", Data.c_str(), 1);
+  std::atexit([] {
+    std::error_code Ec;
+    std::filesystem::remove_all(Data, Ec);
+  });
+}
+
 // The toolkit's own warnings and criticals are faults of ours (a size it
 // cannot meet, a widget used wrongly): each fails the test it happens in.
 void ToolkitLogToFailure(const gchar *Domain, GLogLevelFlags Level, const gchar *Text, gpointer) {
@@ -71,6 +87,17 @@ void CatchToolkitLog() {
 
 wxFrame *vrk_TestWxGetFrame() { return HiddenFrame; }
 
+vrk_CTestTrash &vrk_TestTrash() {
+  // Under the system's temporary folder, away from any person's trash.
+  static vrk_CTestTrash Trash = [] {
+    const char *Tmp = std::getenv("TMPDIR");
+    std::string Templ = std::string(Tmp != nullptr && *Tmp != '\0' ? Tmp : "/tmp") + "/korvex_trash_XXXXXX";
+    if (::mkdtemp(Templ.data()) == nullptr) Templ = "/tmp/korvex_trash";
+    return vrk_CTestTrash(Templ);
+  }();
+  return Trash;
+}
+
 void vrk_TestWxYield() {
   if (wxTheApp == nullptr) return;
   wxTheApp->ProcessPendingEvents();
@@ -82,7 +109,10 @@ int vrk_TestWxMain(int argc, char **argv) {
   if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
 
   UseTestRunDisplay();
+  IsolateUserData();
   CatchToolkitLog();
+  // Nothing a test deletes reaches a person's trash.
+  vrk_GuiUtilTrashSet(&vrk_TestTrash());
   wxApp::SetInstance(new TestApp);
   int WxArgc = 1;
   char *WxArgv[] = {argv[0], nullptr};
@@ -114,6 +144,8 @@ int vrk_TestWxMain(int argc, char **argv) {
 
 void vrk_TestWxFixture::SetUp() {
   ASSERT_NE(HiddenFrame, nullptr) << "the toolkit is not running";
+  vrk_TestTrash().Refuse = false;
+  vrk_TestTrash().Trashed.clear();
   Ctrl = new vrk_CGuiUtilTreeCtrl(HiddenFrame, wxID_ANY, wxDefaultPosition, wxSize(300, 500),
                                   wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT);
   Tree = Ctrl->GetTree();

@@ -12,6 +12,7 @@
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_stddlg.h"
+#include "gui/util/gui_util_trash.h"
 #include "util/cont/util_set.h"
 #include "util/file/util_fileenum.h"
 #include "util/file/util_fileio.h"
@@ -629,9 +630,11 @@ void vrk_CGuiStdNodeDir::DeleteChild(const vrk_CUtilStr &Name) {
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
   if (Env == nullptr || Tree == nullptr || FindChildByName(Name) < 0) return;
   vrk_CUtilStr ChildPath = Fs::GetCombinedPath(Path, Name);
+  vrk_CUtilStr Shown = vrk_CGuiUtilDecor::CalcShown(ChildPath);
   vrk_CUtilStr DlgTitle = Env->EnvGetText("", "dlg_deletefile_title");
-  vrk_CUtilStrBuf DlgText(Env->EnvGetText("", "dlg_deletefile_text"));
-  DlgText.Replace("[path]", vrk_CGuiUtilDecor::CalcShown(ChildPath));
+  // The question says what happens: the file goes to the trash.
+  vrk_CUtilStrBuf DlgText(Env->EnvGetText("Move [path] to the trash?", "dlg_trashfile_text"));
+  DlgText.Replace("[path]", Shown);
   if (vrk_CGuiUtilStdDlg::DoMsgDlg(Tree->TreeGetWindow(), DlgTitle, DlgText.GetStr(), wxOK | wxCANCEL) != wxID_OK)
     return;
   int Idx = FindChildByName(Name);
@@ -640,12 +643,28 @@ void vrk_CGuiStdNodeDir::DeleteChild(const vrk_CUtilStr &Name) {
     return;
   }
   // The child is asked first (its modified question, its editors'): Cancel
-  // leaves the file and the item as they were; only then is the file removed.
+  // leaves the file and the item as they were; only then does the file go.
   {
     vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
         vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)));
     if (Node && !Node->DepWantClose()) return;
   }
+  if (FindChildByName(Name) < 0) {
+    GoneReport(Name);
+    return;
+  }
+  vrk_CUtilStr Why;
+  if (vrk_GuiUtilTrashGet()->TrashMove(ChildPath, Why)) {
+    RemoveChildByName(Name, false);
+    return;
+  }
+  // No trash for it: deleted for good only when the person says so, in a
+  // question that says so.
+  vrk_CUtilStrBuf Again(
+      Env->EnvGetText("[path] cannot be moved to the trash ([reason]). Delete it permanently?", "dlg_deletefile_text"));
+  Again.Replace("[path]", Shown);
+  Again.Replace("[reason]", Why);
+  if (vrk_CGuiUtilStdDlg::DoMsgDlg(Tree->TreeGetWindow(), DlgTitle, Again.GetStr(), wxOK | wxCANCEL) != wxID_OK) return;
   if (FindChildByName(Name) < 0) {
     GoneReport(Name);
     return;

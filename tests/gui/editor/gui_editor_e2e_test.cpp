@@ -470,6 +470,37 @@ TEST_F(E2eDemo, AnOutsideChangeAsksForTypedEditsBeforeTheFileIsReadAgain) {
   EXPECT_EQ(Errors(), 0) << Dump();
 }
 
+// Typed edits in an element's editor survive a paste elsewhere in the list
+// with no question; deleting that element asks about them by its name.
+TEST_F(E2eDemo, TypedEditsStayThroughAPasteAndTheDeleteQuestionNamesTheirElement) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxBookCtrlBase *Book = Frame->GetEditorBook();
+  wxTreeItemId Forest = Opened(Expanded(Top, "levels"), "forest.lvl");
+  ASSERT_TRUE(Forest.IsOk());
+  Frame->ActivateItem(Child(Forest, "sun"));
+  Type("intensity#0", "4.5");
+  User.ChooseText("Copy");
+  Frame->PopupItemMenu(Child(Forest, "boulder_01"), wxDefaultPosition);
+  // The item shows the typed edits' mark.
+  User.ChooseText("Paste above");
+  Frame->PopupItemMenu(Child(Forest, "sun *"), wxDefaultPosition);
+  EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "oak_01", "pine_01", "boulder_01", "sun *"}));
+  EXPECT_TRUE(User.GetDlgs().empty()) << "nothing to ask: the sun's editor kept its node";
+  Book->SetSelection(Book->GetPageCount() - 1);
+  EXPECT_EQ(Shown("intensity#0"), "4.5");
+
+  User.ChooseText("Delete");
+  User.AnswerMsg(wxID_NO);
+  Frame->PopupItemMenu(Child(Forest, "sun *"), wxDefaultPosition);
+  ASSERT_EQ(User.GetDlgs().size(), 1u);
+  EXPECT_EQ(User.GetDlgs()[0].Text, "Apply the changes to \"sun\"?");
+  vrk_TestWxYield();
+  EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "oak_01", "pine_01", "boulder_01"}));
+  EXPECT_EQ(PageTexts(Book), std::vector<std::string>{"forest.lvl"});
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
 TEST_F(E2eDemo, LaunchTemplateGetsAnOddPathAsOneArgument) {
   Dir.WriteFile("probe", Probe);
   ::chmod((Dir / "probe").c_str(), 0755);

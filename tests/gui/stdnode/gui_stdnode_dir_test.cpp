@@ -7,6 +7,7 @@
 
 #include "stdnode_fixture.h"
 #include "support/support_fileio.h"
+#include "support/support_trash.h"
 #include "util/launch/util_launch.h"
 
 namespace {
@@ -374,30 +375,54 @@ TEST_F(StdNodeDir, AFailedRenameKeepsTheOldNameLabelAndPath) {
   EXPECT_EQ(Dir.ReadFile("a.txt"), "content of a.txt");
 }
 
-TEST_F(StdNodeDir, DeleteAsksFirstAndTheItemStaysWhileTheFileIsThere) {
-  Env.Texts["dlg_deletefile_text"] = "Delete [path]?";
-  for (const char *F : {"a.txt", "b.txt"}) Dir.WriteFile(F, "");
-  Open();
-  User.AnswerMsg(wxID_CANCEL);
-  TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), 22);
-  EXPECT_EQ(User.GetDlgs().back().Text, "Delete " + Dir / "a.txt" + "?");
-  EXPECT_EQ(User.GetDlgs().back().Style, wxOK | wxCANCEL);
-  EXPECT_EQ(Dir.List().size(), 2u);
-
-  User.AnswerMsg(wxID_OK);
-  TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), 22);
-  EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"b.txt"});
-  EXPECT_EQ(Dir.List(), std::vector<std::string>{"b.txt"});
-
-  // A file that cannot be deleted keeps its item.
-  vrk_CTestFileIoDenied Denied;
-  Denied.Deny(Dir / "b.txt");
-  vrk_CUtilFileIoScope Scope(&Denied);
-  User.AnswerMsg(wxID_OK);
-  TopOwn()->OwnDepMenuCmd(NodeOf("b.txt"), 22);
-  EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"b.txt"});
-  EXPECT_EQ(Dir.List(), std::vector<std::string>{"b.txt"});
-  EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1) << Env.Msgs.Dump();
+// Delete asks first and sends the file to the trash. Where there is no trash
+// for it, a second question offers a permanent delete and says so; the item
+// stays exactly while the file is there.
+TEST_F(StdNodeDir, DeleteAsksThenTrashesOrAsksAgainForAPermanentDelete) {
+  Env.Texts["dlg_trashfile_text"] = "Move [path] to the trash?";
+  Env.Texts["dlg_deletefile_text"] = "[path] cannot go to the trash ([reason]). Delete it for good?";
+  struct Case {
+    const char *Name;
+    bool TrashRefuses, Denied;
+    std::vector<int> Answers;
+    bool Gone, Trashed;
+    int Errors;
+  } Cases[] = {
+      {"cancelled", false, false, {wxID_CANCEL}, false, false, 0},
+      {"trashed", false, false, {wxID_OK}, true, true, 0},
+      {"no trash, kept", true, false, {wxID_OK, wxID_CANCEL}, false, false, 0},
+      {"no trash, deleted for good", true, false, {wxID_OK, wxID_OK}, true, false, 0},
+      {"no trash, and it cannot be deleted", true, true, {wxID_OK, wxID_OK}, false, false, 1},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Dir.WriteFile("a.txt", "a");
+    Open();
+    vrk_TestTrash().Refuse = C.TrashRefuses;
+    vrk_TestTrash().Trashed.clear();
+    vrk_CTestFileIoDenied Denied;
+    if (C.Denied) Denied.Deny(Dir / "a.txt");
+    vrk_CUtilFileIoScope Scope(&Denied);
+    int ErrorsBefore = Env.Msgs.CountKind(vrk_CUtilMsg::KindError);
+    std::size_t Asked = User.GetDlgs().size();
+    for (int A : C.Answers) User.AnswerMsg(A);
+    TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), 22);
+    ASSERT_EQ(User.GetDlgs().size(), Asked + C.Answers.size());
+    EXPECT_EQ(User.GetDlgs()[Asked].Text, "Move " + Dir / "a.txt" + " to the trash?");
+    EXPECT_EQ(User.GetDlgs()[Asked].Style, wxOK | wxCANCEL);
+    if (C.TrashRefuses) {
+      EXPECT_EQ(User.GetDlgs()[Asked + 1].Text, Dir / "a.txt" +
+                                                    " cannot go to the trash (Trashing on this file system is not "
+                                                    "supported). Delete it for good?");
+    }
+    EXPECT_EQ(Dir.List().empty(), C.Gone);
+    EXPECT_EQ(ChildLabels(TopItem).empty(), C.Gone) << "the item shows the disk";
+    EXPECT_EQ(vrk_TestTrash().Trashed,
+              C.Trashed ? std::vector<std::string>{Dir / "a.txt"} : std::vector<std::string>{});
+    EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError) - ErrorsBefore, C.Errors) << Env.Msgs.Dump();
+    vrk_CGuiInterfNode::NodeDestroyItem(Tree, TopItem);
+  }
+  vrk_TestTrash().Refuse = false;
 }
 
 // A dialog runs the event loop: the file watcher's refresh may add or remove
@@ -488,14 +513,14 @@ TEST_F(StdNodeDir, LinksThatDangleOrLoopGetNoItemAndARefreshDownReadsEachFolderO
 // A name that is not UTF-8 shows each odd byte; names that differ show
 // differently; the file on disk is the one with the exact bytes.
 TEST_F(StdNodeDir, NamesThatAreNotUtf8ShowEveryByteAndStayExactOnDisk) {
-  Env.Texts["dlg_deletefile_text"] = "Delete [path]?";
+  Env.Texts["dlg_trashfile_text"] = "Move [path] to the trash?";
   const std::string Latin = "caf\xE9.txt", Literal = "caf\\xE9.txt", Utf8 = "caf\xC3\xA9.txt";
   for (const std::string &F : {Latin, Literal, Utf8}) Dir.WriteFile(F, F);
   Open();
   EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"caf\\\\xE9.txt", "caf\xC3\xA9.txt", "caf\\xE9.txt"}));
   User.AnswerMsg(wxID_OK);
   TopOwn()->OwnDepMenuCmd(NodeOf("caf\\xE9.txt"), 22);
-  EXPECT_EQ(User.GetDlgs().back().Text, "Delete " + Dir / "caf\\xE9.txt?");
+  EXPECT_EQ(User.GetDlgs().back().Text, "Move " + Dir / "caf\\xE9.txt to the trash?");
   EXPECT_EQ(Dir.List(), (std::vector<std::string>{Literal, Utf8}));
 }
 
@@ -518,7 +543,8 @@ TEST_F(StdNodeDir, ADeleteThatFailsRefreshesSoTheItemMatchesTheDisk) {
   Dir.WriteFile("a.txt", "");
   Open();
   vrk_CGuiInterfNode *A = NodeOf("a.txt");
-  std::filesystem::remove(Dir / "a.txt");  // gone behind the tree's back: deleting it fails
+  std::filesystem::remove(Dir / "a.txt");  // gone behind the tree's back: neither trash nor delete work
+  User.AnswerMsg(wxID_OK);
   User.AnswerMsg(wxID_OK);
   TopOwn()->OwnDepMenuCmd(A, 22);
   EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1);
