@@ -103,18 +103,19 @@ void vrk_CGuiEditorApp::Close() {
 }
 
 bool vrk_CGuiEditorApp::CallGuarded(const std::function<void()> &Handle) {
-  const char *What = nullptr;
+  // Copied inside the handler: the exception is gone after it.
+  vrk_CUtilStr What;
   try {
     Handle();
     return true;
   } catch (const std::exception &E) {
-    What = E.what();
+    What = vrk_CUtilStr(E.what() != nullptr ? E.what() : "");
   } catch (...) {
     What = "an unknown failure";
   }
   vrk_UtilMsgReport(Env ? Env->EnvGetMsgHandler() : nullptr, vrk_CUtilMsg::KindError,
                     "gui/editor/gui_editor_app.uncaught",
                     "A command stopped with an error and was left undone: [1]. The open files are as they were.", "",
-                    {vrk_CUtilStr(What != nullptr ? What : "")});
+                    {What});
   return false;
 }
