@@ -539,6 +539,18 @@ TEST_F(StdNodeDir, AMenuEntryWithoutAHostTextShowsItsKey) {
   EXPECT_TRUE(Found);
 }
 
+// A child that leaves takes its kind with it: the kinds of the others stay
+// theirs, and the kind is let go.
+TEST_F(StdNodeDir, AChildThatGoesTakesItsKindWithIt) {
+  for (const char *F : {"a.ed", "b.txt", "c.ed"}) Dir.WriteFile(F, "");
+  Open();
+  std::filesystem::remove(Dir / "a.ed");
+  Top->DepMenuCmd(10);
+  EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"b.txt", "c.ed"}));
+  EXPECT_EQ(TopOwn()->OwnGetDepIlk(NodeOf("b.txt")), Text);
+  EXPECT_EQ(TopOwn()->OwnGetDepIlk(NodeOf("c.ed")), Edit);
+}
+
 TEST_F(StdNodeDir, ADeleteThatFailsRefreshesSoTheItemMatchesTheDisk) {
   Dir.WriteFile("a.txt", "");
   Open();
@@ -607,6 +619,9 @@ TEST_F(StdNodeDir, CloseStopsAtTheFirstRefusalAndSaveGoesOnPastAFailure) {
   EXPECT_FALSE(Top->DepSaveDirty());
   EXPECT_EQ(C->CountCalls("DepSaveDirty"), 1);
   EXPECT_TRUE(Top->DepWantLeave());
+  B->WantLeave = false;
+  EXPECT_FALSE(Top->DepWantLeave()) << "leaving stops at the first child that refuses";
+  EXPECT_EQ(C->CountCalls("DepWantLeave"), 1);
   EXPECT_TRUE(Top->DepUpdateCurrent());
   EXPECT_EQ(C->CountCalls("DepUpdateCurrent"), 1);
   DestroyCtrl();
