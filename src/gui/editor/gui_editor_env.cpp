@@ -160,10 +160,17 @@ bool vrk_CGuiEditorEnv::CalcLaunchArgs(std::vector<vrk_CUtilStr> &Argv, const vr
       {"name", Fs::GetName(Path)},
       {"project", ProjectDir},
   };
-  for (const vrk_CUtilStr &Arg : It->second.Args) {
+  for (std::size_t I = 0; I < It->second.Args.size(); ++I) {
+    const vrk_CUtilStr &Arg = It->second.Args[I];
     vrk_CUtilStr Out, Bad;
     // The placeholders were checked when the configuration was read.
     vrk_GuiEditorFillPlaceholders(Out, Bad, Arg, Vars);
+    // A file's name or path that starts an argument is never taken for an
+    // option ("-h.lua"), as the opener does it.
+    bool StartsWithFile = false;
+    for (const char *FileVar : {"$(path)", "$(name)", "$(dir)", "$(project)"})
+      StartsWithFile = StartsWithFile || Arg.View().starts_with(FileVar);
+    if (I > 0 && StartsWithFile && Out.View().starts_with("-")) Out = vrk_CUtilStr("./") + Out;
     Argv.push_back(Out);
   }
   return true;

@@ -15,6 +15,7 @@
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_tree.h"
 #include "util/file/util_filesystem.h"
+#include "util/launch/util_launch.h"
 #include "util/msg/util_msg.h"
 
 namespace {
@@ -308,6 +309,9 @@ void vrk_CGuiEditorFrame::OnFsEvent(wxFileSystemWatcherEvent &Event) {
 
 void vrk_CGuiEditorFrame::OnIdle(wxIdleEvent &Event) {
   UpdateTitle();
+  // Programs started from the editor that have ended go, and a failed one
+  // is named in the message pane.
+  vrk_CUtilLaunchWork::ReapFinished(Env->EnvGetMsgHandler());
   Event.Skip();
 }
 

@@ -23,15 +23,21 @@ std::string &GetOpenerName() {
   static std::string Name = DefaultOpener;
   return Name;
 }
-std::vector<pid_t> &GetChildren() {
-  static std::vector<pid_t> Children;
+// A child started here: what to name it by when it fails.
+struct Child {
+  pid_t Pid;
+  vrk_CUtilStr Program;
+  vrk_CUtilStr Info;
+};
+std::vector<Child> &GetChildren() {
+  static std::vector<Child> Children;
   return Children;
 }
 
 bool SpawnIn(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const std::vector<vrk_CUtilStr> &Argv,
              bool OwnGroup, int *OutPid) {
   if (OutPid != nullptr) *OutPid = 0;
-  vrk_CUtilLaunchWork::ReapFinished();
+  vrk_CUtilLaunchWork::ReapFinished(Handler);
   if (Argv.empty() || Argv[0].IsEmpty()) {
     vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/launch/util_launch.no_program",
                       "No program to start was given.", Info, {});
@@ -76,7 +82,7 @@ bool SpawnIn(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const std::
     // the new child between its start and its entry in the list.
     std::lock_guard<std::mutex> Guard(GetLock());
     Err = ::posix_spawnp(&Pid, Args[0], nullptr, &Attr, Args.data(), environ);
-    if (Err == 0) GetChildren().push_back(Pid);
+    if (Err == 0) GetChildren().push_back({Pid, Argv[0], Info});
   }
   ::posix_spawnattr_destroy(&Attr);
   if (Err == ENOENT) {
@@ -126,24 +132,46 @@ bool vrk_CUtilLaunchWork::Spawn(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr
   return SpawnIn(Handler, Info, Argv, false, OutPid);
 }
 
-int vrk_CUtilLaunchWork::ReapFinished() {
-  std::lock_guard<std::mutex> Guard(GetLock());
-  std::vector<pid_t> &Children = GetChildren();
-  auto IsGone = [](pid_t Pid) {
+int vrk_CUtilLaunchWork::ReapFinished(vrk_CUtilMsgHandler *Handler) {
+  struct Failed {
+    Child Who;
     int Status;
-    pid_t Res = ::waitpid(Pid, &Status, WNOHANG);
-    // ECHILD: someone else reaped it already.
-    return Res == Pid || (Res < 0 && errno == ECHILD);
   };
-  Children.erase(std::remove_if(Children.begin(), Children.end(), IsGone), Children.end());
-  return static_cast<int>(Children.size());
+  std::vector<Failed> Failures;
+  int Running;
+  {
+    std::lock_guard<std::mutex> Guard(GetLock());
+    std::vector<Child> &Children = GetChildren();
+    auto IsGone = [&](const Child &C) {
+      int Status = 0;
+      pid_t Res = ::waitpid(C.Pid, &Status, WNOHANG);
+      if (Res == C.Pid && ((WIFEXITED(Status) && WEXITSTATUS(Status) != 0) || WIFSIGNALED(Status)))
+        Failures.push_back({C, Status});
+      // ECHILD: someone else reaped it already.
+      return Res == C.Pid || (Res < 0 && errno == ECHILD);
+    };
+    Children.erase(std::remove_if(Children.begin(), Children.end(), IsGone), Children.end());
+    Running = static_cast<int>(Children.size());
+  }
+  // Reported outside the lock: a handler may start programs itself.
+  for (const Failed &F : Failures) {
+    if (WIFSIGNALED(F.Status))
+      vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/launch/util_launch.program_killed",
+                        "The program \"[1]\" was ended by signal [2].", F.Who.Info,
+                        {F.Who.Program, vrk_CUtilStrUtil::StrOfIntps(WTERMSIG(F.Status), 0, 0)});
+    else
+      vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/launch/util_launch.program_failed",
+                        "The program \"[1]\" ended with exit status [2].", F.Who.Info,
+                        {F.Who.Program, vrk_CUtilStrUtil::StrOfIntps(WEXITSTATUS(F.Status), 0, 0)});
+  }
+  return Running;
 }
 
 bool vrk_CUtilLaunchWork::WaitFinished(int Pid, int *OutStatus) {
   {
     std::lock_guard<std::mutex> Guard(GetLock());
-    std::vector<pid_t> &Children = GetChildren();
-    auto It = std::find(Children.begin(), Children.end(), static_cast<pid_t>(Pid));
+    std::vector<Child> &Children = GetChildren();
+    auto It = std::find_if(Children.begin(), Children.end(), [Pid](const Child &C) { return C.Pid == Pid; });
     if (It == Children.end()) return false;
     Children.erase(It);
   }

@@ -6,8 +6,8 @@
 //
 // Children are reaped without a SIGCHLD handler: the pids started here are
 // kept, and ReapFinished collects those that have ended. Every Spawn calls
-// it, and a host may call it from its idle time; it never touches children
-// this class did not start.
+// it, and a host calls it from its idle time, so no child stays a zombie; it
+// never touches children this class did not start.
 #pragma once
 
 #include <vector>
@@ -46,8 +46,10 @@ class vrk_CUtilLaunchWork {
                     int *OutPid = nullptr);
 
   // Reaps the children started here that have ended; answers how many are
-  // still running.
-  static int ReapFinished();
+  // still running. A child that ended with a nonzero exit status or by a
+  // signal is one error through Handler (when not null), naming the program
+  // and the status, with the context of its start.
+  static int ReapFinished(vrk_CUtilMsgHandler *Handler = nullptr);
   // Waits until the child Pid, started here and not reaped yet, ends. Its
   // status as waitpid gives it goes to OutStatus when not null. False when
   // Pid is no such child.

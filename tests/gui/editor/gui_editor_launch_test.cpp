@@ -3,6 +3,8 @@
 // placeholders are filled, whatever the path holds.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <wx/event.h>
 
 #include "editor_fixture.h"
 #include "gui/util/gui_util_tree.h"
@@ -27,7 +29,8 @@ class EditorLaunch : public EditorTest {
   std::string Cfg() const {
     return "launch {\n  probe = \"" + Dir / "probe" +
            "\" \"--goto=$(path):$(line):$(col)\" \"$(path)\" \"$(name)\" \"$(dir)\" \"$$(path)\" \"-$(line)\"\n"
-           "  missing = \"korvex-no-such-program\" \"$(path)\"\n}\n"
+           "  missing = \"korvex-no-such-program\" \"$(path)\"\n"
+           "  failing = \"sh\" \"-c\" \"exit 4\" \"$(path)\"\n}\n"
            "extern {\n  edit_probe = \"probe\"\n}\n"
            "modules {\n  name = \"gui_stdnode\"\n}\n";
   }
@@ -52,11 +55,14 @@ TEST_F(EditorLaunch, EachArgumentArrivesAsOneString) {
     std::string Name;  // the file, in the project folder
     int Line, Col;
     std::string LineText, ColText;  // what the placeholders give
+    std::string ShownName;          // what $(name) gives
   } Cases[] = {
-      {"plain.txt", 12, 3, "12", "3"},
-      {"my dir/it's \"quoted\" $(line) $(path) `x` \\ ;|&.txt", 7, 1, "7", "1"},
-      // An unknown place is the file's start.
-      {"-dash and  two  spaces.txt", 0, 0, "1", "1"},
+      {"plain.txt", 12, 3, "12", "3", "plain.txt"},
+      {"my dir/it's \"quoted\" $(line) $(path) `x` \\ ;|&.txt", 7, 1, "7", "1",
+       "it's \"quoted\" $(line) $(path) `x` \\ ;|&.txt"},
+      // An unknown place is the file's start; a name is never taken for an option.
+      {"-dash and  two  spaces.txt", 0, 0, "1", "1", "./-dash and  two  spaces.txt"},
+      {"--help.lua", 2, 2, "2", "2", "./--help.lua"},
   };
   for (const Case &C : Cases) {
     vrk_CUtilTextStreamPos Pos;
@@ -66,9 +72,8 @@ TEST_F(EditorLaunch, EachArgumentArrivesAsOneString) {
     Env()->EnvLaunchTempl("node.cfg:2:3", "probe", Pos);
     std::string Path = Dir / C.Name;
     std::string Folder = Path.substr(0, Path.rfind('/'));
-    std::string Name = Path.substr(Path.rfind('/') + 1);
     EXPECT_EQ(ReceivedArgs(), (std::vector<std::string>{"--goto=" + Path + ":" + C.LineText + ":" + C.ColText, Path,
-                                                        Name, Folder, "$(path)", "-" + C.LineText}))
+                                                        C.ShownName, Folder, "$(path)", "-" + C.LineText}))
         << C.Name;
   }
   EXPECT_EQ(Errors(), 0) << Dump();
@@ -111,6 +116,26 @@ TEST_F(EditorLaunch, EditFileNodeStartsItsTemplate) {
   ASSERT_EQ(Args.size(), 6u);
   EXPECT_EQ(Args[1], Dir / "notes of 'the' level.txt");
   EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+// A started program that has ended is reaped while the editor is idle, so
+// none stays a zombie; one that failed is named in the message pane.
+TEST_F(EditorLaunch, EndedProgramsAreReapedWhenIdleAndAFailureIsNamed) {
+  vrk_CGuiEditorFrame *Frame = OpenFrame(Cfg());
+  ASSERT_NE(Frame, nullptr);
+  vrk_CUtilTextStreamPos Pos;
+  Pos.FileName = Dir / "a.txt";
+  Env()->EnvLaunchTempl("node.cfg:2:3", "failing", Pos);
+  int Pid = Env()->GetLastLaunchPid();
+  ASSERT_GT(Pid, 0) << Dump();
+  siginfo_t Info{};
+  ASSERT_EQ(::waitid(P_PID, Pid, &Info, WEXITED | WNOWAIT), 0);
+  wxIdleEvent Idle;
+  Frame->ProcessWindowEvent(Idle);
+  EXPECT_EQ(::waitpid(Pid, nullptr, WNOHANG), -1) << "reaped";
+  ASSERT_EQ(WithCode("util/launch/util_launch.program_failed").size(), 1u) << Dump();
+  EXPECT_EQ(WithCode("util/launch/util_launch.program_failed")[0]->Msg.CalcFilledText().Std(),
+            "The program \"sh\" ended with exit status 4.");
 }
 
 }  // namespace

@@ -186,4 +186,39 @@ TEST_F(UtilLaunchTest, ReapFinishedLeavesNoZombie) {
   EXPECT_FALSE(Launch::WaitFinished(Pid));
 }
 
+// A program that ends with a failure is named once, with its status and the
+// context of its start; one that ends well is not mentioned.
+TEST_F(UtilLaunchTest, AFailedEndIsOneErrorNamingTheProgramAndItsStatus) {
+  struct Case {
+    const char *Name;
+    std::vector<vrk_CUtilStr> Argv;
+    const char *Code;  // null: nothing reported
+    const char *Status;
+  } Cases[] = {
+      {"ends well", {"sh", "-c", "exit 0"}, nullptr, nullptr},
+      {"exit status", {"sh", "-c", "exit 3"}, "util/launch/util_launch.program_failed", "3"},
+      {"signal", {"sh", "-c", "kill -9 $$"}, "util/launch/util_launch.program_killed", "9"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    int Pid = 0;
+    ASSERT_TRUE(Launch::Spawn(nullptr, "node.cfg:4:2", C.Argv, &Pid));
+    siginfo_t Info{};
+    ASSERT_EQ(::waitid(P_PID, Pid, &Info, WEXITED | WNOWAIT), 0);
+    vrk_CUtilMsgRecorder Rec;
+    EXPECT_EQ(Launch::ReapFinished(&Rec), 0);
+    if (C.Code == nullptr) {
+      EXPECT_TRUE(Rec.GetEntries().empty());
+      continue;
+    }
+    ASSERT_EQ(Rec.GetEntries().size(), 1u);
+    const vrk_CUtilMsg &Msg = Rec.GetEntries()[0].Msg;
+    EXPECT_EQ(Msg.GetCode(), vrk_CUtilStr(C.Code));
+    EXPECT_EQ(Msg.GetCtxInfo(), vrk_CUtilStr("node.cfg:4:2"));
+    EXPECT_EQ(Msg.GetInfo(1), vrk_CUtilStr("sh"));
+    EXPECT_EQ(Msg.GetInfo(2), vrk_CUtilStr(C.Status));
+    EXPECT_EQ(Rec.GetEntries()[0].Kind, vrk_CUtilMsg::KindError);
+  }
+}
+
 }  // namespace

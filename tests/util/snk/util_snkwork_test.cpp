@@ -50,7 +50,8 @@ class UtilSnkWorkFiles : public ::testing::Test {
   }
   bool Load(const char *Name, bool Flag, int &Format, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root,
             vrk_CUtilMsgHandler *Handler) const {
-    vrk_CUtilPtr<vrk_CUtilCachedFile> F = new ("test", __LINE__) vrk_CUtilCachedFile(Handler, "ctx", "", PathOf(Name), 0, -1);
+    vrk_CUtilPtr<vrk_CUtilCachedFile> F =
+        new ("test", __LINE__) vrk_CUtilCachedFile(Handler, "ctx", "", PathOf(Name), 0, -1);
     return vrk_CUtilSnkWork::ReadStream(Handler, "ctx", F.Get(), Flag, Format, Root);
   }
   std::string Dir;
@@ -104,7 +105,8 @@ TEST_F(UtilSnkWorkFiles, AnEmptyFileIsAnEmptyRootUnlessFlagged) {
 
 TEST_F(UtilSnkWorkFiles, AFileThatIsNotOpenGivesNothing) {
   vrk_CUtilMsgRecorder FileRec, Rec;
-  vrk_CUtilPtr<vrk_CUtilCachedFile> F = new ("test", __LINE__) vrk_CUtilCachedFile(&FileRec, "ctx", "", PathOf("none"), 0, -1);
+  vrk_CUtilPtr<vrk_CUtilCachedFile> F =
+      new ("test", __LINE__) vrk_CUtilCachedFile(&FileRec, "ctx", "", PathOf("none"), 0, -1);
   int Format = 3;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Root = new ("test", __LINE__) vrk_CUtilSnkChunk();
   EXPECT_FALSE(vrk_CUtilSnkWork::ReadStream(&Rec, "ctx", F.Get(), false, Format, Root));
@@ -117,7 +119,8 @@ TEST_F(UtilSnkWorkFiles, AFileThatIsNotOpenGivesNothing) {
 TEST_F(UtilSnkWorkFiles, WriteFailuresAreReportedWithTheContext) {
   vrk_CUtilPtr<vrk_CUtilSnkChunk> T = FromText(Sample);
   vrk_CUtilMsgRecorder Rec;
-  vrk_CUtilPtr<vrk_CUtilDestFile> F = new ("test", __LINE__) vrk_CUtilDestFile(&Rec, "ctx", "", PathOf("w.snk"), false, -1);
+  vrk_CUtilPtr<vrk_CUtilDestFile> F =
+      new ("test", __LINE__) vrk_CUtilDestFile(&Rec, "ctx", "", PathOf("w.snk"), false, -1);
   EXPECT_FALSE(vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", F.Get(), true, 7, T.Get()));
   EXPECT_FALSE(vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", F.Get(), true, vrk_UtilSnkFormatText, nullptr));
   EXPECT_FALSE(vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", nullptr, true, vrk_UtilSnkFormatText, T.Get()));
@@ -194,9 +197,9 @@ TEST(UtilSnkWork, ChunkHasInfoTellsWhetherAPlaceIsInside) {
     const char *Info;
     bool In;
   } Cases[] = {
-      {"/d/t.snk:2:6", true},  {"/d/t.snk:3:1", true},  {"/d/t.snk:5:1", true},   {"/d/t.snk:4", true},
-      {"/d/t.snk:2", true},    {"/d/t.snk:2:5", false}, {"/d/t.snk:5:2", false},  {"/d/t.snk:1:1", false},
-      {"/d/t.snk:6", false},   {"/d/x.snk:3:1", false}, {"/d/t.snk", false},      {"", false},
+      {"/d/t.snk:2:6", true},  {"/d/t.snk:3:1", true},  {"/d/t.snk:5:1", true},  {"/d/t.snk:4", true},
+      {"/d/t.snk:2", true},    {"/d/t.snk:2:5", false}, {"/d/t.snk:5:2", false}, {"/d/t.snk:1:1", false},
+      {"/d/t.snk:6", false},   {"/d/x.snk:3:1", false}, {"/d/t.snk", false},     {"", false},
       {"/d/t.snk:3:x", false}, {"/d/t.sn:3:1", false},
   };
   for (const Case &C : Cases) EXPECT_EQ(vrk_CUtilSnkWork::ChunkHasInfo(Body, C.Info), C.In) << C.Info;
@@ -206,7 +209,8 @@ TEST(UtilSnkWork, ChunkHasInfoTellsWhetherAPlaceIsInside) {
   EXPECT_FALSE(vrk_CUtilSnkWork::ChunkHasInfo(&Own, ":0:0"));
 }
 
-// Depth chunks, each holding a string, a number and the next one.
+// Depth chunks nested below the root, each holding a string, a number and
+// the next one.
 vrk_CUtilPtr<vrk_CUtilSnkChunk> DeepChain(int Depth) {
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Root = new ("test", __LINE__) vrk_CUtilSnkChunk();
   vrk_CUtilSnkChunk *Cur = Root.Get();
@@ -219,7 +223,10 @@ vrk_CUtilPtr<vrk_CUtilSnkChunk> DeepChain(int Depth) {
   return Root;
 }
 
-TEST(UtilSnkWork, ATreeFarDeeperThanTheReadersLimitIsCopiedComparedAndWritten) {
+// A tree of any depth is copied and compared without recursion; what the
+// readers would refuse is never written, so no file is made that cannot be
+// opened again. At the limit, both forms are written and read back.
+TEST(UtilSnkWork, ATreeFarDeeperThanTheReadersLimitIsCopiedAndComparedButNotWritten) {
   constexpr int Depth = 100000;
   long Before = vrk_SysLiveBlockCntWithPrefix("util/snk");
   {
@@ -230,19 +237,31 @@ TEST(UtilSnkWork, ATreeFarDeeperThanTheReadersLimitIsCopiedComparedAndWritten) {
     for (int I = 0; I < Depth; ++I) Last = Last->GetFieldAt(1)->GetChunkAt(1);
     Last->AppendField("x");
     EXPECT_FALSE(vrk_CUtilSnkWork::IsChunkEqual(A.Get(), B.Get()));
-
-    std::string Bin, Text;
-    ASSERT_TRUE(vrk_CUtilSnkWork::WriteBuffer(nullptr, vrk_UtilSnkFormatBinary, A.Get(), Bin));
-    ASSERT_TRUE(vrk_CUtilSnkWork::WriteBuffer(nullptr, vrk_UtilSnkFormatText, A.Get(), Text));
-    // Indentation stops growing at the readers' limit.
-    EXPECT_NE(Text.find("\n" + std::string(2 * vrk_UtilSnkMaxDepth, ' ') + "s = \"level\"\n"), std::string::npos);
-    EXPECT_EQ(Text.find(std::string(2 * vrk_UtilSnkMaxDepth + 1, ' ')), std::string::npos);
-    for (const std::string *Data : {&Bin, &Text}) {
+    for (int Format : {vrk_UtilSnkFormatBinary, vrk_UtilSnkFormatText}) {
       vrk_CUtilMsgRecorder Rec;
-      int Format = 0;
+      std::string Out;
+      EXPECT_FALSE(vrk_CUtilSnkWork::WriteBuffer(&Rec, Format, A.Get(), Out)) << Format;
+      ASSERT_EQ(Rec.GetEntries().size(), 1u);
+      EXPECT_EQ(Rec.GetEntries()[0].Msg.GetCode(), vrk_CUtilStr("util/snk/util_snkwork.too_deep"));
+    }
+  }
+  struct Case {
+    int Depth;
+    bool Written;
+  } Cases[] = {{vrk_UtilSnkMaxDepth - 1, true}, {vrk_UtilSnkMaxDepth, true}, {vrk_UtilSnkMaxDepth + 1, false}};
+  for (const Case &C : Cases) {
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> A = DeepChain(C.Depth);
+    for (int Format : {vrk_UtilSnkFormatBinary, vrk_UtilSnkFormatText}) {
+      SCOPED_TRACE("depth " + std::to_string(C.Depth) + " format " + std::to_string(Format));
+      std::string Out;
+      ASSERT_EQ(vrk_CUtilSnkWork::WriteBuffer(nullptr, Format, A.Get(), Out), C.Written);
+      if (!C.Written) continue;
+      vrk_CUtilMsgRecorder Rec;
+      int Read = 0;
       vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
-      EXPECT_FALSE(vrk_CUtilSnkWork::ReadBuffer(&Rec, "/deep", Data->data(), Data->size(), Format, Root));
-      EXPECT_EQ(Rec.GetEntries().size(), 1u);
+      EXPECT_TRUE(vrk_CUtilSnkWork::ReadBuffer(&Rec, "/deep", Out.data(), Out.size(), Read, Root))
+          << Rec.GetEntries().size();
+      EXPECT_TRUE(vrk_CUtilSnkWork::IsChunkEqual(A.Get(), Root.Get()));
     }
   }
   EXPECT_EQ(vrk_SysLiveBlockCntWithPrefix("util/snk"), Before);
