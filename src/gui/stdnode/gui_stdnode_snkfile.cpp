@@ -29,6 +29,8 @@ enum : int {
   // root chunk's own "Rename..." (vrk_GuiUtilCmdRename) renames the chunk.
   CmdRenameFile = 36,
 };
+// The largest chunk file read when the configuration does not say (1 GiB).
+constexpr long long DefaultMaxFileSize = 1LL << 30;
 }  // namespace
 
 vrk_CGuiStdNodeSnkFile *vrk_CGuiStdNodeSnkFile::Create() { return new (Src, __LINE__) vrk_CGuiStdNodeSnkFile; }
@@ -47,6 +49,9 @@ void vrk_CGuiStdNodeSnkFile::NodeInit(const vrk_CUtilStr &CfgInfo, vrk_CGuiInter
   vrk_CUtilStr ChildIdent;
   Extract.ExtractStr(ChildInfo, ChildIdent, "child_ident", true, "");
   vrk_CUtilPtr<vrk_CUtilSnkChunk> ChildParam = Extract.ExtractChunk("child_param", true);
+  // A larger file is one error before anything is read or allocated.
+  MaxFileSize = Extract.ExtractInt("max_file_size", false, DefaultMaxFileSize);
+  if (MaxFileSize < 0) MaxFileSize = DefaultMaxFileSize;
   Extract.CheckForUnknown();
   RootNode = vrk_GuiStdNodeCreateComp<vrk_CGuiInterfNode>(Env, ChildInfo, ChildIdent);
   if (RootNode) {
@@ -85,7 +90,8 @@ void vrk_CGuiStdNodeSnkFile::Load() {
   }
   wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
   vrk_CUtilMsgHandler *Handler = GetMsgHandler();
-  vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__) vrk_CUtilCachedFile(Handler, "", "", Path, 10, -1));
+  vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__)
+                                             vrk_CUtilCachedFile(Handler, "", "", Path, 10, MaxFileSize));
   int NewFormat = 0;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> NewRoot;
   // All or nothing: a file that fails to read gives no root, never a part of one.

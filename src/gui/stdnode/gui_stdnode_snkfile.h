@@ -73,4 +73,6 @@ class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfO
   // The same while closing drops the content: an update then would read
   // the file again from inside the read that is closing it.
   bool InClose = false;
+  // Files larger than this are not read (parameter "max_file_size").
+  long long MaxFileSize = 1LL << 30;
 };

@@ -21,45 +21,66 @@ void ReportErr(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const cha
 }
 }  // namespace
 
-vrk_CUtilCachedFile::vrk_CUtilCachedFile(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info,
-                                         const vrk_CUtilStr &BaseDir, const vrk_CUtilStr &Path, int BufKb,
-                                         long long MaxSize)
-    : Path(vrk_CUtilFilesystem::GetCombinedPath(BaseDir, Path)) {
+namespace {
+
+// What tells one state of a file from another: its inode, size and times.
+bool SameState(const struct stat &A, const struct stat &B) {
+  return A.st_dev == B.st_dev && A.st_ino == B.st_ino && A.st_size == B.st_size &&
+         A.st_mtim.tv_sec == B.st_mtim.tv_sec && A.st_mtim.tv_nsec == B.st_mtim.tv_nsec &&
+         A.st_ctim.tv_sec == B.st_ctim.tv_sec && A.st_ctim.tv_nsec == B.st_ctim.tv_nsec;
+}
+
+enum class ReadEnd { Done, Failed, Changed };
+
+// Closes the descriptor on every way out.
+struct FdGuard {
+  vrk_CUtilFileIo *Io;
+  int Fd;
+  ~FdGuard() {
+    if (Fd >= 0) Io->Close(Fd);
+  }
+};
+
+// One read of the whole file into Data; Changed when the file was not the
+// same after the read as before it (written meanwhile, or replaced).
+ReadEnd ReadOnce(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Full, int BufKb,
+                 long long MaxSize, std::string &Data) {
   vrk_CUtilFileIo *Io = vrk_UtilFileIoGet();
-  const vrk_CUtilStr &Full = this->Path;
-  int Fd = Io->Open(Full.GetCStr(), O_RDONLY | O_CLOEXEC, 0);
-  if (Fd < 0) {
+  Data = std::string();
+  // Without blocking: a pipe named like a file must not hang the program.
+  FdGuard Fd{Io, Io->Open(Full.GetCStr(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0)};
+  if (Fd.Fd < 0) {
     ReportErr(Handler, Info, "util/file/util_cachedfile.open_failed", "Opening \"[1]\" failed: [2].", Full, errno);
-    return;
+    return ReadEnd::Failed;
   }
-  struct stat St;
-  if (Io->Fstat(Fd, &St) != 0) {
+  struct stat Before;
+  if (Io->Fstat(Fd.Fd, &Before) != 0) {
     ReportErr(Handler, Info, "util/file/util_cachedfile.read_failed", "Reading \"[1]\" failed: [2].", Full, errno);
-    Io->Close(Fd);
-    return;
+    return ReadEnd::Failed;
   }
-  if (S_ISDIR(St.st_mode)) {
+  if (S_ISDIR(Before.st_mode)) {
     ReportErr(Handler, Info, "util/file/util_cachedfile.read_failed", "Reading \"[1]\" failed: [2].", Full, EISDIR);
-    Io->Close(Fd);
-    return;
+    return ReadEnd::Failed;
+  }
+  // A pipe, a device or a socket has no end to read to (a link to /dev/zero
+  // never ends): only regular files are read.
+  if (!S_ISREG(Before.st_mode)) {
+    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/file/util_cachedfile.not_regular",
+                      "\"[1]\" is not a regular file (a pipe, a device or a socket); it is not read.", Info, {Full});
+    return ReadEnd::Failed;
   }
   auto ReportTooLarge = [&]() {
     vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/file/util_cachedfile.too_large",
                       "\"[1]\" is larger than [2] bytes, the most it may hold.", Info,
                       {Full, vrk_CUtilStrUtil::StrOfIntps(MaxSize, 0, 0)});
-    Io->Close(Fd);
     Data = std::string();
+    return ReadEnd::Failed;
   };
-  // A regular file tells its size, so the content is checked and allocated
-  // once; pipes and the like are read until their end.
+  // The size is checked before anything is allocated, and allocated once.
+  if (MaxSize >= 0 && Before.st_size > MaxSize) return ReportTooLarge();
   std::size_t Expect = 0;
-  if (S_ISREG(St.st_mode)) {
-    if (MaxSize >= 0 && St.st_size > MaxSize) {
-      ReportTooLarge();
-      return;
-    }
-    if (St.st_size > 0 && static_cast<unsigned long long>(St.st_size) < Data.max_size() / 2) Expect = St.st_size;
-  }
+  if (Before.st_size > 0 && static_cast<unsigned long long>(Before.st_size) < Data.max_size() / 2)
+    Expect = Before.st_size;
   if (BufKb <= 0) BufKb = DefaultBufKb;
   if (BufKb > MaxBufKb) BufKb = MaxBufKb;
   std::size_t Chunk = static_cast<std::size_t>(BufKb) * 1024;
@@ -77,14 +98,13 @@ vrk_CUtilCachedFile::vrk_CUtilCachedFile(vrk_CUtilMsgHandler *Handler, const vrk
       Dest = Data.data() + Len;
       Want = std::min(Chunk, Data.size() - Len);
     }
-    ssize_t Got = Io->Read(Fd, Dest, Want);
+    ssize_t Got = Io->Read(Fd.Fd, Dest, Want);
     if (Got < 0 && errno == EINTR) continue;
     if (Got < 0) {
       int Err = errno;
       Data = std::string();
       ReportErr(Handler, Info, "util/file/util_cachedfile.read_failed", "Reading \"[1]\" failed: [2].", Full, Err);
-      Io->Close(Fd);
-      return;
+      return ReadEnd::Failed;
     }
     if (Got == 0) break;
     if (Dest == &Probe) {
@@ -93,15 +113,40 @@ vrk_CUtilCachedFile::vrk_CUtilCachedFile(vrk_CUtilMsgHandler *Handler, const vrk
     }
     Len += static_cast<std::size_t>(Got);
     // The file may have grown since fstat.
-    if (MaxSize >= 0 && static_cast<unsigned long long>(Len) > static_cast<unsigned long long>(MaxSize)) {
-      ReportTooLarge();
+    if (MaxSize >= 0 && static_cast<unsigned long long>(Len) > static_cast<unsigned long long>(MaxSize))
+      return ReportTooLarge();
+  }
+  Data.resize(Len);
+  // The same file, in the same state, as when the read began: else what was
+  // read may mix two versions.
+  struct stat After, AtPath;
+  if (Io->Fstat(Fd.Fd, &After) != 0 || !SameState(Before, After)) return ReadEnd::Changed;
+  if (Io->Stat(Full.GetCStr(), &AtPath) == 0 && (AtPath.st_dev != After.st_dev || AtPath.st_ino != After.st_ino))
+    return ReadEnd::Changed;
+  return ReadEnd::Done;
+}
+
+// Reads a file that keeps changing this often before giving up.
+constexpr int MaxReadTries = 3;
+
+}  // namespace
+
+vrk_CUtilCachedFile::vrk_CUtilCachedFile(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info,
+                                         const vrk_CUtilStr &BaseDir, const vrk_CUtilStr &Path, int BufKb,
+                                         long long MaxSize)
+    : Path(vrk_CUtilFilesystem::GetCombinedPath(BaseDir, Path)) {
+  for (int Try = 1; Try <= MaxReadTries; ++Try) {
+    ReadEnd End = ReadOnce(Handler, Info, this->Path, BufKb, MaxSize, Data);
+    if (End == ReadEnd::Failed) return;
+    if (End == ReadEnd::Done) {
+      Open = true;
       return;
     }
   }
-  Data.resize(Len);
-  // Closing a file read to its end loses nothing; a failure is not worth a report.
-  Io->Close(Fd);
-  Open = true;
+  Data = std::string();
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/file/util_cachedfile.changed_while_read",
+                    "\"[1]\" kept changing while it was read ([2] times); nothing of it is used.", Info,
+                    {this->Path, vrk_CUtilStrUtil::StrOfIntps(MaxReadTries, 0, 0)});
 }
 
 vrk_CUtilCachedFile::~vrk_CUtilCachedFile() = default;

@@ -17,8 +17,11 @@ class vrk_CUtilCachedFile : public vrk_CUtilPtrBase {
   // Failures are reported through Handler with Info as the context; the file
   // is then not open. BaseDir, when not empty, is the folder a relative Path
   // is taken from. BufKb is the read size in KiB (0: a default). MaxSize
-  // refuses larger files (-1: no limit), also one that grows past it while
-  // it is read.
+  // refuses larger files (-1: no limit) before anything is allocated, also
+  // one that grows past it while it is read. Only regular files are read
+  // (opened without blocking): a pipe or a device is one error. A file that
+  // changes while it is read (its size, times or inode differ after the read)
+  // is read again; one that keeps changing is one error and no content.
   vrk_CUtilCachedFile(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &BaseDir,
                       const vrk_CUtilStr &Path, int BufKb, long long MaxSize);
   ~vrk_CUtilCachedFile() override;

@@ -3,10 +3,12 @@
 // root chunk node. Real chunk files in the test folder, the real reader and
 // writer, the real tree.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <wx/defs.h>
 #include <wx/treectrl.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <functional>
 
 #include "gui/util/gui_util_snkfile.h"
@@ -256,6 +258,41 @@ TEST_F(StdNodeSnkFile, ClosingAModifiedFileAsksAndDoesWhatTheAnswerSays) {
   Cmd(34);
   EXPECT_FALSE(TopNode()->Chunk);
   EXPECT_EQ(User.GetDlgs().size(), Asked);
+}
+
+// A chunk file over the configured size, or one that is no regular file, is
+// one error and gives no content; the default limit lets an ordinary file in.
+TEST_F(StdNodeSnkFile, OnlyRegularFilesUpToTheConfiguredSizeAreRead) {
+  struct Case {
+    const char *Name;
+    std::string Param;
+    bool Fifo;
+    const char *Code;  // null: read
+  } Cases[] = {
+      {"under the default limit", WithTestRoot, false, nullptr},
+      {"over max_file_size", std::string(WithTestRoot) + "max_file_size = 20\n", false,
+       "util/file/util_cachedfile.too_large"},
+      {"a pipe", WithTestRoot, true, "util/file/util_cachedfile.not_regular"},
+  };
+  int Idx = 0;
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::string Name = "c" + std::to_string(Idx++) + ".snk";
+    Open(Name, Original, C.Param.c_str());
+    if (C.Fifo) {
+      std::filesystem::remove(Dir / Name);
+      ASSERT_EQ(::mkfifo((Dir / Name).c_str(), 0600), 0);
+    }
+    Env.Msgs.Reports.clear();
+    Cmd(33);
+    if (C.Code == nullptr) {
+      EXPECT_TRUE(TopNode()->Chunk) << Env.Msgs.Dump();
+      continue;
+    }
+    EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1) << Env.Msgs.Dump();
+    EXPECT_EQ(Env.Msgs.CountCode(C.Code), 1) << Env.Msgs.Dump();
+    EXPECT_EQ(TopNode()->CountCalls("DepSetChunk"), 0);
+  }
 }
 
 TEST_F(StdNodeSnkFile, WithNothingLoadedASaveLeavesTheFileAlone) {

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
+#include <fstream>
+#include <string>
 
 #include "support/support_fileio.h"
 #include "util/file/util_file_testdir.h"
@@ -134,6 +137,83 @@ TEST(UtilCachedFile, UnreadableFile) {
   EXPECT_FALSE(File.IsOpen());
   ASSERT_EQ(Rec.GetEntries().size(), 1u);
   EXPECT_EQ(Rec.GetEntries()[0].Msg.GetInfo(2), vrk_CUtilStr(std::strerror(EACCES)));
+}
+
+// Only regular files are read: a pipe does not hang the program and a link
+// to a device that never ends is not read; a sparse file over the limit is
+// refused before anything is allocated.
+TEST(UtilCachedFile, WhatIsNotARegularFileOrIsTooLargeIsOneErrorAtOnce) {
+  vrk_CTestDir Dir;
+  ASSERT_EQ(::mkfifo((Dir / "pipe.lvl").c_str(), 0600), 0);
+  ASSERT_EQ(::symlink("/dev/zero", (Dir / "zero.lvl").c_str()), 0);
+  { std::ofstream Sparse(Dir / "huge.lvl"); }
+  ASSERT_EQ(::truncate((Dir / "huge.lvl").c_str(), 3LL << 30), 0);
+  struct Case {
+    const char *Rel;
+    const char *Code;
+  } Cases[] = {
+      {"pipe.lvl", "util/file/util_cachedfile.not_regular"},
+      {"zero.lvl", "util/file/util_cachedfile.not_regular"},
+      {"huge.lvl", "util/file/util_cachedfile.too_large"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Rel);
+    vrk_CUtilMsgRecorder Rec;
+    vrk_CUtilCachedFile File(&Rec, "", "", Dir / C.Rel, 0, 1LL << 30);
+    EXPECT_FALSE(File.IsOpen());
+    ASSERT_EQ(Rec.GetEntries().size(), 1u);
+    EXPECT_EQ(Rec.GetEntries()[0].Msg.GetCode(), vrk_CUtilStr(C.Code));
+  }
+}
+
+// Another program writes the file while it is read: the read notices and
+// reads again, so the content is one version, never a mix; a file that keeps
+// changing is one error and no content.
+class RewritingIo : public vrk_CUtilFileIo {
+ public:
+  RewritingIo(std::string Path, int Times) : Path(std::move(Path)), Times(Times) {}
+  int Open(const char *File, int Flags, mode_t Mode) override {
+    Fresh = true;
+    return vrk_CUtilFileIo::Open(File, Flags, Mode);
+  }
+  ssize_t Read(int Fd, void *Buf, std::size_t Len) override {
+    ssize_t Got = vrk_CUtilFileIo::Read(Fd, Buf, Len);
+    // Once per read of the file, after its first piece: in place, as a
+    // program without atomic saves writes, each time longer.
+    if (Got > 0 && Fresh && Rewrites < Times) {
+      ++Rewrites;
+      std::ofstream(Path, std::ios::binary | std::ios::trunc) << Version();
+    }
+    Fresh = false;
+    return Got;
+  }
+  std::string Version() const { return "version " + std::to_string(Rewrites) + std::string(3000 * Rewrites, 'v'); }
+  int Rewrites = 0;
+
+ private:
+  std::string Path;
+  int Times;
+  bool Fresh = false;
+};
+
+TEST(UtilCachedFile, AFileChangedWhileReadIsReadAgainOrRefused) {
+  struct Case {
+    int Times;  // rewrites, one in each read
+    bool Ok;
+  } Cases[] = {{1, true}, {2, true}, {3, false}};
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Times);
+    vrk_CTestDir Dir;
+    Dir.WriteFile("f.lvl", std::string(5000, 'o'));
+    RewritingIo Rewriting(Dir / "f.lvl", C.Times);
+    vrk_CUtilFileIoScope Scope(&Rewriting);
+    vrk_CUtilMsgRecorder Rec;
+    vrk_CUtilCachedFile File(&Rec, "", "", Dir / "f.lvl", 1, -1);
+    EXPECT_EQ(File.IsOpen(), C.Ok);
+    EXPECT_EQ(std::string(File.GetData(), File.GetSize()), C.Ok ? Rewriting.Version() : "");
+    EXPECT_EQ(Rec.CountCode("util/file/util_cachedfile.changed_while_read"), C.Ok ? 0 : 1);
+    EXPECT_EQ(Rec.GetEntries().size(), C.Ok ? 0u : 1u);
+  }
 }
 
 }  // namespace
