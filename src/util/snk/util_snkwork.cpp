@@ -215,12 +215,9 @@ bool vrk_CUtilSnkWork::WriteStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtil
   }
   std::string Out;
   if (!WriteForm(Handler, Info, Format, Flag, Chunk, Out)) return false;
-  if (!File->Write(Out)) {
-    ReportNoContext(Handler, Info, "util/snk/util_snkwork.write_failed", "Writing the chunk file \"[1]\" failed.",
-                    {File->GetPath()});
-    return false;
-  }
-  return true;
+  // The file reports its own failure (and one at its creation) once, naming
+  // the file and the cause: a second message would only repeat it.
+  return File->Write(Out);
 }
 
 vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CUtilSnkWork::CreateChunkCopy(const vrk_CUtilSnkChunk *Chunk) {

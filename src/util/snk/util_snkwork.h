@@ -34,8 +34,9 @@ class vrk_CUtilSnkWork {
   // Writes Chunk in form Format into File (File->Write; File stays open, the
   // caller closes it). Flag true: the text form starts with its header line
   // (a file); false leaves it out (a snippet); the binary form ignores Flag.
-  // Reports an unknown format, a null chunk or file, or a failed write, with
-  // Info as the context, and answers false then.
+  // Reports an unknown format, a null chunk or file, or a tree deeper than
+  // the readers accept, with Info as the context, and answers false then. A
+  // failed write answers false too; the file has reported it (once).
   static bool WriteStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, vrk_CUtilDestFile *File, bool Flag,
                           int Format, const vrk_CUtilSnkChunk *Chunk);
 

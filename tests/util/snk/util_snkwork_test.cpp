@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "sys/sys_mem.h"
 #include "util/file/util_cachedfile.h"
 #include "util/file/util_destfile.h"
+#include "util/file/util_fileio.h"
 #include "util/msg/util_msg.h"
 #include "util/snk/util_snkchunk.h"
 #include "util/snk/util_snkformat.h"
@@ -132,13 +134,56 @@ TEST_F(UtilSnkWorkFiles, WriteFailuresAreReportedWithTheContext) {
   F->Abandon();
   EXPECT_FALSE(std::filesystem::exists(PathOf("w.snk")));
 
-  // A file that could not be created fails its writes.
+  // A file that could not be created fails its writes: one error in all.
   Rec.Clear();
   vrk_CUtilPtr<vrk_CUtilDestFile> G =
       new ("test", __LINE__) vrk_CUtilDestFile(&Rec, "ctx", "", PathOf("no/such/dir/w.snk"), false, -1);
-  Rec.Clear();
   EXPECT_FALSE(vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", G.Get(), true, vrk_UtilSnkFormatBinary, T.Get()));
-  EXPECT_EQ(Rec.CountCode("util/snk/util_snkwork.write_failed"), 1);
+  EXPECT_FALSE(G->Close());
+  ASSERT_EQ(Rec.GetEntries().size(), 1u);
+  EXPECT_EQ(Rec.GetEntries()[0].Msg.GetCode(), vrk_CUtilStr("util/file/util_destfile.create_failed"));
+}
+
+// Whatever file call fails, and whenever, a failed save is exactly one error
+// naming the file, and the old file stays as it was; a save the fault did
+// not reach is none.
+TEST_F(UtilSnkWorkFiles, EveryFailedSaveIsExactlyOneError) {
+  using Io = vrk_CUtilFileIo;
+  std::string Big = "items {\n";
+  for (int I = 0; I < 3000; ++I) Big += "  name = \"element " + std::to_string(I) + " of a long list\"\n";
+  Big += "}\n";
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> T = FromText(Big);
+  const std::string Old = "%snk 1\nold = 1\n";
+  int Failed = 0;
+  for (int Op = 0; Op < Io::OpCnt; ++Op) {
+    for (int Nth = 1; Nth <= 4; ++Nth) {
+      for (int Format : {vrk_UtilSnkFormatText, vrk_UtilSnkFormatBinary}) {
+        SCOPED_TRACE(std::string(Io::GetOpName(Op)) + " call " + std::to_string(Nth) + " format " +
+                     std::to_string(Format));
+        Put("save.snk", Old);
+        vrk_CUtilFileIoFaulty Faulty;
+        Faulty.FailAt(static_cast<Io::Op>(Op), Nth, Op == Io::OpWrite ? ENOSPC : EACCES);
+        vrk_CUtilMsgRecorder Rec;
+        bool Saved;
+        {
+          vrk_CUtilFileIoScope Scope(&Faulty);
+          vrk_CUtilPtr<vrk_CUtilDestFile> F =
+              new ("test", __LINE__) vrk_CUtilDestFile(&Rec, "ctx", "", PathOf("save.snk"), true, -1);
+          Saved = vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", F.Get(), true, Format, T.Get()) && F->Close();
+          if (!Saved) F->Abandon();
+        }
+        EXPECT_EQ(Rec.GetEntries().size(), Saved ? 0u : 1u);
+        if (!Saved) {
+          ++Failed;
+          EXPECT_EQ(Get("save.snk"), Old);
+          if (!Rec.GetEntries().empty()) {
+            EXPECT_NE(Rec.GetEntries()[0].Msg.CalcFilledText().Std().find(PathOf("save.snk")), std::string::npos);
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(Failed, 10) << "the faults reached the save";
 }
 
 TEST(UtilSnkWork, ACopyIsDeepKeepsPlacesAndIsIndependent) {
