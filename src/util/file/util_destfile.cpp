@@ -180,14 +180,25 @@ bool vrk_CUtilDestFile::Close() {
   // The target's permissions are taken now: it may have changed since the open.
   mode_t NewMode;
   struct stat St;
+  bool Existed = false;
   if (Io->Stat(P->Target.GetCStr(), &St) == 0) {
     NewMode = St.st_mode & 07777;
+    Existed = true;
   } else if (errno == ENOENT) {
     NewMode = P->Mode >= 0 ? static_cast<mode_t>(P->Mode) & 07777 : 0666 & ~GetUmask();
   } else {
     P->Fail("util/file/util_destfile.stat_failed", "Looking at \"[1]\" failed: [2].", Path, errno);
     return false;
   }
+  // The owner and group stay, so a team's shared group keeps its access.
+  // Where that is not allowed the bytes are still saved safely, and the
+  // change is said once.
+  bool OwnerChanged = false;
+  if (Existed && Io->Fchown(P->Fd, St.st_uid, St.st_gid) != 0) {
+    struct stat Tmp;
+    OwnerChanged = Io->Fstat(P->Fd, &Tmp) != 0 || Tmp.st_uid != St.st_uid || Tmp.st_gid != St.st_gid;
+  }
+  // Set after the owner: a change of owner may clear the set-id bits.
   if (Io->Fchmod(P->Fd, NewMode) != 0) {
     P->Fail("util/file/util_destfile.chmod_failed", "Setting the permissions of \"[1]\" failed: [2].", Path, errno);
     return false;
@@ -208,6 +219,15 @@ bool vrk_CUtilDestFile::Close() {
     return false;
   }
   P->TmpPath = vrk_CUtilStr();
+  if (OwnerChanged)
+    vrk_UtilMsgReport(P->Handler, vrk_CUtilMsg::KindWarning, "util/file/util_destfile.owner_changed",
+                      "\"[1]\" is saved, but its owner or group could not be kept: others may have lost access to it.",
+                      P->Info, {Path});
+  // The new content is a new file: other hard links keep the old one.
+  if (Existed && St.st_nlink > 1)
+    vrk_UtilMsgReport(P->Handler, vrk_CUtilMsg::KindWarning, "util/file/util_destfile.links_kept_old",
+                      "\"[1]\" is saved as a new file; its [2] other hard links still hold the old content.", P->Info,
+                      {Path, vrk_CUtilStrUtil::StrOfIntps(static_cast<long long>(St.st_nlink) - 1, 0, 0)});
   if (P->Flush) {
     // Makes the rename itself durable. The target is replaced already, so a
     // failure here is no failure of the write.

@@ -2,7 +2,10 @@
 //
 // The content goes to a temporary file in the target's folder; Close flushes
 // it to the disk and renames it over the target, keeping the target's
-// permissions (and, for a symbolic link, writing to the file the link names).
+// permissions, owner and group (and, for a symbolic link, writing to the file
+// the link names). Where the owner or group cannot be kept, the save goes on
+// and says so once (a warning); other hard links of the target keep the old
+// content, which is said too.
 // On any failure the old target stays byte-identical, the temporary file is
 // removed and the failure is reported.
 #pragma once

@@ -21,6 +21,7 @@ int vrk_CUtilFileIo::Fstat(int Fd, struct stat *St) { return ::fstat(Fd, St); }
 int vrk_CUtilFileIo::Stat(const char *Path, struct stat *St) { return ::stat(Path, St); }
 int vrk_CUtilFileIo::Lstat(const char *Path, struct stat *St) { return ::lstat(Path, St); }
 int vrk_CUtilFileIo::Fchmod(int Fd, mode_t Mode) { return ::fchmod(Fd, Mode); }
+int vrk_CUtilFileIo::Fchown(int Fd, uid_t Owner, gid_t Group) { return ::fchown(Fd, Owner, Group); }
 int vrk_CUtilFileIo::Rename(const char *OldPath, const char *NewPath) { return ::rename(OldPath, NewPath); }
 int vrk_CUtilFileIo::RenameNoReplace(const char *OldPath, const char *NewPath) {
   return ::renameat2(AT_FDCWD, OldPath, AT_FDCWD, NewPath, RENAME_NOREPLACE);
@@ -35,9 +36,9 @@ dirent *vrk_CUtilFileIo::Readdir(DIR *Dir) { return ::readdir(Dir); }
 int vrk_CUtilFileIo::Closedir(DIR *Dir) { return ::closedir(Dir); }
 
 const char *vrk_CUtilFileIo::GetOpName(int Operation) {
-  static const char *const Names[OpCnt] = {"open",  "read",   "write",   "fsync",     "close",   "fstat",  "stat",
-                                           "lstat", "fchmod", "rename",  "renameat2", "link",    "unlink", "readlink",
-                                           "mkdir", "rmdir",  "opendir", "readdir",   "closedir"};
+  static const char *const Names[OpCnt] = {"open",     "read",   "write",  "fsync",   "close",     "fstat",   "stat",
+                                           "lstat",    "fchmod", "fchown", "rename",  "renameat2", "link",    "unlink",
+                                           "readlink", "mkdir",  "rmdir",  "opendir", "readdir",   "closedir"};
   if (Operation < 0 || Operation >= OpCnt) return "?";
   return Names[Operation];
 }
@@ -119,6 +120,9 @@ int vrk_CUtilFileIoFaulty::Lstat(const char *Path, struct stat *St) {
 }
 int vrk_CUtilFileIoFaulty::Fchmod(int Fd, mode_t Mode) {
   return IsFailing(OpFchmod) ? -1 : vrk_CUtilFileIo::Fchmod(Fd, Mode);
+}
+int vrk_CUtilFileIoFaulty::Fchown(int Fd, uid_t Owner, gid_t Group) {
+  return IsFailing(OpFchown) ? -1 : vrk_CUtilFileIo::Fchown(Fd, Owner, Group);
 }
 int vrk_CUtilFileIoFaulty::Rename(const char *OldPath, const char *NewPath) {
   return IsFailing(OpRename) ? -1 : vrk_CUtilFileIo::Rename(OldPath, NewPath);

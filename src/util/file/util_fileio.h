@@ -35,6 +35,7 @@ class vrk_CUtilFileIo {
     OpStat,
     OpLstat,
     OpFchmod,
+    OpFchown,
     OpRename,
     OpRenameNoReplace,
     OpLink,
@@ -64,6 +65,7 @@ class vrk_CUtilFileIo {
   virtual int Stat(const char *Path, struct stat *St);
   virtual int Lstat(const char *Path, struct stat *St);
   virtual int Fchmod(int Fd, mode_t Mode);
+  virtual int Fchown(int Fd, uid_t Owner, gid_t Group);
   virtual int Rename(const char *OldPath, const char *NewPath);
   // Renames without ever replacing NewPath (EEXIST when it is there). Answers
   // -1 with EINVAL or ENOSYS where the file system cannot do it atomically.
@@ -116,6 +118,7 @@ class vrk_CUtilFileIoFaulty : public vrk_CUtilFileIo {
   int Stat(const char *Path, struct stat *St) override;
   int Lstat(const char *Path, struct stat *St) override;
   int Fchmod(int Fd, mode_t Mode) override;
+  int Fchown(int Fd, uid_t Owner, gid_t Group) override;
   int Rename(const char *OldPath, const char *NewPath) override;
   int RenameNoReplace(const char *OldPath, const char *NewPath) override;
   int Link(const char *OldPath, const char *NewPath) override;

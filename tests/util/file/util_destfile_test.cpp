@@ -6,6 +6,9 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "util/file/util_file_testdir.h"
 #include "util/file/util_fileio.h"
@@ -203,6 +206,70 @@ TEST(UtilDestFile, TargetThatCannotBeWritten) {
     EXPECT_EQ(Rec.GetEntries()[0].Msg.GetInfo(2), vrk_CUtilStr(std::strerror(C.Err)));
   }
   EXPECT_EQ(Dir.List(), (std::vector<std::string>{"file", "folder", "loop"}));
+}
+
+// The target belongs to another user and group (as the file layer shows it,
+// whoever runs the test): the save asks for them on the new file; where that
+// is refused, the bytes are still saved and the change is said once.
+class ForeignOwnerIo : public vrk_CUtilFileIo {
+ public:
+  explicit ForeignOwnerIo(std::string Target, bool Refuse) : Target(std::move(Target)), Refuse(Refuse) {}
+  int Stat(const char *Path, struct stat *St) override {
+    int Res = vrk_CUtilFileIo::Stat(Path, St);
+    if (Res == 0 && Target == Path) {
+      St->st_uid = 4242;
+      St->st_gid = 4243;
+    }
+    return Res;
+  }
+  int Fchown(int, uid_t Owner, gid_t Group) override {
+    Asked.emplace_back(Owner, Group);
+    if (!Refuse) return 0;
+    errno = EPERM;
+    return -1;
+  }
+  std::vector<std::pair<uid_t, gid_t>> Asked;
+
+ private:
+  std::string Target;
+  bool Refuse;
+};
+
+TEST(UtilDestFile, OwnerAndGroupAreKeptOrTheChangeIsSaidOnce) {
+  for (bool Refuse : {false, true}) {
+    SCOPED_TRACE(Refuse ? "refused" : "allowed");
+    vrk_CTestDir Dir;
+    Dir.WriteFile("t.snk", "old");
+    ForeignOwnerIo Foreign(Dir / "t.snk", Refuse);
+    vrk_CUtilMsgRecorder Rec;
+    {
+      vrk_CUtilFileIoScope Scope(&Foreign);
+      vrk_CUtilDestFile File(&Rec, "ctx", "", Dir / "t.snk", true, -1);
+      ASSERT_TRUE(File.Write(std::string("new")));
+      ASSERT_TRUE(File.Close());
+    }
+    EXPECT_EQ(Foreign.Asked, (std::vector<std::pair<uid_t, gid_t>>{{4242, 4243}}));
+    EXPECT_EQ(Dir.ReadFile("t.snk"), "new");
+    EXPECT_EQ(Rec.CountCode("util/file/util_destfile.owner_changed"), Refuse ? 1 : 0);
+    EXPECT_EQ(Rec.GetEntries().size(), Refuse ? 1u : 0u);
+  }
+}
+
+// A target with other hard links: the save makes a new file, so the other
+// links keep the old content, and the save says so.
+TEST(UtilDestFile, OtherHardLinksKeepTheOldContentAndTheSaveSaysSo) {
+  vrk_CTestDir Dir;
+  Dir.WriteFile("t.snk", "old");
+  ASSERT_EQ(::link((Dir / "t.snk").c_str(), (Dir / "other.snk").c_str()), 0);
+  vrk_CUtilMsgRecorder Rec;
+  vrk_CUtilDestFile File(&Rec, "ctx", "", Dir / "t.snk", true, -1);
+  ASSERT_TRUE(File.Write(std::string("new")));
+  ASSERT_TRUE(File.Close());
+  EXPECT_EQ(Dir.ReadFile("t.snk"), "new");
+  EXPECT_EQ(Dir.ReadFile("other.snk"), "old");
+  ASSERT_EQ(Rec.GetEntries().size(), 1u);
+  EXPECT_EQ(Rec.GetEntries()[0].Msg.GetCode(), vrk_CUtilStr("util/file/util_destfile.links_kept_old"));
+  EXPECT_EQ(Rec.GetEntries()[0].Kind, vrk_CUtilMsg::KindWarning);
 }
 
 }  // namespace
