@@ -10,6 +10,7 @@
 #include "gui/util/gui_util_stddlg.h"
 #include "util/file/util_cachedfile.h"
 #include "util/file/util_destfile.h"
+#include "util/file/util_filestate.h"
 #include "util/msg/util_msg.h"
 #include "util/snk/util_snkchunk.h"
 #include "util/snk/util_snkextract.h"
@@ -97,6 +98,11 @@ void vrk_CGuiStdNodeSnkFile::Load() {
   // All or nothing: a file that fails to read gives no root, never a part of one.
   vrk_CUtilSnkWork::ReadStream(Handler, "", File.Get(), false, NewFormat, NewRoot);
   File->Close();
+  // What is on disk now is what memory stands for from here on.
+  if (NewRoot) {
+    DiskState = File->GetState();
+    ChangedOnDisk = false;
+  }
   // Equal content: the edits in memory (and the chosen format) stay.
   if (vrk_CUtilSnkWork::IsChunkEqual(Chunk.Get(), NewRoot.Get())) return;
   if (Chunk && NewRoot) {
@@ -124,10 +130,23 @@ bool vrk_CGuiStdNodeSnkFile::Save() {
     Dirty = false;
     return true;
   }
+  // Another program's version is never replaced without the person's word.
+  vrk_CUtilFileState Expect = DiskState;
+  if (DiskState.Exists) {
+    vrk_CUtilFileState Now = vrk_CUtilFileState::OfPath(Path);
+    if (Now != DiskState) {
+      int Answer = AskChangedOnDisk();
+      if (Answer == wxID_CANCEL) return false;
+      if (Answer == wxID_NO) return KeepDiskVersion();
+      // Replaces the version the person was asked about, not a later one.
+      Expect = Now;
+    }
+  }
   wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
   vrk_CUtilMsgHandler *Handler = GetMsgHandler();
   vrk_CUtilSilentMsgEval SilentMsgEval(Handler);
   vrk_CUtilPtr<vrk_CUtilDestFile> File(new (Src, __LINE__) vrk_CUtilDestFile(Handler, "", "", Path, true, -1));
+  if (DiskState.Exists) File->ExpectTarget(Expect);
   bool Written = vrk_CUtilSnkWork::WriteStream(Handler, "", File.Get(), true, Format, Chunk.Get());
   // A writer that gave up before touching the file leaves it open; closing
   // it then would replace the old file by an empty one.
@@ -138,10 +157,48 @@ bool vrk_CGuiStdNodeSnkFile::Save() {
   }
   // The answers count too: without a message handler nothing is noted.
   if (!Written || SilentMsgEval.WasError()) return false;
+  DiskState = File->GetSavedState();
+  ChangedOnDisk = false;
   InSave = true;
   DepResetDirty();
   InSave = false;
   return true;
+}
+
+int vrk_CGuiStdNodeSnkFile::AskChangedOnDisk() {
+  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  auto Text = [&](const char *Default, const char *Key) {
+    return Env != nullptr ? Env->EnvGetText(Default, Key) : vrk_CUtilStr(Default);
+  };
+  vrk_CUtilStrBuf DlgText(
+      Text("[path] was changed by another program since it was read. Replace it with your "
+           "version (Yes), keep the version on disk (No), or do nothing now (Cancel)?",
+           "dlg_changedondisk_text"));
+  DlgText.Replace("[path]", vrk_CGuiUtilDecor::CalcShown(Path));
+  return vrk_CGuiUtilStdDlg::DoMsgDlg(Tree != nullptr ? Tree->TreeGetWindow() : nullptr,
+                                      Text("Changed on disk", "dlg_changedondisk_title"), DlgText.GetStr(),
+                                      wxYES_NO | wxCANCEL);
+}
+
+bool vrk_CGuiStdNodeSnkFile::KeepDiskVersion() {
+  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  auto Text = [&](const char *Default, const char *Key) {
+    return Env != nullptr ? Env->EnvGetText(Default, Key) : vrk_CUtilStr(Default);
+  };
+  // The person's changes go only after a second question that says so.
+  vrk_CUtilStrBuf DlgText(Text("Drop your changes to [path] and read the version on disk?", "dlg_dropchanges_text"));
+  DlgText.Replace("[path]", vrk_CGuiUtilDecor::CalcShown(Path));
+  if (vrk_CGuiUtilStdDlg::DoMsgDlg(Tree != nullptr ? Tree->TreeGetWindow() : nullptr,
+                                   Text("Changed on disk", "dlg_changedondisk_title"), DlgText.GetStr(),
+                                   wxOK | wxCANCEL) != wxID_OK)
+    return false;
+  Dirty = false;
+  DepResetDirty();
+  Load();
+  // Memory and disk agree again: nothing is left to save.
+  return !Dirty;
 }
 
 bool vrk_CGuiStdNodeSnkFile::CloseFile() {
@@ -221,6 +278,14 @@ void vrk_CGuiStdNodeSnkFile::DepSetOwn(vrk_CGuiInterfOwn *Own) {
 
 void vrk_CGuiStdNodeSnkFile::DepSetPath(const vrk_CUtilStr &NewPath) {
   Path = NewPath;
+  // Moved by a rename (the folder's), the file is the one read: same inode,
+  // size and content times, only the change time moved.
+  if (DiskState.Exists) {
+    vrk_CUtilFileState Now = vrk_CUtilFileState::OfPath(Path);
+    if (Now.Dev == DiskState.Dev && Now.Ino == DiskState.Ino && Now.Size == DiskState.Size &&
+        Now.MTimeNs == DiskState.MTimeNs)
+      DiskState = Now;
+  }
   if (RootNode) RootNode->DepRefresh();
 }
 
@@ -240,9 +305,20 @@ bool vrk_CGuiStdNodeSnkFile::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
 }
 
 bool vrk_CGuiStdNodeSnkFile::DepExtChanged(const vrk_CUtilStr &ChangedPath) {
-  // Modified content is never replaced from outside.
-  if (ChangedPath != Path || !Chunk || Dirty) return false;
-  Load();
+  if (ChangedPath != Path || !Chunk) return false;
+  if (!Dirty) {
+    Load();
+    return true;
+  }
+  // Modified content is never replaced from outside: the item and the
+  // message pane say the file changed on disk, and the save will ask.
+  if (ChangedOnDisk || vrk_CUtilFileState::OfPath(Path) == DiskState) return true;
+  ChangedOnDisk = true;
+  vrk_UtilMsgReport(GetMsgHandler(), vrk_CUtilMsg::KindWarning, "gui/stdnode/gui_stdnode_snkfile.changed_on_disk",
+                    "\"[1]\" changed on disk while it has unsaved changes here; saving asks before it replaces "
+                    "the other version.",
+                    "", {Path});
+  if (RootNode) RootNode->DepRefresh();
   return true;
 }
 
@@ -344,5 +420,12 @@ vrk_CGuiInterfIlk *vrk_CGuiStdNodeSnkFile::OwnGetDepIlk(vrk_CGuiInterfDep *) {
 }
 
 vrk_CUtilStr vrk_CGuiStdNodeSnkFile::OwnGetDepLabel(vrk_CGuiInterfDep *, bool, bool Flag2) {
-  return vrk_CGuiUtilDecor::CalcPathName(EnvRef.Get(), Path, Dirty && Flag2);
+  vrk_CUtilStr Name = vrk_CGuiUtilDecor::CalcPathName(EnvRef.Get(), Path, false);
+  if (ChangedOnDisk && Flag2) {
+    vrk_CGuiInterfEnv *Env = EnvRef.Get();
+    Name = Name + " " +
+           (Env != nullptr ? Env->EnvGetText("(changed on disk)", "label_changed_on_disk")
+                           : vrk_CUtilStr("(changed on disk)"));
+  }
+  return vrk_CGuiUtilDecor::CalcDirty(Name, Dirty && Flag2);
 }

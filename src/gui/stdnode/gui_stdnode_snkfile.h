@@ -5,6 +5,7 @@
 #pragma once
 
 #include "gui/stdnode/gui_stdnode_module.h"
+#include "util/file/util_filestate.h"
 
 class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
  public:
@@ -51,6 +52,12 @@ class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfO
   void Load();
   bool Save();
   bool CloseFile();
+  // The question before a save over a version another program wrote:
+  // wxID_YES replaces it, wxID_NO keeps it, wxID_CANCEL does nothing.
+  int AskChangedOnDisk();
+  // Keeps the version on disk after a second question: reads it again,
+  // dropping the changes here. True when memory and disk agree after.
+  bool KeepDiskVersion();
   bool AskSaveModified();
   void UpdateCurrent();
 
@@ -75,4 +82,8 @@ class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfO
   bool InClose = false;
   // Files larger than this are not read (parameter "max_file_size").
   long long MaxFileSize = 1LL << 30;
+  // The file on disk as it was last read or saved, and whether another
+  // program has changed it since, while this one has unsaved changes.
+  vrk_CUtilFileState DiskState;
+  bool ChangedOnDisk = false;
 };

@@ -5,4 +5,5 @@ list(APPEND KORVEX_UTIL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/util_wildcard.cpp
   ${CMAKE_CURRENT_LIST_DIR}/util_fileenum.cpp
   ${CMAKE_CURRENT_LIST_DIR}/util_cachedfile.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/util_destfile.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/util_destfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/util_filestate.cpp)

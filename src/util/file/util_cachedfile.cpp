@@ -23,13 +23,6 @@ void ReportErr(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const cha
 
 namespace {
 
-// What tells one state of a file from another: its inode, size and times.
-bool SameState(const struct stat &A, const struct stat &B) {
-  return A.st_dev == B.st_dev && A.st_ino == B.st_ino && A.st_size == B.st_size &&
-         A.st_mtim.tv_sec == B.st_mtim.tv_sec && A.st_mtim.tv_nsec == B.st_mtim.tv_nsec &&
-         A.st_ctim.tv_sec == B.st_ctim.tv_sec && A.st_ctim.tv_nsec == B.st_ctim.tv_nsec;
-}
-
 enum class ReadEnd { Done, Failed, Changed };
 
 // Closes the descriptor on every way out.
@@ -44,7 +37,7 @@ struct FdGuard {
 // One read of the whole file into Data; Changed when the file was not the
 // same after the read as before it (written meanwhile, or replaced).
 ReadEnd ReadOnce(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Full, int BufKb,
-                 long long MaxSize, std::string &Data) {
+                 long long MaxSize, std::string &Data, vrk_CUtilFileState &State) {
   vrk_CUtilFileIo *Io = vrk_UtilFileIoGet();
   Data = std::string();
   // Without blocking: a pipe named like a file must not hang the program.
@@ -120,7 +113,8 @@ ReadEnd ReadOnce(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const v
   // The same file, in the same state, as when the read began: else what was
   // read may mix two versions.
   struct stat After, AtPath;
-  if (Io->Fstat(Fd.Fd, &After) != 0 || !SameState(Before, After)) return ReadEnd::Changed;
+  State = vrk_CUtilFileState::Of(Before);
+  if (Io->Fstat(Fd.Fd, &After) != 0 || vrk_CUtilFileState::Of(After) != State) return ReadEnd::Changed;
   if (Io->Stat(Full.GetCStr(), &AtPath) == 0 && (AtPath.st_dev != After.st_dev || AtPath.st_ino != After.st_ino))
     return ReadEnd::Changed;
   return ReadEnd::Done;
@@ -136,7 +130,7 @@ vrk_CUtilCachedFile::vrk_CUtilCachedFile(vrk_CUtilMsgHandler *Handler, const vrk
                                          long long MaxSize)
     : Path(vrk_CUtilFilesystem::GetCombinedPath(BaseDir, Path)) {
   for (int Try = 1; Try <= MaxReadTries; ++Try) {
-    ReadEnd End = ReadOnce(Handler, Info, this->Path, BufKb, MaxSize, Data);
+    ReadEnd End = ReadOnce(Handler, Info, this->Path, BufKb, MaxSize, Data, State);
     if (End == ReadEnd::Failed) return;
     if (End == ReadEnd::Done) {
       Open = true;

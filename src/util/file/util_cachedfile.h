@@ -5,6 +5,7 @@
 #include <string>
 
 #include "sys/sys_api.h"
+#include "util/file/util_filestate.h"
 #include "util/msg/util_msg.h"
 #include "util/ptr/util_ptr.h"
 #include "util/str/util_str.h"
@@ -32,12 +33,15 @@ class vrk_CUtilCachedFile : public vrk_CUtilPtrBase {
   // The content, followed by a zero byte that GetSize does not count.
   const char *GetData() const { return Data.data(); }
   std::size_t GetSize() const { return Data.size(); }
+  // The file's state on disk when it was read, to tell a later change.
+  const vrk_CUtilFileState &GetState() const { return State; }
   // Frees the content; the file is no longer open.
   void Close();
 
  private:
   vrk_CUtilStr Path;
   std::string Data;
+  vrk_CUtilFileState State;
   bool Open = false;
 };
 

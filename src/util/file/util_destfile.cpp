@@ -60,6 +60,8 @@ struct vrk_CUtilDestFile::Impl {
   bool Flush = false;
   int Mode = -1;
   std::string Buf;
+  bool HasExpected = false;
+  vrk_CUtilFileState Expected;
 
   void Report(const char *Code, const char *Text, const vrk_CUtilStr &Path, int Err) {
     vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, Code, Text, Info, {Path, vrk_UtilFileErrText(Err)});
@@ -214,11 +216,21 @@ bool vrk_CUtilDestFile::Close() {
     P->Fail("util/file/util_destfile.close_failed", "Writing \"[1]\" failed: [2].", Path, errno);
     return false;
   }
+  // Right before the rename: a change another program made while this file
+  // was written is caught too, and never replaced.
+  if (P->HasExpected && vrk_CUtilFileState::OfPath(P->Target) != P->Expected) {
+    P->Drop();
+    vrk_UtilMsgReport(P->Handler, vrk_CUtilMsg::KindError, "util/file/util_destfile.changed_meanwhile",
+                      "\"[1]\" was changed by another program since it was read; it is left as that program wrote it.",
+                      P->Info, {Path});
+    return false;
+  }
   if (Io->Rename(P->TmpPath.GetCStr(), P->Target.GetCStr()) != 0) {
     P->Fail("util/file/util_destfile.rename_failed", "Replacing \"[1]\" failed: [2].", Path, errno);
     return false;
   }
   P->TmpPath = vrk_CUtilStr();
+  Saved = vrk_CUtilFileState::OfPath(P->Target);
   if (OwnerChanged)
     vrk_UtilMsgReport(P->Handler, vrk_CUtilMsg::KindWarning, "util/file/util_destfile.owner_changed",
                       "\"[1]\" is saved, but its owner or group could not be kept: others may have lost access to it.",
@@ -242,3 +254,8 @@ bool vrk_CUtilDestFile::Close() {
 }
 
 void vrk_CUtilDestFile::Abandon() { P->Drop(); }
+
+void vrk_CUtilDestFile::ExpectTarget(const vrk_CUtilFileState &State) {
+  P->HasExpected = true;
+  P->Expected = State;
+}

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "sys/sys_api.h"
+#include "util/file/util_filestate.h"
 #include "util/msg/util_msg.h"
 #include "util/ptr/util_ptr.h"
 #include "util/str/util_str.h"
@@ -50,11 +51,18 @@ class vrk_CUtilDestFile : public vrk_CUtilPtrBase {
   bool Close();
   // Drops the temporary file; the target stays as it was.
   void Abandon();
+  // Close replaces the target only while it is still in State (as the caller
+  // read it); a target another program changed meanwhile stays as that
+  // program left it, and the save fails with one error.
+  void ExpectTarget(const vrk_CUtilFileState &State);
+  // After a successful Close: the new target's state on disk.
+  const vrk_CUtilFileState &GetSavedState() const { return Saved; }
 
  private:
   struct Impl;
   vrk_CUtilStr Path;
   Impl *P;
+  vrk_CUtilFileState Saved;
 };
 
 VRK_API_END

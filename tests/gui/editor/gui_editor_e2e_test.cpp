@@ -501,6 +501,38 @@ TEST_F(E2eDemo, TypedEditsStayThroughAPasteAndTheDeleteQuestionNamesTheirElement
   EXPECT_EQ(Errors(), 0) << Dump();
 }
 
+// A modified file that another program changes is marked, and Ctrl+S asks
+// before it replaces the other version.
+TEST_F(E2eDemo, SavingOverAnotherProgramsChangeAsksFirst) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Crate = Opened(Expanded(Top, "props"), "crate.prop");
+  ASSERT_NE(FrontPage(), nullptr) << Dump();
+  Type("health#0", "45");
+  Press("apply");
+  const std::string Path = Project + "/props/crate.prop";
+  std::string Outside = Dir.ReadFile("demo/props/crate.prop");
+  Outside.replace(Outside.find("health = 40"), 11, "health = 90");
+  Dir.WriteFile("demo/props/crate.prop", Outside);
+  Frame->QueueExtChanged(Path);
+  Frame->FlushExtChanged();
+  EXPECT_EQ(Label(Crate), "crate.prop (changed on disk) *");
+  EXPECT_EQ(Count("gui/stdnode/gui_stdnode_snkfile.changed_on_disk"), 1) << Dump();
+  EXPECT_EQ(Dir.ReadFile("demo/props/crate.prop"), Outside) << "nothing lost yet";
+
+  User.AnswerMsg(wxID_CANCEL);
+  PressSaveAll();
+  ASSERT_EQ(User.GetDlgs().size(), 1u);
+  EXPECT_EQ(User.GetDlgs()[0].Title, "Changed on disk");
+  EXPECT_EQ(Dir.ReadFile("demo/props/crate.prop"), Outside);
+  EXPECT_TRUE(IsTitleMarked());
+  User.AnswerMsg(wxID_YES);
+  PressSaveAll();
+  EXPECT_NE(Dir.ReadFile("demo/props/crate.prop").find("health = 45"), std::string::npos);
+  EXPECT_EQ(Label(Crate), "crate.prop");
+  EXPECT_FALSE(IsTitleMarked());
+}
+
 TEST_F(E2eDemo, LaunchTemplateGetsAnOddPathAsOneArgument) {
   Dir.WriteFile("probe", Probe);
   ::chmod((Dir / "probe").c_str(), 0755);

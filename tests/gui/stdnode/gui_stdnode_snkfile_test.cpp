@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "gui/util/gui_util_snkfile.h"
@@ -209,15 +210,100 @@ TEST_F(StdNodeSnkFile, AnOutsideChangeIsTakenOnlyWhenItDiffersAndNothingIsModifi
   Cmd(32);
   EXPECT_EQ(OnDisk(), BinaryOf(Written(5)));
 
-  // Modified content is never replaced from outside.
+  // Modified content is never replaced from outside: the file is marked as
+  // changed on disk, once, and nothing is asked yet.
   Modify(6);
   Loaded = TopNode()->Chunk.Get();
   Dir.WriteFile("a.snk", Written(7));
-  EXPECT_FALSE(File->DepExtChanged(Path));
+  EXPECT_TRUE(File->DepExtChanged(Path));
+  EXPECT_TRUE(File->DepExtChanged(Path));
   EXPECT_EQ(TopNode()->Chunk.Get(), Loaded);
   EXPECT_EQ(TopNode()->Chunk->FindField("size")->GetIntAt(0), 6);
   EXPECT_TRUE(IsDirty());
+  EXPECT_EQ(FileOwn()->OwnGetDepLabel(TopNode(), false, true), vrk_CUtilStr("a.snk label_changed_on_disk *"));
+  EXPECT_EQ(Env.Msgs.CountCode("gui/stdnode/gui_stdnode_snkfile.changed_on_disk"), 1);
   EXPECT_TRUE(User.GetDlgs().empty());
+}
+
+// A save over a version another program wrote asks first: replace it, keep
+// it (reading it again, after a second question that the changes here go),
+// or do nothing now. A change made while the save writes is caught too.
+TEST_F(StdNodeSnkFile, ASaveOverAnotherProgramsVersionAsksFirst) {
+  struct Case {
+    const char *Name;
+    std::vector<int> Answers;
+    bool Saved;
+    int OnDiskSize;  // the size the file holds after
+    int InMemorySize;
+    bool Modified;
+  } Cases[] = {
+      {"replace it", {wxID_YES}, true, 6, 6, false},
+      {"keep the disk's version", {wxID_NO, wxID_OK}, true, 7, 7, false},
+      {"keep, then think again", {wxID_NO, wxID_CANCEL}, false, 7, 6, true},
+      {"cancel", {wxID_CANCEL}, false, 7, 6, true},
+  };
+  int Idx = 0;
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    std::string Name = "s" + std::to_string(Idx++) + ".snk";
+    Open(Name, Written(3));
+    Cmd(33);
+    Modify(6);
+    WriteOnDisk(Written(7));
+    for (int A : C.Answers) User.AnswerMsg(A);
+    std::size_t Asked = User.GetDlgs().size();
+    EXPECT_EQ(File->DepSaveDirty(), C.Saved);
+    ASSERT_EQ(User.GetDlgs().size(), Asked + C.Answers.size());
+    EXPECT_EQ(User.GetDlgs()[Asked].Title, "dlg_changedondisk_title");
+    EXPECT_EQ(User.GetDlgs()[Asked].Style, wxYES_NO | wxCANCEL);
+    EXPECT_EQ(OnDisk(), Written(C.OnDiskSize));
+    ASSERT_TRUE(TopNode()->Chunk);
+    EXPECT_EQ(TopNode()->Chunk->FindField("size")->GetIntAt(0), C.InMemorySize);
+    EXPECT_EQ(IsDirty(), C.Modified);
+  }
+  // Saved once, a later save asks nothing: memory and disk agree.
+  Open("t.snk", Written(3));
+  Cmd(33);
+  Modify(4);
+  EXPECT_TRUE(File->DepSaveDirty());
+  Modify(5);
+  std::size_t Asked = User.GetDlgs().size();
+  EXPECT_TRUE(File->DepSaveDirty());
+  EXPECT_EQ(User.GetDlgs().size(), Asked);
+  EXPECT_EQ(OnDisk(), Written(5));
+}
+
+// Another program writes the file while the save is writing its own: the
+// check right before the rename keeps the other version and fails the save.
+class WritesDuringSaveIo : public vrk_CUtilFileIo {
+ public:
+  WritesDuringSaveIo(std::string Path, std::string Content) : Path(std::move(Path)), Content(std::move(Content)) {}
+  int Fsync(int Fd) override {
+    if (!Done) {
+      Done = true;
+      std::ofstream(Path, std::ios::binary | std::ios::trunc) << Content;
+    }
+    return vrk_CUtilFileIo::Fsync(Fd);
+  }
+
+ private:
+  std::string Path, Content;
+  bool Done = false;
+};
+
+TEST_F(StdNodeSnkFile, AChangeMadeDuringTheSaveIsCaughtBeforeTheRename) {
+  Open("a.snk", Written(3));
+  Cmd(33);
+  Modify(6);
+  WritesDuringSaveIo During(Path, Written(9));
+  {
+    vrk_CUtilFileIoScope Scope(&During);
+    EXPECT_FALSE(File->DepSaveDirty());
+  }
+  EXPECT_EQ(OnDisk(), Written(9));
+  EXPECT_EQ(Env.Msgs.CountCode("util/file/util_destfile.changed_meanwhile"), 1) << Env.Msgs.Dump();
+  EXPECT_TRUE(IsDirty());
+  EXPECT_EQ(Dir.List(), std::vector<std::string>{"a.snk"}) << "no temporary file left";
 }
 
 TEST_F(StdNodeSnkFile, ClosingAModifiedFileAsksAndDoesWhatTheAnswerSays) {
