@@ -9,8 +9,10 @@
 #include "gui/interf/gui_interf_node.h"
 #include "gui/stdilk/gui_stdilk_module.h"
 #include "gui/util/gui_util_decor.h"
+#include "gui/util/gui_util_stddlg.h"
 #include "util/file/util_cachedfile.h"
 #include "util/file/util_destfile.h"
+#include "util/file/util_filestate.h"
 #include "util/file/util_filesystem.h"
 #include "util/msg/util_msg.h"
 #include "util/snk/util_snkextract.h"
@@ -67,7 +69,8 @@ vrk_CGuiStdIlkTextEditor::vrk_CGuiStdIlkTextEditor(vrk_CGuiInterfEnv *Env, wxBoo
 vrk_CGuiStdIlkTextEditor::~vrk_CGuiStdIlkTextEditor() { EyeNotifDisconnect(); }
 
 vrk_CUtilStr vrk_CGuiStdIlkTextEditor::CalcLabel() {
-  return vrk_CGuiUtilDecor::CalcPathName(EnvRef.Get(), Path, false);
+  vrk_CUtilStr Label = vrk_CGuiUtilDecor::CalcPathName(EnvRef.Get(), Path, false);
+  return ChangedOnDisk ? Label + " " + vrk_CGuiUtilStdDlg::ChangedOnDiskMark(EnvRef.Get()) : Label;
 }
 
 void vrk_CGuiStdIlkTextEditor::GetAskTexts(vrk_CUtilStr &Title, vrk_CUtilStr &Msg) {
@@ -89,6 +92,8 @@ void vrk_CGuiStdIlkTextEditor::Load() {
                                              vrk_CUtilCachedFile(Handler, Path, "", Path, 0, MaxFileSize));
   wxString Content;
   Loaded = false;
+  ChangedOnDisk = false;
+  DiskState = File->GetState();
   if (File->IsOpen()) {
     Content = wxString::FromUTF8(File->GetData(), File->GetSize());
     bool IsText =
@@ -113,8 +118,25 @@ void vrk_CGuiStdIlkTextEditor::Load() {
 bool vrk_CGuiStdIlkTextEditor::Save() {
   // What was never read is never written.
   if (!Loaded) return true;
+  // Another program's version is never replaced without the person's word.
+  vrk_CUtilFileState Expect = DiskState;
+  if (DiskState.Exists) {
+    vrk_CUtilFileState Now = vrk_CUtilFileState::OfPath(Path);
+    if (Now != DiskState) {
+      int Answer = vrk_CGuiUtilStdDlg::AskChangedOnDisk(this, EnvRef.Get(), Path);
+      if (Answer == wxID_CANCEL) return false;
+      if (Answer == wxID_NO) {
+        // The edits go only after a second question that says so.
+        if (!vrk_CGuiUtilStdDlg::AskDropChanges(this, EnvRef.Get(), Path)) return false;
+        Load();
+        return true;
+      }
+      Expect = Now;
+    }
+  }
   vrk_CUtilMsgHandler *Handler = GetMsgHandler();
   vrk_CUtilPtr<vrk_CUtilDestFile> File(new (Src, __LINE__) vrk_CUtilDestFile(Handler, Path, "", Path, true, -1));
+  if (DiskState.Exists) File->ExpectTarget(Expect);
   vrk_CUtilStr Content = vrk_GuiInterfEngStrOfWxStr(Text->GetValue());
   bool Written = File->Write(Content.Std()) && File->Close();
   if (!Written) {
@@ -122,7 +144,10 @@ bool vrk_CGuiStdIlkTextEditor::Save() {
     File->Abandon();
     return false;
   }
+  DiskState = File->GetSavedState();
+  ChangedOnDisk = false;
   SetDirty(false);
+  UpdateLabel();
   return true;
 }
 
@@ -133,6 +158,8 @@ void vrk_CGuiStdIlkTextEditor::DepSetPath(const vrk_CUtilStr &NewPath) {
   bool KeepEdits = Opened && DepIsDirty();
   Opened = true;
   if (KeepEdits) {
+    // Moved by a rename, the file is still the one read.
+    if (vrk_CUtilFileState Now = vrk_CUtilFileState::OfPath(Path); Now.IsMovedFrom(DiskState)) DiskState = Now;
     UpdateLabel();
     return;
   }
@@ -157,9 +184,20 @@ bool vrk_CGuiStdIlkTextEditor::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
 }
 
 bool vrk_CGuiStdIlkTextEditor::DepExtChanged(const vrk_CUtilStr &ChangedPath) {
-  // Edits are never replaced from outside, and a file that went leaves its
-  // text in place.
-  if (ChangedPath != Path || DepIsDirty()) return false;
+  if (ChangedPath != Path) return false;
+  if (DepIsDirty()) {
+    // Edits are never replaced from outside: the page says the file changed
+    // on disk, and the save asks.
+    if (ChangedOnDisk || vrk_CUtilFileState::OfPath(Path) == DiskState) return true;
+    ChangedOnDisk = true;
+    vrk_UtilMsgReport(GetMsgHandler(), vrk_CUtilMsg::KindWarning, "gui/stdilk/gui_stdilk_texteditor.changed_on_disk",
+                      "\"[1]\" changed on disk while it has unsaved changes here; saving asks before it replaces "
+                      "the other version.",
+                      Path, {Path});
+    UpdateLabel();
+    return true;
+  }
+  // A file that went leaves its text in place.
   if (!vrk_CUtilFilesystem::IsFileExisting(nullptr, "", Path)) return false;
   Load();
   return true;

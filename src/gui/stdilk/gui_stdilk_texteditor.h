@@ -5,6 +5,7 @@
 
 #include "gui/interf/gui_interf_ilk.h"
 #include "gui/stdilk/gui_stdilk_page.h"
+#include "util/file/util_filestate.h"
 
 class wxKeyEvent;
 class wxTextCtrl;
@@ -61,5 +62,9 @@ class vrk_CGuiStdIlkTextEditor final : public vrk_CGuiStdIlkPage {
   vrk_CUtilStr Path;
   bool Loaded = false;
   bool Opened = false;
+  // The file as last read or saved, and whether another program changed it
+  // since while the page has unsaved edits.
+  vrk_CUtilFileState DiskState;
+  bool ChangedOnDisk = false;
   bool Loading = false;
 };

@@ -76,6 +76,12 @@ void vrk_CGuiStdNodeEditFile::DepSetPath(const vrk_CUtilStr &Path) {
   if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepSetPath(Path);
 }
 
+bool vrk_CGuiStdNodeEditFile::DepExtChanged(const vrk_CUtilStr &ChangedPath) {
+  // The editor reads a clean file again, and marks one with edits.
+  vrk_CGuiInterfDep *Ed = Editor.Get();
+  return Ed != nullptr && Ed->DepExtChanged(ChangedPath);
+}
+
 bool vrk_CGuiStdNodeEditFile::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
   if (!SelectIfOwnFile(CtxInfo)) return false;
   OpenFile(CtxInfo);

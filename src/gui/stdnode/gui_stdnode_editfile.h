@@ -19,6 +19,8 @@ class vrk_CGuiStdNodeEditFile : public vrk_CGuiStdNodeFile, public vrk_CGuiInter
   bool DepUpdateCurrent() override;
   void DepSetPath(const vrk_CUtilStr &Path) override;
   bool DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) override;
+  // Handed to the open editor; false without one.
+  bool DepExtChanged(const vrk_CUtilStr &ChangedPath) override;
   void DepCtxMenu(const wxPoint &Pos) override;
   void DepMenuCmd(int CmdId) override;
   void DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) override;

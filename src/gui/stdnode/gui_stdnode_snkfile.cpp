@@ -135,7 +135,9 @@ bool vrk_CGuiStdNodeSnkFile::Save() {
   if (DiskState.Exists) {
     vrk_CUtilFileState Now = vrk_CUtilFileState::OfPath(Path);
     if (Now != DiskState) {
-      int Answer = AskChangedOnDisk();
+      vrk_CGuiInterfTree *Tree = TreeRef.Get();
+      int Answer =
+          vrk_CGuiUtilStdDlg::AskChangedOnDisk(Tree != nullptr ? Tree->TreeGetWindow() : nullptr, EnvRef.Get(), Path);
       if (Answer == wxID_CANCEL) return false;
       if (Answer == wxID_NO) return KeepDiskVersion();
       // Replaces the version the person was asked about, not a later one.
@@ -165,34 +167,10 @@ bool vrk_CGuiStdNodeSnkFile::Save() {
   return true;
 }
 
-int vrk_CGuiStdNodeSnkFile::AskChangedOnDisk() {
-  vrk_CGuiInterfEnv *Env = EnvRef.Get();
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  auto Text = [&](const char *Default, const char *Key) {
-    return Env != nullptr ? Env->EnvGetText(Default, Key) : vrk_CUtilStr(Default);
-  };
-  vrk_CUtilStrBuf DlgText(
-      Text("[path] was changed by another program since it was read. Replace it with your "
-           "version (Yes), keep the version on disk (No), or do nothing now (Cancel)?",
-           "dlg_changedondisk_text"));
-  DlgText.Replace("[path]", vrk_CGuiUtilDecor::CalcShown(Path));
-  return vrk_CGuiUtilStdDlg::DoMsgDlg(Tree != nullptr ? Tree->TreeGetWindow() : nullptr,
-                                      Text("Changed on disk", "dlg_changedondisk_title"), DlgText.GetStr(),
-                                      wxYES_NO | wxCANCEL);
-}
-
 bool vrk_CGuiStdNodeSnkFile::KeepDiskVersion() {
-  vrk_CGuiInterfEnv *Env = EnvRef.Get();
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  auto Text = [&](const char *Default, const char *Key) {
-    return Env != nullptr ? Env->EnvGetText(Default, Key) : vrk_CUtilStr(Default);
-  };
   // The person's changes go only after a second question that says so.
-  vrk_CUtilStrBuf DlgText(Text("Drop your changes to [path] and read the version on disk?", "dlg_dropchanges_text"));
-  DlgText.Replace("[path]", vrk_CGuiUtilDecor::CalcShown(Path));
-  if (vrk_CGuiUtilStdDlg::DoMsgDlg(Tree != nullptr ? Tree->TreeGetWindow() : nullptr,
-                                   Text("Changed on disk", "dlg_changedondisk_title"), DlgText.GetStr(),
-                                   wxOK | wxCANCEL) != wxID_OK)
+  if (!vrk_CGuiUtilStdDlg::AskDropChanges(Tree != nullptr ? Tree->TreeGetWindow() : nullptr, EnvRef.Get(), Path))
     return false;
   Dirty = false;
   DepResetDirty();
@@ -280,12 +258,7 @@ void vrk_CGuiStdNodeSnkFile::DepSetPath(const vrk_CUtilStr &NewPath) {
   Path = NewPath;
   // Moved by a rename (the folder's), the file is the one read: same inode,
   // size and content times, only the change time moved.
-  if (DiskState.Exists) {
-    vrk_CUtilFileState Now = vrk_CUtilFileState::OfPath(Path);
-    if (Now.Dev == DiskState.Dev && Now.Ino == DiskState.Ino && Now.Size == DiskState.Size &&
-        Now.MTimeNs == DiskState.MTimeNs)
-      DiskState = Now;
-  }
+  if (vrk_CUtilFileState Now = vrk_CUtilFileState::OfPath(Path); Now.IsMovedFrom(DiskState)) DiskState = Now;
   if (RootNode) RootNode->DepRefresh();
 }
 

@@ -52,9 +52,6 @@ class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfO
   void Load();
   bool Save();
   bool CloseFile();
-  // The question before a save over a version another program wrote:
-  // wxID_YES replaces it, wxID_NO keeps it, wxID_CANCEL does nothing.
-  int AskChangedOnDisk();
   // Keeps the version on disk after a second question: reads it again,
   // dropping the changes here. True when memory and disk agree after.
   bool KeepDiskVersion();

@@ -9,6 +9,7 @@ class wxWindow;
 VRK_API_BEGIN
 
 class vrk_CUtilStr;
+class vrk_CGuiInterfEnv;
 
 class vrk_CGuiUtilStdDlg {
  public:
@@ -18,6 +19,18 @@ class vrk_CGuiUtilStdDlg {
   // Shows Text with the toolkit's button Style (wxOK | wxCANCEL, say) and
   // answers the button pressed as wxID_OK, wxID_CANCEL, wxID_YES or wxID_NO.
   static int DoMsgDlg(wxWindow *Win, const vrk_CUtilStr &Title, const vrk_CUtilStr &Text, long Style);
+
+  // Before a save over a file that another program changed since it was
+  // read: wxID_YES replaces that version, wxID_NO keeps it, wxID_CANCEL does
+  // nothing now (texts "dlg_changedondisk_title", "dlg_changedondisk_text"
+  // with [path]). Env may be null.
+  static int AskChangedOnDisk(wxWindow *Win, vrk_CGuiInterfEnv *Env, const vrk_CUtilStr &Path);
+  // The second question before the changes here are dropped for the version
+  // on disk ("dlg_dropchanges_text"); true on OK.
+  static bool AskDropChanges(wxWindow *Win, vrk_CGuiInterfEnv *Env, const vrk_CUtilStr &Path);
+  // The text an item's label adds for a file that changed on disk while it
+  // has unsaved changes ("label_changed_on_disk").
+  static vrk_CUtilStr ChangedOnDiskMark(vrk_CGuiInterfEnv *Env);
 };
 
 VRK_API_END

@@ -31,3 +31,8 @@ bool vrk_CUtilFileState::operator==(const vrk_CUtilFileState &Other) const {
   return Dev == Other.Dev && Ino == Other.Ino && Size == Other.Size && MTimeNs == Other.MTimeNs &&
          CTimeNs == Other.CTimeNs;
 }
+
+bool vrk_CUtilFileState::IsMovedFrom(const vrk_CUtilFileState &Other) const {
+  return Exists && Other.Exists && Dev == Other.Dev && Ino == Other.Ino && Size == Other.Size &&
+         MTimeNs == Other.MTimeNs;
+}

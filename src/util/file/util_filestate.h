@@ -31,6 +31,9 @@ struct vrk_CUtilFileState {
   // another (a save by rename) differs by its inode.
   bool operator==(const vrk_CUtilFileState &Other) const;
   bool operator!=(const vrk_CUtilFileState &Other) const { return !(*this == Other); }
+  // The same file with the same content, its change time aside: what a
+  // rename (which moves only the change time) leaves.
+  bool IsMovedFrom(const vrk_CUtilFileState &Other) const;
 };
 
 VRK_API_END

@@ -533,6 +533,39 @@ TEST_F(E2eDemo, SavingOverAnotherProgramsChangeAsksFirst) {
   EXPECT_FALSE(IsTitleMarked());
 }
 
+// A text file open in the text editor: changed outside while clean, it is
+// read again; changed while edited, the page is marked and nothing is lost.
+TEST_F(E2eDemo, AnOpenTextFileFollowsOutsideChangesWhileCleanAndIsMarkedWhileEdited) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  ASSERT_TRUE(Opened(Expanded(Top, "scripts"), "readme.txt").IsOk());
+  auto *Text = dynamic_cast<wxTextCtrl *>(FrontPage() != nullptr ? FrontPage()->FindWindow("text") : nullptr);
+  if (Text == nullptr && FrontPage() != nullptr) {
+    // The page's one multi-line control, whatever its name.
+    for (wxWindow *W : FrontPage()->GetChildren())
+      if (auto *T = dynamic_cast<wxTextCtrl *>(W)) Text = T;
+  }
+  ASSERT_NE(Text, nullptr) << Dump();
+  const std::string Path = Project + "/scripts/readme.txt";
+  Dir.WriteFile("demo/scripts/readme.txt", "rewritten by another program\n");
+  Frame->QueueExtChanged(Path);
+  Frame->FlushExtChanged();
+  EXPECT_EQ(Text->GetValue().utf8_string(), "rewritten by another program\n");
+
+  Text->SetValue("my notes\n");
+  Dir.WriteFile("demo/scripts/readme.txt", "and again\n");
+  Frame->QueueExtChanged(Path);
+  Frame->FlushExtChanged();
+  EXPECT_EQ(Text->GetValue().utf8_string(), "my notes\n");
+  wxBookCtrlBase *Book = Frame->GetEditorBook();
+  EXPECT_EQ(Book->GetPageText(Book->GetSelection()).utf8_string(), "readme.txt (changed on disk) *");
+  EXPECT_EQ(Dir.ReadFile("demo/scripts/readme.txt"), "and again\n");
+  User.AnswerMsg(wxID_YES);
+  PressSaveAll();
+  EXPECT_EQ(Dir.ReadFile("demo/scripts/readme.txt"), "my notes\n");
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
 TEST_F(E2eDemo, LaunchTemplateGetsAnOddPathAsOneArgument) {
   Dir.WriteFile("probe", Probe);
   ::chmod((Dir / "probe").c_str(), 0755);

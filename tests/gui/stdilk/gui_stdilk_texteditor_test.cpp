@@ -66,10 +66,13 @@ TEST_F(StdIlkTextEditor, EditsAreMarkedOnTheNodeAndCtrlSWritesThem) {
 TEST_F(StdIlkTextEditor, TheSaveWalkWritesOnlyUnsavedEditsAndAFailedSaveKeepsThem) {
   wxTextCtrl *Text = OpenNode(Path);
   ASSERT_NE(Text, nullptr);
-  // Clean: the file on the disk is not touched, whatever it holds now.
+  // Clean: the file on the disk is not touched, whatever it holds now; told
+  // of the change, the editor reads it again.
   Dir.WriteFile("a.txt", "outside");
   EXPECT_TRUE(Node->DepSaveDirty());
   EXPECT_EQ(Dir.ReadFile("a.txt"), "outside");
+  EXPECT_TRUE(Node->DepExtChanged(Path));
+  EXPECT_EQ(Value(Text), "outside");
 
   Type(Text, "mine");
   vrk_CUtilFileIoFaulty Faulty;
@@ -199,19 +202,34 @@ TEST_F(StdIlkTextEditor, ARenameKeepsUnsavedEditsAndOutsideChangesReachOnlyAClea
   EXPECT_EQ(Value(Text), "from outside\n");
   EXPECT_FALSE(Ed->DepExtChanged(Dir / "other.txt"));
 
+  // With edits, an outside change is marked, never read over the edits.
   Type(Text, "mine\n");
   Dir.WriteFile("a.txt", "again from outside\n");
-  EXPECT_FALSE(Ed->DepExtChanged(Path));
+  EXPECT_TRUE(Ed->DepExtChanged(Path));
   EXPECT_EQ(Value(Text), "mine\n");
+  EXPECT_EQ(PageText(0), "a.txt label_changed_on_disk *");
+  EXPECT_EQ(Env.Msgs.CountCode("gui/stdilk/gui_stdilk_texteditor.changed_on_disk"), 1);
 
-  // The file is renamed on the disk and the node hands its editor the new name.
+  // The file is renamed on the disk and the node hands its editor the new
+  // name; the save asks before it replaces the other program's version.
   std::rename(Path.c_str(), (Dir / "b.txt").c_str());
   Node->DepSetPath(Dir / "b.txt");
   EXPECT_EQ(Value(Text), "mine\n");
-  EXPECT_EQ(PageText(0), "b.txt *");
+  EXPECT_EQ(PageText(0), "b.txt label_changed_on_disk *");
+  User.AnswerMsg(wxID_YES);
   EXPECT_TRUE(Node->DepSaveDirty());
+  EXPECT_EQ(User.GetDlgs().back().Title, "dlg_changedondisk_title");
   EXPECT_EQ(Dir.ReadFile("b.txt"), "mine\n");
+  EXPECT_EQ(PageText(0), "b.txt");
   EXPECT_EQ(Dir.List(), std::vector<std::string>{"b.txt"});
+  // Renamed again by the folder with new edits: the file is the one saved, nothing to ask.
+  Type(Text, "more\n");
+  std::rename((Dir / "b.txt").c_str(), (Dir / "c.txt").c_str());
+  Node->DepSetPath(Dir / "c.txt");
+  std::size_t Asked = User.GetDlgs().size();
+  EXPECT_TRUE(Node->DepSaveDirty());
+  EXPECT_EQ(User.GetDlgs().size(), Asked);
+  EXPECT_EQ(Dir.ReadFile("c.txt"), "more\n");
 }
 
 }  // namespace
