@@ -236,7 +236,12 @@ bool vrk_CGuiStdNodeDir::DepExtChanged(const vrk_CUtilStr &ChangedPath) {
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
   if (Tree == nullptr || !ItemId.IsOk() || !Tree->TreeIsExpanded(ItemId)) return false;
   vrk_CUtilStr PathDir = Fs::GetWithoutDelim(Fs::GetDir(ChangedPath));
-  if (ChangedPath == Path || PathDir == Path) Refresh();
+  if (ChangedPath == Path) {
+    Refresh();
+  } else if (PathDir == Path) {
+    // One entry changed: that entry is looked at, not the whole folder.
+    RefreshEntry(Fs::GetName(ChangedPath));
+  }
   vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, true,
                             [&ChangedPath](vrk_CGuiInterfNode *N) { return N->DepExtChanged(ChangedPath); });
   return true;
@@ -298,6 +303,31 @@ void vrk_CGuiStdNodeDir::Refresh() {
     OldNameSet.DeleteAt(Name);
     if (!RemoveChildByName(Name)) break;
   }
+}
+
+void vrk_CGuiStdNodeDir::RefreshEntry(const vrk_CUtilStr &Name) {
+  vrk_CUtilStr EntryPath = Fs::GetCombinedPath(Path, Name);
+  struct stat St;
+  // A link may dangle or loop, which only the enumeration tells: the folder
+  // is read as a whole then.
+  if (vrk_UtilFileIoGet()->Lstat(EntryPath.GetCStr(), &St) == 0 && S_ISLNK(St.st_mode)) {
+    Refresh();
+    return;
+  }
+  vrk_CUtilWildcard Pattern;
+  Pattern.Define(GetMsgHandler(), Cfg->GetFilePatInfo(), Cfg->GetFilePat());
+  int Kind = Pattern.IsMatchingName(Name) ? Fs::GetEntryKind(nullptr, "", EntryPath) : Fs::EntryNone;
+  int Idx = FindChildByName(Name);
+  if (Idx >= 0) {
+    // A folder that became a file (or the other way) is a new child.
+    bool WasDir = false;
+    if (vrk_CGuiInterfTree *Tree = TreeRef.Get())
+      WasDir = dynamic_cast<vrk_CGuiStdNodeDir *>(
+                   vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx))) != nullptr;
+    if (Kind != Fs::EntryNone && (Kind == Fs::EntryDir) == WasDir) return;
+    if (!RemoveChildByName(Name)) return;
+  }
+  if (Kind != Fs::EntryNone && FindChildByName(Name) < 0) CreateChild(FindInsertIdx(Name), Name, Kind);
 }
 
 int vrk_CGuiStdNodeDir::FindInsertIdx(const vrk_CUtilStr &Name) const {

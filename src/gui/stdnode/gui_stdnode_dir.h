@@ -117,6 +117,8 @@ class vrk_CGuiStdNodeDir : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
 
   // Brings the child items in line with the directory on disk.
   void Refresh();
+  // The same for the one entry Name: its item made, removed or kept.
+  void RefreshEntry(const vrk_CUtilStr &Name);
   int FindInsertIdx(const vrk_CUtilStr &Name) const;
   void CreateChild(int Idx, const vrk_CUtilStr &Name);
   // The same for an entry whose kind (vrk_CUtilFilesystem::EntryDir or

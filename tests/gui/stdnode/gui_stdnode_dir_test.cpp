@@ -153,7 +153,9 @@ TEST_F(StdNodeDir, AMalformedPatternIsReportedOnceAndShowsNothing) {
   EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1) << Env.Msgs.Dump();
 }
 
-TEST_F(StdNodeDir, ExtChangedRefreshesOnlyTheDirectParentOfAnExpandedPath) {
+// A changed entry is looked at alone, in its expanded folder: the folder is
+// not read again; the folder itself changed is read again.
+TEST_F(StdNodeDir, ExtChangedLooksAtTheOneEntryInItsExpandedFolder) {
   Dir.MakeDir("a/b");
   Dir.WriteFile("a/b/f.txt", "");
   Open();
@@ -172,8 +174,21 @@ TEST_F(StdNodeDir, ExtChangedRefreshesOnlyTheDirectParentOfAnExpandedPath) {
   Dir.WriteFile("a/b/g.txt", "");
   Env.Msgs.Reports.clear();
   EXPECT_TRUE(Top->DepExtChanged(Dir / "a/b/g.txt"));
-  EXPECT_EQ(Refreshed(), std::vector<std::string>{Dir / "a/b"});
+  EXPECT_TRUE(Refreshed().empty());
   EXPECT_EQ(ChildLabels(B), (std::vector<std::string>{"f.txt", "g.txt"}));
+  vrk_CGuiInterfNode *F = NodeOf(Child(B, "f.txt"));
+  std::filesystem::remove(Dir / "a/b/g.txt");
+  EXPECT_TRUE(Top->DepExtChanged(Dir / "a/b/g.txt"));
+  EXPECT_EQ(ChildLabels(B), std::vector<std::string>{"f.txt"});
+  EXPECT_EQ(NodeOf(Child(B, "f.txt")), F) << "the other entries keep their nodes";
+  // A file that became a folder is a new child, a folder.
+  std::filesystem::remove(Dir / "a/b/f.txt");
+  Dir.MakeDir("a/b/f.txt");
+  EXPECT_TRUE(Top->DepExtChanged(Dir / "a/b/f.txt"));
+  EXPECT_TRUE(Ctrl->ItemHasChildren(Child(B, "f.txt")));
+  EXPECT_TRUE(Refreshed().empty());
+  EXPECT_TRUE(Top->DepExtChanged(Dir / "a/b"));
+  EXPECT_EQ(Refreshed(), std::vector<std::string>{Dir / "a/b"});
   // Another folder that merely begins like this one passes the test, reads nothing.
   Env.Msgs.Reports.clear();
   EXPECT_TRUE(Top->DepExtChanged(Dir.Get() + "x/f.txt"));
