@@ -43,7 +43,9 @@ vrk_CTestEnv::vrk_CTestEnv() : Suppl(new ("tests/support/support_env", __LINE__)
 
 vrk_CTestEnv::~vrk_CTestEnv() = default;
 
-void vrk_CTestEnv::LoadConfig(const std::string &Text, const std::string &Path) { Config = vrk_TestReadChunk(Text, Path); }
+void vrk_CTestEnv::LoadConfig(const std::string &Text, const std::string &Path) {
+  Config = vrk_TestReadChunk(Text, Path);
+}
 
 vrk_CUtilMsgHandler *vrk_CTestEnv::EnvGetMsgHandler() { return HandlerGone ? nullptr : &Msgs; }
 
@@ -54,7 +56,8 @@ vrk_CUtilStr vrk_CTestEnv::EnvGetText(const vrk_CUtilStr & /*Default*/, const vr
   return It != Texts.end() ? vrk_CUtilStr(It->second) : Key;
 }
 
-vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CTestEnv::EnvGetExternChunk(const vrk_CUtilStr & /*Info*/, const vrk_CUtilStr &Name) {
+vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CTestEnv::EnvGetExternChunk(const vrk_CUtilStr & /*Info*/,
+                                                                const vrk_CUtilStr &Name) {
   if (!Config || Name.IsEmpty()) return nullptr;
   const vrk_CUtilSnkField *Field = Config->FindField(Name.View());
   return Field != nullptr ? vrk_CUtilPtr<vrk_CUtilSnkChunk>(Field->GetChunkAt(0)) : nullptr;
@@ -142,3 +145,5 @@ std::string vrk_TestWriteChunk(const vrk_CUtilSnkChunk *Chunk) {
   EXPECT_TRUE(H.Reports.empty()) << H.Dump();
   return Out;
 }
+
+void vrk_CTestEnv::EnvWatchDir(const vrk_CUtilStr &Path) { WatchedDirs.insert(Path.Std()); }

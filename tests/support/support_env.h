@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,9 @@ class vrk_CTestEnv : public vrk_CGuiInterfEnv {
                       const vrk_CUtilTextStreamPos &Pos) override;
   void EnvShowCfg(const vrk_CUtilStr &CtxInfo) override;
   void EnvCollectTargets(vrk_CUtilArray<vrk_CUtilStr> &TargetArray, const vrk_CUtilStr &SourcePath) override;
+  // Notes the folders shown, once each.
+  void EnvWatchDir(const vrk_CUtilStr &Path) override;
+  std::set<std::string> WatchedDirs;
   void EnvMakeTargets(vrk_CUtilArray<vrk_CUtilStr> &TargetArray) override;
   void EnvUpdateTarget(const vrk_CUtilStr &TargetPath) override;
   void EnvGetTargetPath(vrk_CUtilStr &Path, const vrk_CUtilStr &Target) override;

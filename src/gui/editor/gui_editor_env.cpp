@@ -184,6 +184,10 @@ void vrk_CGuiEditorEnv::EnvLaunchTempl(const vrk_CUtilStr &TemplInfo, const vrk_
   vrk_CUtilLaunchWork::Spawn(&Log, TemplInfo, Argv, &LastLaunchPid);
 }
 
+void vrk_CGuiEditorEnv::EnvWatchDir(const vrk_CUtilStr &Path) {
+  if (OnWatchDir) OnWatchDir(Path);
+}
+
 void vrk_CGuiEditorEnv::EnvShowCfg(const vrk_CUtilStr &CtxInfo) {
   Report(&Log, vrk_CUtilMsg::KindProgress, "gui/editor/gui_editor_env.show_cfg", "Configured at [1].", CtxInfo,
          {CtxInfo});

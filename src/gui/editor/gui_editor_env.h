@@ -62,6 +62,8 @@ class vrk_CGuiEditorEnv : public vrk_CGuiInterfEnv {
   void SetEditorBook(wxBookCtrlBase *Book);
   // Called with the log index of the entry EnvShowCfg adds.
   void SetOnShowCfg(std::function<void(int)> Func) { OnShowCfg = std::move(Func); }
+  // Where EnvWatchDir goes (the frame's watcher); null: nowhere.
+  void SetOnWatchDir(std::function<void(const vrk_CUtilStr &)> Func) { OnWatchDir = std::move(Func); }
 
   // The file of a target; false (with Rule and Source empty) for a target
   // that names no rule.
@@ -95,6 +97,7 @@ class vrk_CGuiEditorEnv : public vrk_CGuiInterfEnv {
   void EnvClipboardAdd(vrk_CUtilSnkChunk *Chunk) override;
   void EnvClipboardGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Array) override;
   wxBookCtrlBase *EnvGetEditorBook() override;
+  void EnvWatchDir(const vrk_CUtilStr &Path) override;
 
  private:
   // Path relative to the project folder, or false when it lies outside.
@@ -109,5 +112,6 @@ class vrk_CGuiEditorEnv : public vrk_CGuiInterfEnv {
   vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Clipboard;
   wxWeakRef<wxBookCtrlBase> Book;
   std::function<void(int)> OnShowCfg;
+  std::function<void(const vrk_CUtilStr &)> OnWatchDir;
   int LastLaunchPid = 0;
 };

@@ -71,6 +71,7 @@ vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *Env) : wxFrame(nullp
   Env->SetEditorBook(Book);
   Env->GetLog().SetListener([this](int) { MsgPane->SyncWithLog(); });
   Env->SetOnShowCfg([this](int LogIdx) { OnShowCfg(LogIdx); });
+  Env->SetOnWatchDir([this](const vrk_CUtilStr &Dir) { WatchDir(Dir); });
   Env->GetGame().SetOnHand([this](const vrk_CUtilStr &ResName) { GamePanel->ShowRes(ResName); });
   UpdateTitle();
 }
@@ -79,6 +80,7 @@ vrk_CGuiEditorFrame::~vrk_CGuiEditorFrame() {
   Watcher.reset();
   Env->GetLog().SetListener(nullptr);
   Env->SetOnShowCfg(nullptr);
+  Env->SetOnWatchDir(nullptr);
   Env->GetGame().SetOnHand(nullptr);
   Env->SetEditorBook(nullptr);
   // Editors first, while the nodes that own them are there; then the nodes,
@@ -125,15 +127,32 @@ bool vrk_CGuiEditorFrame::StartWatching() {
   if (Watcher) return true;
   Watcher = std::make_unique<wxFileSystemWatcher>();
   Watcher->SetOwner(this);
-  wxLogNull NoLog;
-  wxFileName Dir = wxFileName::DirName(WxStr(Env->GetProjectDir()));
-  if (Watcher->AddTree(Dir, wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME | wxFSW_EVENT_MODIFY))
+  // The folders that are shown, each when it is: watching a whole large
+  // project at start costs a second before the window answers.
+  if (WatchDir(Env->GetProjectDir())) {
+    for (const std::string &Dir : WantWatched) WatchDir(vrk_CUtilStr(Dir));
     return true;
+  }
   vrk_UtilMsgReport(Env->EnvGetMsgHandler(), vrk_CUtilMsg::KindWarning, "gui/editor/gui_editor_frame.no_watch",
                     "Changes made outside the editor in \"[1]\" are not seen: the system refuses to watch it.", "",
                     {Env->GetProjectDir()});
   Watcher.reset();
   return false;
+}
+
+bool vrk_CGuiEditorFrame::WatchDir(const vrk_CUtilStr &Dir) {
+  if (Watched.count(Dir.Std()) != 0) return true;
+  // Shown before the watcher runs (the main loop starts it): watched then.
+  if (!Watcher) {
+    WantWatched.insert(Dir.Std());
+    return true;
+  }
+  wxLogNull NoLog;
+  if (!Watcher->Add(wxFileName::DirName(WxStr(Dir)),
+                    wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME | wxFSW_EVENT_MODIFY))
+    return false;
+  Watched.insert(Dir.Std());
+  return true;
 }
 
 std::vector<vrk_CUtilPtr<vrk_CGuiInterfNode>> vrk_CGuiEditorFrame::GetRootNodes() {
@@ -299,12 +318,8 @@ void vrk_CGuiEditorFrame::OnFsEvent(wxFileSystemWatcherEvent &Event) {
   wxString Path = Event.GetPath().GetFullPath();
   QueueExtChanged(EngPath(Path));
   if (Kind & wxFSW_EVENT_RENAME) QueueExtChanged(EngPath(Event.GetNewPath().GetFullPath()));
-  // A folder made inside is watched too.
-  if ((Kind & wxFSW_EVENT_CREATE) && Watcher && wxFileName::DirExists(Path)) {
-    wxLogNull NoLog;
-    Watcher->AddTree(wxFileName::DirName(Path),
-                     wxFSW_EVENT_CREATE | wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME | wxFSW_EVENT_MODIFY);
-  }
+  // A folder that went is watched again if it comes back and is shown.
+  if (Kind & (wxFSW_EVENT_DELETE | wxFSW_EVENT_RENAME)) Watched.erase(EngPath(Path).Std());
 }
 
 void vrk_CGuiEditorFrame::OnIdle(wxIdleEvent &Event) {

@@ -40,9 +40,15 @@ class vrk_CGuiEditorFrame : public wxFrame {
   // under the hidden root; a root that cannot be made is reported and left
   // out. Each is expanded, so its node reads.
   void CreateRoots();
-  // Watches the project folder for changes made outside; needs a running
-  // event loop. False (reported) when the system refuses.
+  // Watches for changes made outside: the project folder, and each folder
+  // when it is shown (not the whole tree at once); needs a running event
+  // loop. False (reported) when the system refuses.
   bool StartWatching();
+  // Watches the folder Dir (not below it) from now on, or once watching
+  // starts; false when the system refuses.
+  bool WatchDir(const vrk_CUtilStr &Dir);
+  // The number of folders watched now (for tests).
+  int GetWatchedCnt() const { return static_cast<int>(Watched.size()); }
 
   // What the person's habits do.
   // Right click or the menu key: the node's context menu at Pos (tree
@@ -97,5 +103,6 @@ class vrk_CGuiEditorFrame : public wxFrame {
   vrk_CGuiEditorGamePanel *GamePanel = nullptr;
   std::unique_ptr<wxFileSystemWatcher> Watcher;
   std::set<std::string> PendingChanges;
+  std::set<std::string> Watched, WantWatched;
   bool FlushQueued = false;
 };

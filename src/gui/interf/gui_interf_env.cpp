@@ -31,3 +31,4 @@ void vrk_CGuiInterfEnv::EnvClipboardAdd(vrk_CUtilSnkChunk *) {}
 void vrk_CGuiInterfEnv::EnvClipboardGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &) {}
 
 wxBookCtrlBase *vrk_CGuiInterfEnv::EnvGetEditorBook() { return nullptr; }
+void vrk_CGuiInterfEnv::EnvWatchDir(const vrk_CUtilStr &) {}

@@ -62,6 +62,11 @@ class vrk_CGuiInterfEnv : public virtual vrk_CUtilEyeBase {
   // The host's area where editor components open, one page each; null when
   // the host has none. An editor that adds a page lives as long as its page.
   virtual wxBookCtrlBase *EnvGetEditorBook();
+
+  // The folder Path is shown (its entries are items now): the host watches
+  // it for changes made outside, and tells its nodes through DepExtChanged.
+  // Asking again for a watched folder changes nothing. The base does nothing.
+  virtual void EnvWatchDir(const vrk_CUtilStr &Path);
 };
 
 VRK_API_END

@@ -278,6 +278,8 @@ void vrk_CGuiStdNodeDir::Refresh() {
   vrk_CUtilMsgHandler *Handler = Env->EnvGetMsgHandler();
   vrk_CUtilMsg Msg;
   ReportProgress(Handler, Msg, "gui/stdnode/gui_stdnode_dir.enumdir", "Refreshing directory \"[1]\".", Path);
+  // Its entries are items from now on: changes made outside must reach them.
+  Env->EnvWatchDir(Path);
   vrk_CUtilArray<vrk_CUtilStr> EnumArray;
   // Links that name nothing or loop back to a folder above get no item: a
   // walk down the tree could not end.

@@ -8,6 +8,7 @@
 #include <wx/notebook.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
+#include <wx/utils.h>
 
 #include <filesystem>
 #include <functional>
@@ -353,6 +354,23 @@ roots {
   Frame->GetEventHandler()->ProcessEvent(Event);
   vrk_TestWxYield();
   EXPECT_EQ(ShownChildren(Sub), (std::vector<std::string>{"c.txt", "e.txt"}));
+
+  // The system's watcher watches the folders shown, not the whole project:
+  // a folder never expanded is not watched until it is.
+  Dir.MakeDir("project/sub/hidden");
+  Tree->TreeSelectItem(Sub);
+  Frame->RefreshSelected();
+  EXPECT_TRUE(Frame->StartWatching()) << Dump();
+  EXPECT_EQ(Frame->GetWatchedCnt(), 2) << "the project and sub";
+  Ctrl->Expand(Tree->TreeGetChildAt(Sub, 2));
+  EXPECT_EQ(Frame->GetWatchedCnt(), 3);
+  // A file written by another program reaches the tree through it.
+  Dir.WriteFile("project/sub/f.txt", "f");
+  for (int I = 0; I < 200 && ShownChildren(Sub).size() < 4; ++I) {
+    wxMilliSleep(10);
+    vrk_TestWxYield();
+  }
+  EXPECT_EQ(ShownChildren(Sub), (std::vector<std::string>{"c.txt", "e.txt", "f.txt", "hidden"}));
   EXPECT_EQ(Errors(), 0) << Dump();
 }
 

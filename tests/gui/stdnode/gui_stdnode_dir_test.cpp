@@ -4,6 +4,7 @@
 #include <wx/treectrl.h>
 
 #include <filesystem>
+#include <set>
 
 #include "stdnode_fixture.h"
 #include "support/support_fileio.h"
@@ -86,6 +87,7 @@ TEST_F(StdNodeDir, BindingShowsAnExpandButtonAndReadsNothing) {
   EXPECT_EQ(Label(TopItem), std::filesystem::path(Dir.Get()).filename().string());
   EXPECT_EQ(Tree->TreeGetChildCnt(TopItem), 0);
   EXPECT_TRUE(Refreshed().empty());
+  EXPECT_TRUE(Env.WatchedDirs.empty()) << "not shown, not watched";
 }
 
 TEST_F(StdNodeDir, RefreshListsMatchingEntriesInNameOrderWithTheirKinds) {
@@ -102,6 +104,7 @@ TEST_F(StdNodeDir, RefreshListsMatchingEntriesInNameOrderWithTheirKinds) {
   EXPECT_EQ(Own->OwnGetDepIlk(NodeOf("sub")), nullptr);
   EXPECT_TRUE(Ctrl->ItemHasChildren(Child(TopItem, "sub")));
   EXPECT_EQ(Tree->TreeGetChildCnt(Child(TopItem, "sub")), 0) << "subdirectories are read when refreshed themselves";
+  EXPECT_EQ(Env.WatchedDirs, std::set<std::string>{Dir.Get()}) << "a folder read is shown: the host watches it";
   vrk_CTestEditor Stranger;
   EXPECT_EQ(Own->OwnGetDepIlk(&Stranger), nullptr);
 }
