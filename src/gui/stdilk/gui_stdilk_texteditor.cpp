@@ -122,7 +122,7 @@ bool vrk_CGuiStdIlkTextEditor::Save() {
   vrk_CUtilFileState Expect = DiskState;
   if (DiskState.Exists) {
     vrk_CUtilFileState Now = vrk_CUtilFileState::OfPath(Path);
-    if (Now != DiskState) {
+    if (DiskState.IsChangedAt(Path)) {
       int Answer = vrk_CGuiUtilStdDlg::AskChangedOnDisk(this, EnvRef.Get(), Path);
       if (Answer == wxID_CANCEL) return false;
       if (Answer == wxID_NO) {
@@ -188,7 +188,7 @@ bool vrk_CGuiStdIlkTextEditor::DepExtChanged(const vrk_CUtilStr &ChangedPath) {
   if (DepIsDirty()) {
     // Edits are never replaced from outside: the page says the file changed
     // on disk, and the save asks.
-    if (ChangedOnDisk || vrk_CUtilFileState::OfPath(Path) == DiskState) return true;
+    if (ChangedOnDisk || !DiskState.IsChangedAt(Path)) return true;
     ChangedOnDisk = true;
     vrk_UtilMsgReport(GetMsgHandler(), vrk_CUtilMsg::KindWarning, "gui/stdilk/gui_stdilk_texteditor.changed_on_disk",
                       "\"[1]\" changed on disk while it has unsaved changes here; saving asks before it replaces "

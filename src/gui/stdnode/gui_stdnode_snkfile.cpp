@@ -134,7 +134,7 @@ bool vrk_CGuiStdNodeSnkFile::Save() {
   vrk_CUtilFileState Expect = DiskState;
   if (DiskState.Exists) {
     vrk_CUtilFileState Now = vrk_CUtilFileState::OfPath(Path);
-    if (Now != DiskState) {
+    if (DiskState.IsChangedAt(Path)) {
       vrk_CGuiInterfTree *Tree = TreeRef.Get();
       int Answer =
           vrk_CGuiUtilStdDlg::AskChangedOnDisk(Tree != nullptr ? Tree->TreeGetWindow() : nullptr, EnvRef.Get(), Path);
@@ -285,7 +285,7 @@ bool vrk_CGuiStdNodeSnkFile::DepExtChanged(const vrk_CUtilStr &ChangedPath) {
   }
   // Modified content is never replaced from outside: the item and the
   // message pane say the file changed on disk, and the save will ask.
-  if (ChangedOnDisk || vrk_CUtilFileState::OfPath(Path) == DiskState) return true;
+  if (ChangedOnDisk || !DiskState.IsChangedAt(Path)) return true;
   ChangedOnDisk = true;
   vrk_UtilMsgReport(GetMsgHandler(), vrk_CUtilMsg::KindWarning, "gui/stdnode/gui_stdnode_snkfile.changed_on_disk",
                     "\"[1]\" changed on disk while it has unsaved changes here; saving asks before it replaces "

@@ -115,6 +115,7 @@ ReadEnd ReadOnce(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const v
   struct stat After, AtPath;
   State = vrk_CUtilFileState::Of(Before);
   if (Io->Fstat(Fd.Fd, &After) != 0 || vrk_CUtilFileState::Of(After) != State) return ReadEnd::Changed;
+  State.NoteContent(Data.data(), Data.size());
   if (Io->Stat(Full.GetCStr(), &AtPath) == 0 && (AtPath.st_dev != After.st_dev || AtPath.st_ino != After.st_ino))
     return ReadEnd::Changed;
   return ReadEnd::Done;

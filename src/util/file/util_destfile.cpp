@@ -62,6 +62,8 @@ struct vrk_CUtilDestFile::Impl {
   std::string Buf;
   bool HasExpected = false;
   vrk_CUtilFileState Expected;
+  // Of every byte written, for the saved state.
+  vrk_CUtilFileHasher Hash;
 
   void Report(const char *Code, const char *Text, const vrk_CUtilStr &Path, int Err) {
     vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, Code, Text, Info, {Path, vrk_UtilFileErrText(Err)});
@@ -81,6 +83,7 @@ struct vrk_CUtilDestFile::Impl {
   // Writes Len bytes at Data out; false (reported, dropped) on failure.
   bool WriteOut(const vrk_CUtilStr &Path, const char *Data, std::size_t Len) {
     vrk_CUtilFileIo *Io = vrk_UtilFileIoGet();
+    Hash.Add(Data, Len);
     std::size_t Done = 0;
     while (Done < Len) {
       ssize_t Got = Io->Write(Fd, Data + Done, Len - Done);
@@ -231,6 +234,9 @@ bool vrk_CUtilDestFile::Close() {
   }
   P->TmpPath = vrk_CUtilStr();
   Saved = vrk_CUtilFileState::OfPath(P->Target);
+  // Just written, the times are racy: the hash of what was written tells.
+  Saved.Racy = Saved.Exists;
+  Saved.Hash = P->Hash.Done();
   if (OwnerChanged)
     vrk_UtilMsgReport(P->Handler, vrk_CUtilMsg::KindWarning, "util/file/util_destfile.owner_changed",
                       "\"[1]\" is saved, but its owner or group could not be kept: others may have lost access to it.",

@@ -1,7 +1,11 @@
 #include "util/file/util_filestate.h"
 
 #include <sys/stat.h>
+#include <time.h>
 
+#include <cstring>
+
+#include "util/file/util_cachedfile.h"
 #include "util/file/util_fileio.h"
 
 namespace {
@@ -35,4 +39,64 @@ bool vrk_CUtilFileState::operator==(const vrk_CUtilFileState &Other) const {
 bool vrk_CUtilFileState::IsMovedFrom(const vrk_CUtilFileState &Other) const {
   return Exists && Other.Exists && Dev == Other.Dev && Ino == Other.Ino && Size == Other.Size &&
          MTimeNs == Other.MTimeNs;
+}
+
+std::uint64_t vrk_CUtilFileState::HashOf(const char *Data, std::size_t Len) {
+  vrk_CUtilFileHasher Hasher;
+  Hasher.Add(Data, Len);
+  return Hasher.Done();
+}
+
+void vrk_CUtilFileHasher::Mix(std::uint64_t Word) {
+  H = (H ^ Word) * 0xFF51AFD7ED558CCDull;
+  H ^= H >> 29;
+}
+
+void vrk_CUtilFileHasher::Add(const char *Data, std::size_t Len) {
+  Total += Len;
+  std::size_t I = 0;
+  // Fills the word a piece before left half full.
+  while (TailLen > 0 && TailLen < 8 && I < Len) {
+    Tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(Data[I++])) << (8 * TailLen);
+    if (++TailLen == 8) {
+      Mix(Tail);
+      Tail = 0;
+      TailLen = 0;
+    }
+  }
+  for (; I + 8 <= Len; I += 8) {
+    std::uint64_t Word;
+    std::memcpy(&Word, Data + I, 8);
+    Mix(Word);
+  }
+  for (; I < Len; ++I) Tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(Data[I])) << (8 * TailLen++);
+}
+
+std::uint64_t vrk_CUtilFileHasher::Done() const {
+  std::uint64_t F = H;
+  // The last part word and the length, so "a" and "a\0" differ.
+  F = (F ^ Tail) * 0xC4CEB9FE1A85EC53ull;
+  F ^= Total;
+  F ^= F >> 33;
+  return F;
+}
+
+void vrk_CUtilFileState::NoteContent(const char *Data, std::size_t Len) {
+  struct timespec Now;
+  clock_gettime(CLOCK_REALTIME, &Now);
+  std::int64_t NowNs = Ns(Now);
+  constexpr std::int64_t Window = 2000000000;  // coarser than any file system's clock tick
+  // A later write moves the modification time; only a recent one is racy.
+  Racy = Exists && NowNs - MTimeNs < Window;
+  Hash = Racy ? HashOf(Data, Len) : 0;
+}
+
+bool vrk_CUtilFileState::IsChangedAt(const vrk_CUtilStr &Path) const {
+  vrk_CUtilFileState Now = OfPath(Path);
+  if (Now != *this) return true;
+  if (!Exists || !Racy) return false;
+  // The times cannot tell: the content does. A file that cannot be read now
+  // tells nothing either way (the save then reports its own failure).
+  vrk_CUtilCachedFile File(nullptr, "", "", Path, 0, Size);
+  return File.IsOpen() && HashOf(File.GetData(), File.GetSize()) != Hash;
 }

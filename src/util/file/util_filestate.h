@@ -4,6 +4,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <cstdint>
 
 #include "sys/sys_api.h"
@@ -21,6 +22,11 @@ struct vrk_CUtilFileState {
   // Modification and change times in nanoseconds.
   std::int64_t MTimeNs = 0;
   std::int64_t CTimeNs = 0;
+  // Times taken within the file system's clock tick of a write cannot tell
+  // a second write in that tick: the content's hash can (set by whoever read
+  // or wrote the content, with Racy).
+  bool Racy = false;
+  std::uint64_t Hash = 0;
 
   // The state stat gives; a failed stat is a file that does not exist.
   static vrk_CUtilFileState Of(const struct stat &St);
@@ -34,6 +40,32 @@ struct vrk_CUtilFileState {
   // The same file with the same content, its change time aside: what a
   // rename (which moves only the change time) leaves.
   bool IsMovedFrom(const vrk_CUtilFileState &Other) const;
+
+  // Whether the file at Path is no longer the one this state describes:
+  // another state, or for a racy state the same state with other content
+  // (the file is read once more to tell).
+  bool IsChangedAt(const vrk_CUtilStr &Path) const;
+  // Notes the content's hash when the times are too recent to tell a later
+  // write (within two seconds of now).
+  void NoteContent(const char *Data, std::size_t Len);
+  // The content hash states use: of Data whole.
+  static std::uint64_t HashOf(const char *Data, std::size_t Len);
+};
+
+// The same hash taken piece by piece (what a writer sends in parts): the
+// result does not depend on where the pieces end. Eight bytes a step, so it
+// costs little beside the write itself.
+class vrk_CUtilFileHasher {
+ public:
+  void Add(const char *Data, std::size_t Len);
+  std::uint64_t Done() const;
+
+ private:
+  void Mix(std::uint64_t Word);
+  std::uint64_t H = 0x9E3779B97F4A7C15ull;
+  std::uint64_t Tail = 0;
+  int TailLen = 0;
+  std::uint64_t Total = 0;
 };
 
 VRK_API_END
