@@ -18,7 +18,11 @@ enum : unsigned char { TagStr = 1, TagInt = 2, TagReal = 3, TagChunk = 4 };
 class BinaryReader {
  public:
   BinaryReader(vrk_CUtilMsgHandler *Handler, vrk_CUtilSnkOrigin *Org, const char *Data, std::size_t Size)
-      : Handler(Handler), Org(Org), Beg(reinterpret_cast<const unsigned char *>(Data)), P(Beg), End(Beg + Size),
+      : Handler(Handler),
+        Org(Org),
+        Beg(reinterpret_cast<const unsigned char *>(Data)),
+        P(Beg),
+        End(Beg + Size),
         ItemBudget(Size / 2) {}
   ~BinaryReader() { vrk_CUtilPtrBase::RefReleaseOf(Root); }
 
@@ -233,12 +237,21 @@ class BinaryWriter {
 
 }  // namespace
 
-bool vrk_UtilSnkBinaryRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data,
-                           std::size_t Size, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root) {
+bool vrk_UtilSnkBinaryRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data, std::size_t Size,
+                           vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root) {
   return vrk_UtilSnkReadWith<BinaryReader>(Handler, Path, Data, Size, Root);
 }
 
-void vrk_UtilSnkBinaryWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out) {
+void vrk_UtilSnkBinaryWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out, int *Deepest) {
+  std::size_t MaxDepth = 0;
+  // Told on every way out.
+  struct Tell {
+    int *To;
+    const std::size_t &Depth;
+    ~Tell() {
+      if (To != nullptr) *To = static_cast<int>(Depth);
+    }
+  } TellDepth{Deepest, MaxDepth};
   BinaryWriter W(Out);
   Out.append(vrk_UtilSnkBinaryMagic, sizeof vrk_UtilSnkBinaryMagic);
   // The name table, in the order names first appear.
@@ -327,6 +340,7 @@ void vrk_UtilSnkBinaryWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out) {
     }
     if (Nested != nullptr) {
       Stack.push_back(Pos{Nested, 0, -1});
+      if (Stack.size() - 1 > MaxDepth) MaxDepth = Stack.size() - 1;
       continue;
     }
     ++Top.FieldIdx;

@@ -44,7 +44,7 @@ int Utf8SeqLen(const unsigned char *P, const unsigned char *End) {
   if (C < 0xE0) return Cont(1) ? 2 : 0;
   if (C < 0xF0) {
     if (!Cont(1) || !Cont(2)) return 0;
-    if (C == 0xE0 && P[1] < 0xA0) return 0;  // overlong
+    if (C == 0xE0 && P[1] < 0xA0) return 0;   // overlong
     if (C == 0xED && P[1] >= 0xA0) return 0;  // surrogates
     return 3;
   }
@@ -245,11 +245,21 @@ bool TextReader::ReadQuoted(std::string_view &Str) {
       if (P + 1 >= End) break;
       char E = P[1];
       switch (E) {
-        case '"': Unescaped += '"'; break;
-        case '\\': Unescaped += '\\'; break;
-        case 'n': Unescaped += '\n'; break;
-        case 't': Unescaped += '\t'; break;
-        case 'r': Unescaped += '\r'; break;
+        case '"':
+          Unescaped += '"';
+          break;
+        case '\\':
+          Unescaped += '\\';
+          break;
+        case 'n':
+          Unescaped += '\n';
+          break;
+        case 't':
+          Unescaped += '\t';
+          break;
+        case 'r':
+          Unescaped += '\r';
+          break;
         case 'x': {
           auto Hex = [](char H) -> int {
             if (H >= '0' && H <= '9') return H - '0';
@@ -625,11 +635,21 @@ void TextWriter::Quoted(std::string_view S) {
     Ensure(4);
     *Cur++ = '\\';
     switch (C) {
-      case '"': *Cur++ = '"'; break;
-      case '\\': *Cur++ = '\\'; break;
-      case '\n': *Cur++ = 'n'; break;
-      case '\t': *Cur++ = 't'; break;
-      case '\r': *Cur++ = 'r'; break;
+      case '"':
+        *Cur++ = '"';
+        break;
+      case '\\':
+        *Cur++ = '\\';
+        break;
+      case '\n':
+        *Cur++ = 'n';
+        break;
+      case '\t':
+        *Cur++ = 't';
+        break;
+      case '\r':
+        *Cur++ = 'r';
+        break;
       default:
         *Cur++ = 'x';
         *Cur++ = "0123456789abcdef"[C >> 4];
@@ -646,7 +666,16 @@ bool vrk_UtilSnkTextRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path,
   return vrk_UtilSnkReadWith<TextReader>(Handler, Path, Data, Size, Root);
 }
 
-void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::string &Out) {
+void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::string &Out, int *Deepest) {
+  std::size_t MaxDepth = 0;
+  // Told on every way out.
+  struct Tell {
+    int *To;
+    const std::size_t &Depth;
+    ~Tell() {
+      if (To != nullptr) *To = static_cast<int>(Depth);
+    }
+  } TellDepth{Deepest, MaxDepth};
   TextWriter W(Out);
   if (Header) {
     W.Put(HeaderText);
@@ -684,11 +713,19 @@ void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::stri
       const vrk_CUtilSnkVal &V = Vals[Top.ValIdx++];
       W.Put(' ');
       switch (V.GetType()) {
-        case vrk_UtilSnkValStr: W.Quoted(Inner::GetStr(V)); break;
-        case vrk_UtilSnkValInt: W.Int(Inner::GetInt(V)); break;
-        case vrk_UtilSnkValReal: W.Real(Inner::GetReal(V)); break;
+        case vrk_UtilSnkValStr:
+          W.Quoted(Inner::GetStr(V));
+          break;
+        case vrk_UtilSnkValInt:
+          W.Int(Inner::GetInt(V));
+          break;
+        case vrk_UtilSnkValReal:
+          W.Real(Inner::GetReal(V));
+          break;
         default: {
           const vrk_CUtilSnkChunk *C = Inner::GetChunk(V);
+          // An empty chunk nests as deep as any.
+          if (Stack.size() > MaxDepth) MaxDepth = Stack.size();
           if (C->GetFieldCnt() == 0) {
             W.Put(std::string_view("{}", 2));
             break;

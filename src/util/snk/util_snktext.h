@@ -27,7 +27,8 @@ bool vrk_UtilSnkTextRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path,
 // Appends Chunk in the canonical text form to Out: the header line when
 // Header is true, then one field per line, nested chunks indented by two
 // spaces per level (no deeper than the readers' limit). A null chunk
-// appends nothing but the header.
-void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::string &Out);
+// appends nothing but the header. Deepest, when not null, learns how deep
+// chunks nest below Chunk (0: none nested).
+void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::string &Out, int *Deepest = nullptr);
 
 VRK_API_END

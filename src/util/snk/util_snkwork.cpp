@@ -111,24 +111,6 @@ void ReportNoContext(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, con
 }
 
 // Writes the form into Out; false for an unknown format or a null chunk.
-// How deep chunks nest below Chunk (0: no nested chunk), walked without
-// recursion; stops counting once past Limit.
-int NestingDepth(const vrk_CUtilSnkChunk *Chunk, int Limit) {
-  int Deepest = 0;
-  std::vector<std::pair<const vrk_CUtilSnkChunk *, int>> Todo{{Chunk, 0}};
-  while (!Todo.empty()) {
-    auto [C, Depth] = Todo.back();
-    Todo.pop_back();
-    Deepest = std::max(Deepest, Depth);
-    if (Deepest > Limit) break;
-    for (int F = 0; F < C->GetFieldCnt(); ++F) {
-      const vrk_CUtilSnkField *Field = C->GetFieldAt(F);
-      for (int V = 0; V < Field->GetValCnt(); ++V)
-        if (const vrk_CUtilSnkChunk *Inner = Field->GetChunkAt(V)) Todo.emplace_back(Inner, Depth + 1);
-    }
-  }
-  return Deepest;
-}
 
 bool WriteForm(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, int Format, bool Header,
                const vrk_CUtilSnkChunk *Chunk, std::string &Out) {
@@ -141,18 +123,20 @@ bool WriteForm(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, int Forma
     ReportNoContext(Handler, Info, "util/snk/util_snkwork.no_chunk", "There is no chunk to write.");
     return false;
   }
+  int Deepest = 0;
+  if (Format == vrk_UtilSnkFormatText)
+    vrk_UtilSnkTextWrite(Chunk, Header, Out, &Deepest);
+  else
+    vrk_UtilSnkBinaryWrite(Chunk, Out, &Deepest);
   // What the readers would refuse is never written: the file could not be
   // opened again, and the one on disk is kept.
-  if (NestingDepth(Chunk, vrk_UtilSnkMaxDepth) > vrk_UtilSnkMaxDepth) {
+  if (Deepest > vrk_UtilSnkMaxDepth) {
+    Out.clear();
     ReportNoContext(Handler, Info, "util/snk/util_snkwork.too_deep",
                     "The chunks nest deeper than [1] levels, more than a chunk file can hold; nothing is written.",
                     {vrk_CUtilStrUtil::StrOfIntps(vrk_UtilSnkMaxDepth, 0, 0)});
     return false;
   }
-  if (Format == vrk_UtilSnkFormatText)
-    vrk_UtilSnkTextWrite(Chunk, Header, Out);
-  else
-    vrk_UtilSnkBinaryWrite(Chunk, Out);
   return true;
 }
 
