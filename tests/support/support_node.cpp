@@ -35,7 +35,10 @@ bool vrk_CTestNode::DepWantClose() {
   return WantClose;
 }
 
-void vrk_CTestNode::DepClose() { Calls.push_back("DepClose"); }
+void vrk_CTestNode::DepClose() {
+  Calls.push_back("DepClose");
+  if (std::function<void()> Run = std::move(WhileClosing)) Run();
+}
 
 void vrk_CTestNode::DepSetOwn(vrk_CGuiInterfOwn *NewOwn) {
   Calls.push_back("DepSetOwn");

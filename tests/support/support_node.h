@@ -17,6 +17,8 @@ class vrk_CTestNode : public vrk_CGuiInterfNode {
   // Runs while DepPreventModify or DepWantClose "asks the person", as the
   // event loop runs the watcher, idle handlers and timers inside a dialog.
   std::function<void()> WhileAsked;
+  // Runs inside DepClose, as an editor's question there runs the event loop.
+  std::function<void()> WhileClosing;
 
   std::vector<std::string> Calls;  // "DepSetChunk", "DepClose", "DepMenuCmd 8", "DepResetDirty", ...
   vrk_CUtilEyePtr<vrk_CGuiInterfOwn> Own;

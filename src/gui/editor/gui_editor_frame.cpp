@@ -130,7 +130,9 @@ bool vrk_CGuiEditorFrame::StartWatching() {
   // The folders that are shown, each when it is: watching a whole large
   // project at start costs a second before the window answers.
   if (WatchDir(Env->GetProjectDir())) {
-    for (const std::string &Dir : WantWatched) WatchDir(vrk_CUtilStr(Dir));
+    std::set<std::string> Shown;
+    Shown.swap(WantWatched);
+    for (const std::string &Dir : Shown) WatchDir(vrk_CUtilStr(Dir));
     return true;
   }
   vrk_UtilMsgReport(Env->EnvGetMsgHandler(), vrk_CUtilMsg::KindWarning, "gui/editor/gui_editor_frame.no_watch",

@@ -119,24 +119,18 @@ bool vrk_CGuiStdIlkTextEditor::Save() {
   // What was never read is never written.
   if (!Loaded) return true;
   // Another program's version is never replaced without the person's word.
-  vrk_CUtilFileState Expect = DiskState;
-  if (DiskState.Exists) {
-    vrk_CUtilFileState Now = vrk_CUtilFileState::OfPath(Path);
-    if (DiskState.IsChangedAt(Path)) {
-      int Answer = vrk_CGuiUtilStdDlg::AskChangedOnDisk(this, EnvRef.Get(), Path);
-      if (Answer == wxID_CANCEL) return false;
-      if (Answer == wxID_NO) {
-        // The edits go only after a second question that says so.
-        if (!vrk_CGuiUtilStdDlg::AskDropChanges(this, EnvRef.Get(), Path)) return false;
-        Load();
-        return true;
-      }
-      Expect = Now;
-    }
+  vrk_CUtilFileState Expect;
+  int Answer = vrk_CGuiUtilStdDlg::AskBeforeSave(this, EnvRef.Get(), Path, DiskState, Expect);
+  if (Answer == wxID_CANCEL) return false;
+  if (Answer == wxID_NO) {
+    // The edits go only after a second question that says so.
+    if (!vrk_CGuiUtilStdDlg::AskDropChanges(this, EnvRef.Get(), Path)) return false;
+    Load();
+    return true;
   }
   vrk_CUtilMsgHandler *Handler = GetMsgHandler();
   vrk_CUtilPtr<vrk_CUtilDestFile> File(new (Src, __LINE__) vrk_CUtilDestFile(Handler, Path, "", Path, true, -1));
-  if (DiskState.Exists) File->ExpectTarget(Expect);
+  if (Expect.Exists) File->ExpectTarget(Expect);
   vrk_CUtilStr Content = vrk_GuiInterfEngStrOfWxStr(Text->GetValue());
   bool Written = File->Write(Content.Std()) && File->Close();
   if (!Written) {

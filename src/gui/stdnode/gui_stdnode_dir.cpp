@@ -639,6 +639,9 @@ void vrk_CGuiStdNodeDir::RenameChild(const vrk_CUtilStr &OldName) {
   if (!CheckEntryName(RawName)) return;
   vrk_CUtilStr NewName = Fs::GetDefaultSuffix(RawName, Fs::GetSuffix(OldName));
   if (NewName == OldName) return;
+  // The dialog ran the event loop: the tree and the child are found again.
+  Tree = TreeRef.Get();
+  if (Tree == nullptr) return;
   if (FindChildByName(OldName) < 0) {
     GoneReport(OldName);
     return;
@@ -667,24 +670,26 @@ void vrk_CGuiStdNodeDir::DeleteChild(const vrk_CUtilStr &Name) {
   // The question says what happens: the file goes to the trash.
   vrk_CUtilStrBuf DlgText(Env->EnvGetText("Move [path] to the trash?", "dlg_trashfile_text"));
   DlgText.Replace("[path]", Shown);
+  // Every question runs the event loop: the tree and the child are found
+  // again after each.
+  auto StillThere = [&] {
+    Tree = TreeRef.Get();
+    if (Tree == nullptr) return false;
+    if (FindChildByName(Name) >= 0) return true;
+    GoneReport(Name);
+    return false;
+  };
   if (vrk_CGuiUtilStdDlg::DoMsgDlg(Tree->TreeGetWindow(), DlgTitle, DlgText.GetStr(), wxOK | wxCANCEL) != wxID_OK)
     return;
-  int Idx = FindChildByName(Name);
-  if (Idx < 0) {
-    GoneReport(Name);
-    return;
-  }
+  if (!StillThere()) return;
   // The child is asked first (its modified question, its editors'): Cancel
   // leaves the file and the item as they were; only then does the file go.
   {
     vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
-        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)));
+        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, FindChildByName(Name))));
     if (Node && !Node->DepWantClose()) return;
   }
-  if (FindChildByName(Name) < 0) {
-    GoneReport(Name);
-    return;
-  }
+  if (!StillThere()) return;
   vrk_CUtilStr Why;
   if (vrk_GuiUtilTrashGet()->TrashMove(ChildPath, Why)) {
     RemoveChildByName(Name, false);
@@ -697,10 +702,7 @@ void vrk_CGuiStdNodeDir::DeleteChild(const vrk_CUtilStr &Name) {
   Again.Replace("[path]", Shown);
   Again.Replace("[reason]", Why);
   if (vrk_CGuiUtilStdDlg::DoMsgDlg(Tree->TreeGetWindow(), DlgTitle, Again.GetStr(), wxOK | wxCANCEL) != wxID_OK) return;
-  if (FindChildByName(Name) < 0) {
-    GoneReport(Name);
-    return;
-  }
+  if (!StillThere()) return;
   bool Failed;
   {
     vrk_CUtilSilentMsgEval SilentMsgEval(Env->EnvGetMsgHandler());

@@ -290,6 +290,10 @@ void vrk_CGuiStdNodeListChunk::SyncChildren(vrk_CGuiInterfDep *Exempt) {
 void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
   if (Tree == nullptr || !ItemId.IsOk()) return;
+  // Closing a node may ask the person, and the content may be replaced while
+  // the question runs: the pass keeps working on the content it began with
+  // (held), and the pass after it takes the new one.
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Held = Chunk;
   vrk_CUtilSnkField *Field = GetArrayField();
   const int NewCnt = Field != nullptr ? Field->GetValCnt() : 0;
   const int OldCnt = ChildChunkCopies.GetCnt();

@@ -130,25 +130,25 @@ bool vrk_CGuiStdNodeSnkFile::Save() {
     Dirty = false;
     return true;
   }
-  // Another program's version is never replaced without the person's word.
-  vrk_CUtilFileState Expect = DiskState;
-  if (DiskState.Exists) {
-    vrk_CUtilFileState Now = vrk_CUtilFileState::OfPath(Path);
-    if (DiskState.IsChangedAt(Path)) {
-      vrk_CGuiInterfTree *Tree = TreeRef.Get();
-      int Answer =
-          vrk_CGuiUtilStdDlg::AskChangedOnDisk(Tree != nullptr ? Tree->TreeGetWindow() : nullptr, EnvRef.Get(), Path);
-      if (Answer == wxID_CANCEL) return false;
-      if (Answer == wxID_NO) return KeepDiskVersion();
-      // Replaces the version the person was asked about, not a later one.
-      Expect = Now;
-    }
+  // Another program's version is never replaced without the person's word;
+  // the save replaces the version the person was asked about, not a later one.
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CUtilFileState Expect;
+  int Answer = vrk_CGuiUtilStdDlg::AskBeforeSave(Tree != nullptr ? Tree->TreeGetWindow() : nullptr, EnvRef.Get(), Path,
+                                                 DiskState, Expect);
+  if (Answer == wxID_CANCEL) return false;
+  if (Answer == wxID_NO) return KeepDiskVersion();
+  // The question ran the event loop: the file may have been closed meanwhile,
+  // and then there is nothing to save (as above).
+  if (!Chunk) {
+    Dirty = false;
+    return true;
   }
   wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
   vrk_CUtilMsgHandler *Handler = GetMsgHandler();
   vrk_CUtilSilentMsgEval SilentMsgEval(Handler);
   vrk_CUtilPtr<vrk_CUtilDestFile> File(new (Src, __LINE__) vrk_CUtilDestFile(Handler, "", "", Path, true, -1));
-  if (DiskState.Exists) File->ExpectTarget(Expect);
+  if (Expect.Exists) File->ExpectTarget(Expect);
   bool Written = vrk_CUtilSnkWork::WriteStream(Handler, "", File.Get(), true, Format, Chunk.Get());
   // A writer that gave up before touching the file leaves it open; closing
   // it then would replace the old file by an empty one.

@@ -6,6 +6,7 @@
 #include "gui/interf/gui_interf_node.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_user.h"
+#include "util/file/util_filestate.h"
 
 bool vrk_CGuiUtilStdDlg::DoTextDlg(wxWindow *Win, vrk_CUtilStr &Text, const vrk_CUtilStr &Title,
                                    const vrk_CUtilStr &Prompt) {
@@ -41,6 +42,14 @@ int vrk_CGuiUtilStdDlg::AskChangedOnDisk(wxWindow *Win, vrk_CGuiInterfEnv *Env, 
                                     "dlg_changedondisk_text"),
                            Path),
                   wxYES_NO | wxCANCEL);
+}
+
+int vrk_CGuiUtilStdDlg::AskBeforeSave(wxWindow *Win, vrk_CGuiInterfEnv *Env, const vrk_CUtilStr &Path,
+                                      const vrk_CUtilFileState &Read, vrk_CUtilFileState &Expect) {
+  Expect = Read;
+  // A file never read (a new one) has nobody else's version to replace.
+  if (!Read.Exists || !Read.IsChangedAt(Path, &Expect)) return wxID_YES;
+  return AskChangedOnDisk(Win, Env, Path);
 }
 
 bool vrk_CGuiUtilStdDlg::AskDropChanges(wxWindow *Win, vrk_CGuiInterfEnv *Env, const vrk_CUtilStr &Path) {

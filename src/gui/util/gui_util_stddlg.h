@@ -10,6 +10,7 @@ VRK_API_BEGIN
 
 class vrk_CUtilStr;
 class vrk_CGuiInterfEnv;
+struct vrk_CUtilFileState;
 
 class vrk_CGuiUtilStdDlg {
  public:
@@ -25,6 +26,12 @@ class vrk_CGuiUtilStdDlg {
   // nothing now (texts "dlg_changedondisk_title", "dlg_changedondisk_text"
   // with [path]). Env may be null.
   static int AskChangedOnDisk(wxWindow *Win, vrk_CGuiInterfEnv *Env, const vrk_CUtilStr &Path);
+  // Before a save over Path, last read or saved in state Read: asks the
+  // question above only when the file changed since. wxID_YES: save, and
+  // Expect is the state the save may replace (the one asked about);
+  // wxID_NO: the person keeps the version on disk; wxID_CANCEL: nothing.
+  static int AskBeforeSave(wxWindow *Win, vrk_CGuiInterfEnv *Env, const vrk_CUtilStr &Path,
+                           const vrk_CUtilFileState &Read, vrk_CUtilFileState &Expect);
   // The second question before the changes here are dropped for the version
   // on disk ("dlg_dropchanges_text"); true on OK.
   static bool AskDropChanges(wxWindow *Win, vrk_CGuiInterfEnv *Env, const vrk_CUtilStr &Path);

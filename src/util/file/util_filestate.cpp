@@ -91,8 +91,9 @@ void vrk_CUtilFileState::NoteContent(const char *Data, std::size_t Len) {
   Hash = Racy ? HashOf(Data, Len) : 0;
 }
 
-bool vrk_CUtilFileState::IsChangedAt(const vrk_CUtilStr &Path) const {
+bool vrk_CUtilFileState::IsChangedAt(const vrk_CUtilStr &Path, vrk_CUtilFileState *OutNow) const {
   vrk_CUtilFileState Now = OfPath(Path);
+  if (OutNow != nullptr) *OutNow = Now;
   if (Now != *this) return true;
   if (!Exists || !Racy) return false;
   // The times cannot tell: the content does. A file that cannot be read now

@@ -43,8 +43,9 @@ struct vrk_CUtilFileState {
 
   // Whether the file at Path is no longer the one this state describes:
   // another state, or for a racy state the same state with other content
-  // (the file is read once more to tell).
-  bool IsChangedAt(const vrk_CUtilStr &Path) const;
+  // (the file is read once more to tell). Now, when given, learns the
+  // state of Path as it is now.
+  bool IsChangedAt(const vrk_CUtilStr &Path, vrk_CUtilFileState *Now = nullptr) const;
   // Notes the content's hash when the times are too recent to tell a later
   // write (within two seconds of now).
   void NoteContent(const char *Data, std::size_t Len);

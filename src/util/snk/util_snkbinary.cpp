@@ -243,15 +243,9 @@ bool vrk_UtilSnkBinaryRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Pat
 }
 
 void vrk_UtilSnkBinaryWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out, int *Deepest) {
+  // A tree without nested chunks (or none at all) is 0 deep.
+  if (Deepest != nullptr) *Deepest = 0;
   std::size_t MaxDepth = 0;
-  // Told on every way out.
-  struct Tell {
-    int *To;
-    const std::size_t &Depth;
-    ~Tell() {
-      if (To != nullptr) *To = static_cast<int>(Depth);
-    }
-  } TellDepth{Deepest, MaxDepth};
   BinaryWriter W(Out);
   Out.append(vrk_UtilSnkBinaryMagic, sizeof vrk_UtilSnkBinaryMagic);
   // The name table, in the order names first appear.
@@ -346,4 +340,5 @@ void vrk_UtilSnkBinaryWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out, in
     ++Top.FieldIdx;
     Top.ValIdx = -1;
   }
+  if (Deepest != nullptr) *Deepest = static_cast<int>(MaxDepth);
 }

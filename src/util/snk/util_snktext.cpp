@@ -667,15 +667,9 @@ bool vrk_UtilSnkTextRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path,
 }
 
 void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::string &Out, int *Deepest) {
+  // A tree without nested chunks (or none at all) is 0 deep.
+  if (Deepest != nullptr) *Deepest = 0;
   std::size_t MaxDepth = 0;
-  // Told on every way out.
-  struct Tell {
-    int *To;
-    const std::size_t &Depth;
-    ~Tell() {
-      if (To != nullptr) *To = static_cast<int>(Depth);
-    }
-  } TellDepth{Deepest, MaxDepth};
   TextWriter W(Out);
   if (Header) {
     W.Put(HeaderText);
@@ -747,4 +741,5 @@ void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::stri
     ++Top.FieldIdx;
     Top.ValIdx = -1;
   }
+  if (Deepest != nullptr) *Deepest = static_cast<int>(MaxDepth);
 }

@@ -270,6 +270,26 @@ TEST_F(StdNodeList, PasteAndNewFindTheirPlaceAfterTheEditorsQuestion) {
   }
 }
 
+// A node closed by a synchronisation may ask the person, and while it asks
+// the file may be read again: the synchronisation finishes on the content it
+// began with, then takes the new one.
+TEST_F(StdNodeList, ContentReplacedWhileANodeClosesIsTakenAfter) {
+  Open(Three);
+  vrk_CTestNode *Second = Elem(1);
+  Second->WhileClosing = [&] {
+    Data = vrk_TestReadChunk(Two);
+    List->DepSetChunk(Data.Get());
+  };
+  std::string Changed = Three;
+  Changed.replace(Changed.find("second"), 6, "middle");
+  // The list is the only holder of this content once the question replaces it.
+  Data = vrk_TestReadChunk(Changed.c_str());
+  List->DepSetChunk(Data.Get());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"first", "second"}));
+  for (int I = 0; I < 2; ++I) EXPECT_EQ(Elem(I)->Chunk.Get(), Data->FindField("items")->GetChunkAt(I)) << I;
+}
+
 TEST_F(StdNodeList, TheChildThatReportsItsOwnChangeKeepsItsNode) {
   Open(Three);
   vrk_CTestNode *Second = Elem(1);
