@@ -19,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-
 // A folder of N files that the pattern shows and one kind takes.
 const std::string &Folder(int N) {
   static std::map<int, std::string> Made;
@@ -119,10 +118,11 @@ BENCHMARK(BM_Bare)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3)->Re
 }  // namespace
 
 int main(int argc, char **argv) {
-  int Rc = vrk_BenchWxMain(argc, argv, {{"dir_refresh_scaling", "BM_Refresh/40000/iterations:3", "BM_Refresh/20000/iterations:3", "<=", 2.3},
-                          {"dir_refresh_vs_bare", "BM_Refresh/20000/iterations:3", "BM_Bare/20000/iterations:3", "<=", 3},
-                          {"dir_rerefresh_vs_bare", "BM_Rerefresh/20000/iterations:3", "BM_Bare/20000/iterations:3", "<=",
-                           1.5}});
+  int Rc = vrk_BenchWxMain(
+      argc, argv,
+      {{"dir_refresh_scaling", "BM_Refresh/40000/iterations:3", "BM_Refresh/20000/iterations:3", "<=", 2.3},
+       {"dir_refresh_vs_bare", "BM_Refresh/20000/iterations:3", "BM_Bare/20000/iterations:3", "<=", 3},
+       {"dir_rerefresh_vs_bare", "BM_Rerefresh/20000/iterations:3", "BM_Bare/20000/iterations:3", "<=", 1.5}});
   for (int N : {20000, 40000}) {
     std::error_code Ec;
     fs::remove_all(Folder(N), Ec);

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // A list node on a list of N elements, each of a kind whose nodes are
 // edit-chunk nodes, in a tree of its own.
 struct Setup {
@@ -47,7 +46,8 @@ struct Setup {
       E->AppendField("pos")->AppendReal(I * 0.5);
     }
     List = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(nullptr, "", Env.Suppl.Get(), "node_listchunk", "korvex_c164x12u");
-    vrk_CUtilPtr<vrk_CUtilSnkChunk> Param = vrk_TestReadChunk("array_field_path = \"items\"\nlist_ilk = \"list_elems\"\n");
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> Param =
+        vrk_TestReadChunk("array_field_path = \"items\"\nlist_ilk = \"list_elems\"\n");
     List->NodeInit("", &Env, Param.Get());
     vrk_CGuiUtilTree *Tree = Ctrl->GetTree();
     wxTreeItemId Item = Tree->TreeInsertChildAt(Tree->GetRootId(), 0);
@@ -88,7 +88,8 @@ void BM_CompareWithCopies(benchmark::State &State) {
   Setup S(static_cast<int>(State.range(0)));
   const vrk_CUtilSnkField *Items = S.Data->FindField("items");
   std::vector<vrk_CUtilPtr<vrk_CUtilSnkChunk>> Copies;
-  for (int I = 0; I < Items->GetValCnt(); ++I) Copies.push_back(vrk_CUtilSnkWork::CreateChunkCopy(Items->GetChunkAt(I)));
+  for (int I = 0; I < Items->GetValCnt(); ++I)
+    Copies.push_back(vrk_CUtilSnkWork::CreateChunkCopy(Items->GetChunkAt(I)));
   for (auto _ : State) {
     bool Equal = true;
     for (int I = 0; I < Items->GetValCnt(); ++I)
@@ -105,7 +106,9 @@ BENCHMARK(BM_CompareWithCopies)->Arg(10000)->Unit(benchmark::kMillisecond)->Iter
 }  // namespace
 
 int main(int argc, char **argv) {
-  int Rc = vrk_BenchWxMain(argc, argv, {{"list_sync_scaling", "BM_InsertAtStart/20000/iterations:5", "BM_InsertAtStart/10000/iterations:5", "<=", 2.3},
+  int Rc = vrk_BenchWxMain(
+      argc, argv,
+      {{"list_sync_scaling", "BM_InsertAtStart/20000/iterations:5", "BM_InsertAtStart/10000/iterations:5", "<=", 2.3},
        {"list_sync_unchanged_vs_compare", "BM_SyncUnchanged/10000/iterations:20",
         "BM_CompareWithCopies/10000/iterations:20", "<=", 1.5}});
   return Rc;

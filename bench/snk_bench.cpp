@@ -1,8 +1,6 @@
 // Reads and writes a generated tree of about 50 MB in the text form, and the
 // same tree as JSON with RapidJSON and nlohmann::json, in one run.
 #include <malloc.h>
-
-#include <nlohmann/json.hpp>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
@@ -10,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "bench_ratio.h"
@@ -83,8 +82,12 @@ void AppendJson(const vrk_CUtilSnkChunk *C, std::string &Out) {
         W.String(S.data(), static_cast<rapidjson::SizeType>(S.size()));
         break;
       }
-      case vrk_UtilSnkValInt: W.Int64(F->GetIntAt(I)); break;
-      case vrk_UtilSnkValReal: W.Double(F->GetRealAt(I)); break;
+      case vrk_UtilSnkValInt:
+        W.Int64(F->GetIntAt(I));
+        break;
+      case vrk_UtilSnkValReal:
+        W.Double(F->GetRealAt(I));
+        break;
       default: {
         const vrk_CUtilSnkChunk *Sub = F->GetChunkAt(I);
         W.StartObject();
@@ -198,7 +201,8 @@ double MemoryPerTextByte() {
   int Format = 0;
   vrk_CUtilSnkWork::ReadBuffer(nullptr, "bench.snk", TheData.Text.data(), TheData.Text.size(), Format, Root);
   struct mallinfo2 After = mallinfo2();
-  double Held = static_cast<double>(After.uordblks + After.hblkhd) - static_cast<double>(Before.uordblks + Before.hblkhd);
+  double Held =
+      static_cast<double>(After.uordblks + After.hblkhd) - static_cast<double>(Before.uordblks + Before.hblkhd);
   std::printf("the tree read from the text holds %.1f MB (%.0f bytes per element)\n", Held / 1e6, Held / ElemCnt);
   return Held / static_cast<double>(TheData.Text.size());
 }

@@ -45,5 +45,6 @@ BENCHMARK(TreeFillAndAsk)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)
 }  // namespace
 
 int main(int argc, char **argv) {
-  return vrk_BenchWxMain(argc, argv, {{"tree_index_scaling", "TreeFillAndAsk/40000", "TreeFillAndAsk/20000", "<=", 2.3}});
+  return vrk_BenchWxMain(argc, argv,
+                         {{"tree_index_scaling", "TreeFillAndAsk/40000", "TreeFillAndAsk/20000", "<=", 2.3}});
 }

@@ -5,7 +5,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-
 #include <string_view>
 
 #include "util/msg/util_msg.h"

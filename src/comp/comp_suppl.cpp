@@ -82,8 +82,8 @@ void vrk_CCompSupplChain::Register(const vrk_CUtilPtr<vrk_CCompSuppl> &Suppl) {
 }
 
 vrk_CUtilPtr<vrk_CCompObj> vrk_CCompSupplChain::SupplCreateObj(vrk_CUtilMsgHandler *MsgHandler,
-                                                                const vrk_CUtilStr &Info, const vrk_CUtilStr &Ident,
-                                                                const vrk_CUtilStr &Version) {
+                                                               const vrk_CUtilStr &Info, const vrk_CUtilStr &Ident,
+                                                               const vrk_CUtilStr &Version) {
   std::vector<HeldMsgs> Held(Suppls.size());
   for (std::size_t I = 0; I < Suppls.size(); ++I) {
     vrk_CUtilPtr<vrk_CCompObj> Obj = Suppls[I]->SupplCreateObj(&Held[I], Info, Ident, Version);

@@ -21,7 +21,7 @@ class vrk_CCompSuppl : public vrk_CUtilPtrBase, public virtual vrk_CUtilEyeBase,
   // A new component for Ident at interface Version, or null; failures are
   // reported through MsgHandler with Info as the context.
   virtual vrk_CUtilPtr<vrk_CCompObj> SupplCreateObj(vrk_CUtilMsgHandler *MsgHandler, const vrk_CUtilStr &Info,
-                                                     const vrk_CUtilStr &Ident, const vrk_CUtilStr &Version) = 0;
+                                                    const vrk_CUtilStr &Ident, const vrk_CUtilStr &Version) = 0;
 
   const char *RttiTypeName() const override;
   void *RttiCast(const char *TypeName) override;
@@ -65,7 +65,7 @@ class vrk_CCompSupplChain : public vrk_CCompSuppl {
   void UnregisterAll() { Suppls.clear(); }
   int GetCnt() const { return static_cast<int>(Suppls.size()); }
   vrk_CUtilPtr<vrk_CCompObj> SupplCreateObj(vrk_CUtilMsgHandler *MsgHandler, const vrk_CUtilStr &Info,
-                                             const vrk_CUtilStr &Ident, const vrk_CUtilStr &Version) override;
+                                            const vrk_CUtilStr &Ident, const vrk_CUtilStr &Version) override;
 
  private:
   std::vector<vrk_CUtilPtr<vrk_CCompSuppl>> Suppls;

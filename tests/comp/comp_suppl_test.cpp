@@ -21,8 +21,8 @@ struct Gadget : vrk_CCompObj {
 class OneSuppl : public vrk_CCompSuppl {
  public:
   explicit OneSuppl(const char *Ident) : Ident(Ident) {}
-  vrk_CUtilPtr<vrk_CCompObj> SupplCreateObj(vrk_CUtilMsgHandler *H, const vrk_CUtilStr &Info,
-                                             const vrk_CUtilStr &Id, const vrk_CUtilStr &Ver) override {
+  vrk_CUtilPtr<vrk_CCompObj> SupplCreateObj(vrk_CUtilMsgHandler *H, const vrk_CUtilStr &Info, const vrk_CUtilStr &Id,
+                                            const vrk_CUtilStr &Ver) override {
     if (!vrk_CompSupplCheckVersion(H, Info, Id, Version, Ver)) return nullptr;
     if (Id == vrk_CUtilStr("widget") && Id == Ident) return new Widget;
     if (Id == vrk_CUtilStr("gadget") && Id == Ident) return new Gadget;
@@ -86,7 +86,10 @@ TEST(CompObj, WeakReferencesReadNullBeforeTheDestructorsRun) {
   struct Watched : vrk_CCompObj {
     vrk_CUtilEyePtr<Watched> *Probe = nullptr;
     bool SawNull = false;
-    ~Watched() override { SawNull = Probe->Get() == nullptr; *Result = SawNull; }
+    ~Watched() override {
+      SawNull = Probe->Get() == nullptr;
+      *Result = SawNull;
+    }
     bool *Result = nullptr;
   };
   bool Result = false;

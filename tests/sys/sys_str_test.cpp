@@ -13,8 +13,7 @@ TEST(SysStr, StrncpyNeverWritesPastSizeAndAlwaysTerminates) {
     std::size_t Size;
     const char *Expected;
   } Cases[] = {
-      {"abcdef", 7, "abcdef"}, {"abcdef", 6, "abcde"}, {"abcdef", 1, ""},
-      {"", 4, ""},             {nullptr, 4, ""},
+      {"abcdef", 7, "abcdef"}, {"abcdef", 6, "abcde"}, {"abcdef", 1, ""}, {"", 4, ""}, {nullptr, 4, ""},
   };
   for (const Case &C : Cases) {
     char Buf[16];

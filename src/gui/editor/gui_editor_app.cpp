@@ -113,9 +113,8 @@ bool vrk_CGuiEditorApp::CallGuarded(const std::function<void()> &Handle) {
   } catch (...) {
     What = "an unknown failure";
   }
-  vrk_UtilMsgReport(Env ? Env->EnvGetMsgHandler() : nullptr, vrk_CUtilMsg::KindError,
-                    "gui/editor/gui_editor_app.uncaught",
-                    "A command stopped with an error and was left undone: [1]. The open files are as they were.", "",
-                    {What});
+  vrk_UtilMsgReport(
+      Env ? Env->EnvGetMsgHandler() : nullptr, vrk_CUtilMsg::KindError, "gui/editor/gui_editor_app.uncaught",
+      "A command stopped with an error and was left undone: [1]. The open files are as they were.", "", {What});
   return false;
 }

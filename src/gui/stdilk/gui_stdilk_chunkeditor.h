@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "gui/stdilk/gui_stdilk_page.h"
 #include "gui/interf/gui_interf_ilk.h"
+#include "gui/stdilk/gui_stdilk_page.h"
 #include "util/snk/util_snkchunk.h"
 
 class wxButton;

@@ -6,8 +6,7 @@ vrk_CGuiStdIlkKind::vrk_CGuiStdIlkKind() = default;
 
 vrk_CGuiStdIlkKind::~vrk_CGuiStdIlkKind() = default;
 
-void vrk_CGuiStdIlkKind::ExtractShared(vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param,
-                                       vrk_CUtilSnkExtract &Extract) {
+void vrk_CGuiStdIlkKind::ExtractShared(vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param, vrk_CUtilSnkExtract &Extract) {
   EnvRef.Attach(Env);
   CfgInfo = Param != nullptr ? Param->GetInfo() : vrk_CUtilStr();
   Desc = Extract.ExtractStr("desc", true, "");

@@ -52,6 +52,4 @@ int vrk_CGuiUtilSnkFile::FormatOfCmdId(int CmdId) {
   return IsFormatCmdId(CmdId) ? CmdId - FormatCmdBase : vrk_UtilSnkFormatNone;
 }
 
-int vrk_CGuiUtilSnkFile::CmdIdOfFormat(int Format) {
-  return IsListedFormat(Format) ? FormatCmdBase + Format : -1;
-}
+int vrk_CGuiUtilSnkFile::CmdIdOfFormat(int Format) { return IsListedFormat(Format) ? FormatCmdBase + Format : -1; }

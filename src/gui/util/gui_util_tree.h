@@ -119,8 +119,8 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
   wxTreeItemId DoInsertItem(const wxTreeItemId &Parent, size_t Pos, const wxString &Text, int Image, int SelImage,
                             wxTreeItemData *Data) override;
   // A Previous that is no child of Parent inserts first.
-  wxTreeItemId DoInsertAfter(const wxTreeItemId &Parent, const wxTreeItemId &Previous, const wxString &Text,
-                             int Image, int SelImage, wxTreeItemData *Data) override;
+  wxTreeItemId DoInsertAfter(const wxTreeItemId &Parent, const wxTreeItemId &Previous, const wxString &Text, int Image,
+                             int SelImage, wxTreeItemData *Data) override;
 
  private:
   friend class vrk_CGuiUtilTree;

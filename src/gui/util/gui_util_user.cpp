@@ -28,8 +28,7 @@ int vrk_CGuiUtilWxUser::UserPopupMenu(wxWindow *Parent, wxMenu *Menu, const wxPo
   return Parent->GetPopupMenuSelectionFromUser(*Menu, Pos);
 }
 
-bool vrk_CGuiUtilWxUser::UserTextDlg(wxWindow *Parent, wxString &Text, const wxString &Title,
-                                     const wxString &Prompt) {
+bool vrk_CGuiUtilWxUser::UserTextDlg(wxWindow *Parent, wxString &Text, const wxString &Title, const wxString &Prompt) {
   wxTextEntryDialog Dlg(Parent, Prompt, Title, Text);
   if (Dlg.ShowModal() != wxID_OK) return false;
   Text = Dlg.GetValue();

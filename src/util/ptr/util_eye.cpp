@@ -13,8 +13,10 @@ void vrk_CUtilEyeBase::EyeNotifDisconnect() {
 void vrk_CUtilEyeRef::EyeAttachTo(vrk_CUtilEyeBase *NewTarget) {
   if (NewTarget == Target) return;
   if (Target != nullptr) {
-    if (Prev != nullptr) Prev->Next = Next;
-    else Target->EyeFirst = Next;
+    if (Prev != nullptr)
+      Prev->Next = Next;
+    else
+      Target->EyeFirst = Next;
     if (Next != nullptr) Next->Prev = Prev;
     Prev = Next = nullptr;
   }

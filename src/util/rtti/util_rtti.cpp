@@ -16,9 +16,7 @@ void *vrk_CUtilRttiBase::RttiCast(const char *TypeName) {
   return vrk_UtilRttiIsName(TypeName, RttiStaticTypeName()) ? this : nullptr;
 }
 
-bool vrk_UtilRttiIsName(const char *A, const char *B) {
-  return A != nullptr && B != nullptr && std::strcmp(A, B) == 0;
-}
+bool vrk_UtilRttiIsName(const char *A, const char *B) { return A != nullptr && B != nullptr && std::strcmp(A, B) == 0; }
 
 void vrk_UtilRttiCastWrongType(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const char *ActualType,
                                const char *WantedType) {
@@ -33,7 +31,6 @@ void vrk_UtilRttiCastWrongType(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr 
 
 std::string vrk_UtilDemangle(const std::type_info &Type) {
   int Status = 0;
-  std::unique_ptr<char, void (*)(void *)> Name(abi::__cxa_demangle(Type.name(), nullptr, nullptr, &Status),
-                                               std::free);
+  std::unique_ptr<char, void (*)(void *)> Name(abi::__cxa_demangle(Type.name(), nullptr, nullptr, &Status), std::free);
   return Status == 0 && Name ? std::string(Name.get()) : std::string(Type.name());
 }

@@ -15,8 +15,8 @@ void vrk_CUtilSnkAccess::GetStr(vrk_CUtilStr &Info, vrk_CUtilStr &Val, vrk_CUtil
   }
   Info = Field->GetInfo();
   if (Field->GetValType(0) != vrk_UtilSnkValStr) {
-    vrk_UtilSnkReportError(Handler, "util/snk/util_snkaccess.not_string", "The key \"[1]\" needs a string value.",
-                           Info, {Field->GetName()});
+    vrk_UtilSnkReportError(Handler, "util/snk/util_snkaccess.not_string", "The key \"[1]\" needs a string value.", Info,
+                           {Field->GetName()});
     Val = Default;
     return;
   }
@@ -47,7 +47,8 @@ vrk_CUtilSnkField *vrk_CUtilSnkAccessTree::AccessFieldVal(vrk_CUtilMsgHandler *H
     if (F->GetValCnt() == 0 && Create) F->AppendChunk(nullptr);
     vrk_CUtilSnkChunk *Next = F->GetChunkAt(0);
     if (Next == nullptr) {
-      if (F->GetValCnt() == 0) return Fail("util/snk/util_snkaccess.path_missing", "The path \"[1]\" is not in the chunk.");
+      if (F->GetValCnt() == 0)
+        return Fail("util/snk/util_snkaccess.path_missing", "The path \"[1]\" is not in the chunk.");
       return Fail("util/snk/util_snkaccess.not_chunk", "The path \"[1]\" goes through a field that is not a chunk.");
     }
     Cur = Next;

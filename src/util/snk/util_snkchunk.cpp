@@ -112,9 +112,8 @@ void vrk_CUtilSnkInner::SetStrHeap(vrk_CUtilSnkVal &V, std::string_view S) {
   SetLongStr(V, P, static_cast<std::uint32_t>(S.size()), true);
 }
 
-vrk_CUtilSnkChunk *vrk_CUtilSnkInner::ChunkCreatePlaced(vrk_CUtilSnkOrigin *Org, std::uint32_t Line,
-                                                        std::uint32_t Col, std::uint32_t EndLine,
-                                                        std::uint32_t EndCol) {
+vrk_CUtilSnkChunk *vrk_CUtilSnkInner::ChunkCreatePlaced(vrk_CUtilSnkOrigin *Org, std::uint32_t Line, std::uint32_t Col,
+                                                        std::uint32_t EndLine, std::uint32_t EndCol) {
   auto *C = new (SourceName, __LINE__) vrk_CUtilSnkChunk();
   C->Org = Org;
   OrgAdd(Org);
@@ -152,15 +151,26 @@ vrk_CUtilSnkField::vrk_CUtilSnkField(std::string_view Name) : vrk_CUtilSnkField(
 }
 
 vrk_CUtilSnkField::vrk_CUtilSnkField(const vrk_CUtilSnkField &Other)
-    : vrk_CUtilPtrBase(), Key(Other.Key), Line(Other.Line), Many(1), ArrOwned(0), InChunk(0), Col(Other.Col),
+    : vrk_CUtilPtrBase(),
+      Key(Other.Key),
+      Line(Other.Line),
+      Many(1),
+      ArrOwned(0),
+      InChunk(0),
+      Col(Other.Col),
       Vec{nullptr, 0, 0} {
   vrk_CUtilSnkInner::KeyAdd(Key);
   CopyValsFrom(Other);
 }
 
 vrk_CUtilSnkField::vrk_CUtilSnkField(vrk_CUtilSnkField &&Other) noexcept
-    : vrk_CUtilPtrBase(), Key(std::exchange(Other.Key, nullptr)), Line(Other.Line), Many(Other.Many),
-      ArrOwned(Other.ArrOwned), InChunk(0), Col(Other.Col) {
+    : vrk_CUtilPtrBase(),
+      Key(std::exchange(Other.Key, nullptr)),
+      Line(Other.Line),
+      Many(Other.Many),
+      ArrOwned(Other.ArrOwned),
+      InChunk(0),
+      Col(Other.Col) {
   if (Many)
     Vec = Other.Vec;
   else
@@ -305,7 +315,8 @@ void vrk_CUtilSnkField::InsertRealAt(int Idx, double Val) {
 vrk_CUtilSnkChunk *vrk_CUtilSnkField::InsertChunkAt(int Idx, const vrk_CUtilPtr<vrk_CUtilSnkChunk> &Chunk) {
   int Cnt = GetValCnt();
   if (Idx < 0 || Idx > Cnt) throw vrk_CUtilArrayOutOfRange(typeid(vrk_CUtilSnkVal), "InsertChunkAt", Cnt, Idx);
-  vrk_CUtilPtr<vrk_CUtilSnkChunk> C = Chunk ? Chunk : vrk_CUtilPtr<vrk_CUtilSnkChunk>(new (SourceName, __LINE__) vrk_CUtilSnkChunk());
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> C =
+      Chunk ? Chunk : vrk_CUtilPtr<vrk_CUtilSnkChunk>(new (SourceName, __LINE__) vrk_CUtilSnkChunk());
   vrk_CUtilSnkVal *Slot = OpenSlot(Idx, "InsertChunkAt");
   vrk_CUtilPtrBase::RefAddOf(C.Get());
   vrk_CUtilSnkInner::SetChunkRef(*Slot, C.Get());
@@ -335,7 +346,8 @@ void vrk_CUtilSnkField::SetRealAt(int Idx, double Val) {
 
 vrk_CUtilSnkChunk *vrk_CUtilSnkField::SetChunkAt(int Idx, const vrk_CUtilPtr<vrk_CUtilSnkChunk> &Chunk) {
   vrk_CUtilSnkVal *Slot = CheckedSlot(Idx, "SetChunkAt");
-  vrk_CUtilPtr<vrk_CUtilSnkChunk> C = Chunk ? Chunk : vrk_CUtilPtr<vrk_CUtilSnkChunk>(new (SourceName, __LINE__) vrk_CUtilSnkChunk());
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> C =
+      Chunk ? Chunk : vrk_CUtilPtr<vrk_CUtilSnkChunk>(new (SourceName, __LINE__) vrk_CUtilSnkChunk());
   vrk_CUtilSnkVal Old = *Slot;
   vrk_CUtilPtrBase::RefAddOf(C.Get());
   vrk_CUtilSnkInner::SetChunkRef(*Slot, C.Get());

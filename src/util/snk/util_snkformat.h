@@ -14,5 +14,7 @@ inline constexpr int vrk_UtilSnkFormatList[] = {vrk_UtilSnkFormatText, vrk_UtilS
 
 // Resource key of a format's name in menus ("snkformat_text", "snkformat_binary"), or "" for none.
 inline const char *vrk_UtilSnkFormatKey(int Format) {
-  return Format == vrk_UtilSnkFormatText ? "snkformat_text" : Format == vrk_UtilSnkFormatBinary ? "snkformat_binary" : "";
+  return Format == vrk_UtilSnkFormatText     ? "snkformat_text"
+         : Format == vrk_UtilSnkFormatBinary ? "snkformat_binary"
+                                             : "";
 }

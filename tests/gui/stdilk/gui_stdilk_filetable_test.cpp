@@ -56,18 +56,17 @@ TEST_F(StdIlkFileTable, AFileBelongsToTheFirstKindWhosePatternMatchesItsBareName
     const char *Path;
     const char *Desc;
   } Cases[] = {
-      {"/p/a.lvl", "Level"},
-      {"/p/b.level", "Level"},            // the second alternative
-      {"/p/readme.txt", "Text"},          // "Readme" matches too, but comes later
-      {"/p/readme", "Readme"},
-      {"/p/x.lvl/", "Level"},             // a trailing delimiter is no part of the name
-      {"/p/lvl/a.lvl.bak", "Any"},        // only the bare name counts
-      {"/p/A.LVL", "Any"},                // case-sensitive
+      {"/p/a.lvl", "Level"},       {"/p/b.level", "Level"},  // the second alternative
+      {"/p/readme.txt", "Text"},                             // "Readme" matches too, but comes later
+      {"/p/readme", "Readme"},     {"/p/x.lvl/", "Level"},   // a trailing delimiter is no part of the name
+      {"/p/lvl/a.lvl.bak", "Any"},                           // only the bare name counts
+      {"/p/A.LVL", "Any"},                                   // case-sensitive
   };
   for (const Case &C : Cases) EXPECT_EQ(DescOf(Kind(C.Path).Get()), C.Desc) << C.Path;
   EXPECT_TRUE(Env.Msgs.Reports.empty()) << Env.Msgs.Dump();
 
-  vrk_CUtilPtr<vrk_CGuiInterfIlk> OnlyText = MakeIlk("ilk_filetable", "file_ilks {\n  pattern = \"*.txt\"\n  desc = \"T\"\n  node_ident = \"node_file\"\n}\n");
+  vrk_CUtilPtr<vrk_CGuiInterfIlk> OnlyText =
+      MakeIlk("ilk_filetable", "file_ilks {\n  pattern = \"*.txt\"\n  desc = \"T\"\n  node_ident = \"node_file\"\n}\n");
   for (const char *Path : {"/p/a.txt.orig", "/p/txt", ""}) EXPECT_FALSE(OnlyText->IlkGetFileIlk(Path)) << Path;
 }
 
@@ -100,7 +99,8 @@ TEST_F(StdIlkFileTable, ConfigurationMistakesAreReportedAtTheirPlace) {
   } Cases[] = {
       {"unknown key of the table", "file_ilks {}\nfile_kinds {}\n", "util/snk/util_snkextract.unknown_key",
        "ilk_filetable.cfg:2:1"},
-      {"unknown key of a kind", "file_ilks {\n  pattern = \"*\"\n  desc = \"A\"\n  node_ident = \"n\"\n  icn = \"x\"\n}\n",
+      {"unknown key of a kind",
+       "file_ilks {\n  pattern = \"*\"\n  desc = \"A\"\n  node_ident = \"n\"\n  icn = \"x\"\n}\n",
        "util/snk/util_snkextract.unknown_key", "ilk_filetable.cfg:5:3"},
       {"missing table", "", "util/snk/util_snkextract.missing_key", ""},
       {"missing pattern", "file_ilks {\n  desc = \"A\"\n  node_ident = \"n\"\n}\n",
@@ -243,8 +243,8 @@ TEST_F(StdIlkFileTable, KindsMakeTheirNodesWithTheirPlaceAndParameters) {
   EXPECT_EQ(Env.ShownCfgs, std::vector<std::string>{"ilk_filetable.cfg:12:3"});
   EXPECT_TRUE(Env.Msgs.Reports.empty()) << Env.Msgs.Dump();
 
-  vrk_CUtilPtr<vrk_CGuiInterfIlk> Unknown = MakeIlk(
-      "ilk_filetable", "file_ilks {\n  pattern = \"*\"\n  desc = \"A\"\n  node_ident = \"node_nothing\"\n}\n");
+  vrk_CUtilPtr<vrk_CGuiInterfIlk> Unknown =
+      MakeIlk("ilk_filetable", "file_ilks {\n  pattern = \"*\"\n  desc = \"A\"\n  node_ident = \"node_nothing\"\n}\n");
   EXPECT_FALSE(Unknown->IlkGetFileIlk("a")->IlkCreateNode());
   std::vector<vrk_TestReport> Found = Env.Msgs.WithCode("comp/comp_suppl.unknown_ident");
   ASSERT_EQ(Found.size(), 1u) << Env.Msgs.Dump();

@@ -176,10 +176,10 @@ TEST_F(StdIlkList, ConfigurationMistakesAreReportedAndRepeatedIdentsFound) {
     const char *Code;
     const char *Place;
   } Cases[] = {
-      {"util/snk/util_snkextract.missing_key", "ilk_list.cfg:1:1"},     // kind_field
-      {"util/snk/util_snkextract.wrong_type", "ilk_list.cfg:5:3"},      // templ is no chunk
-      {"util/snk/util_snkextract.unknown_key", "ilk_list.cfg:10:3"},    // name
-      {"gui/stdilk/gui_stdilk_list.not_chunk", "ilk_list.cfg:1:1"},     // 5
+      {"util/snk/util_snkextract.missing_key", "ilk_list.cfg:1:1"},   // kind_field
+      {"util/snk/util_snkextract.wrong_type", "ilk_list.cfg:5:3"},    // templ is no chunk
+      {"util/snk/util_snkextract.unknown_key", "ilk_list.cfg:10:3"},  // name
+      {"gui/stdilk/gui_stdilk_list.not_chunk", "ilk_list.cfg:1:1"},   // 5
   };
   for (const Case &C : Cases) {
     std::vector<vrk_TestReport> Found = Env.Msgs.WithCode(C.Code);

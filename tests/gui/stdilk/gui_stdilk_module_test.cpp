@@ -7,9 +7,9 @@
 #include <sstream>
 
 #include "gui/interf/gui_interf_ilk.h"
+#include "stdilk_fixture.h"
 #include "support/support_env.h"
 #include "support/support_module.h"
-#include "stdilk_fixture.h"
 
 namespace {
 
@@ -100,8 +100,8 @@ TEST_F(StdIlkDoc, TheDocumentedExampleConfiguresEveryKindAndNodeWithoutAReport) 
     return Ilk;
   };
   vrk_CUtilPtr<vrk_CGuiInterfIlk> Table = Kind("ilk_filetable", DirParam->FindField("ilk_param")->GetChunkAt(0));
-  vrk_CUtilPtr<vrk_CGuiInterfIlk> List = Kind(
-      "ilk_list", Env.Config->FindField("enemy_list")->GetChunkAt(0)->FindField("ilk_param")->GetChunkAt(0));
+  vrk_CUtilPtr<vrk_CGuiInterfIlk> List =
+      Kind("ilk_list", Env.Config->FindField("enemy_list")->GetChunkAt(0)->FindField("ilk_param")->GetChunkAt(0));
   ASSERT_TRUE(Table && List);
   int Nodes = 0;
   for (vrk_CGuiInterfIlk *Ilk : {Table.Get(), List.Get()}) {

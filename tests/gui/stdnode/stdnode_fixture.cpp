@@ -31,8 +31,8 @@ void StdNodeTest::TearDown() {
 }
 
 vrk_CUtilPtr<vrk_CGuiInterfNode> StdNodeTest::MakeNode(const std::string &Ident, const std::string &Param) {
-  vrk_CUtilPtr<vrk_CGuiInterfNode> Node = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(
-      &Env.Msgs, "", Env.Suppl.Get(), Ident, "korvex_c164x12u");
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Node =
+      vrk_CompSupplObjAs<vrk_CGuiInterfNode>(&Env.Msgs, "", Env.Suppl.Get(), Ident, "korvex_c164x12u");
   EXPECT_TRUE(Node) << Ident << "\n" << Env.Msgs.Dump();
   if (!Node) return Node;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> ParamChunk;

@@ -1,8 +1,7 @@
 #include "gui/util/gui_util_snkfile.h"
 
-#include <wx/menu.h>
-
 #include <gtest/gtest.h>
+#include <wx/menu.h>
 
 #include "gui/util/gui_util_ctxmenu.h"
 #include "support/support_wx.h"

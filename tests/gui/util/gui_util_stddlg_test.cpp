@@ -32,11 +32,8 @@ TEST_F(GuiUtilStdDlg, MessageDialogAnswersTheButtonPressed) {
     long Style;
     int Button;
   } Cases[] = {
-      {wxOK | wxCANCEL, wxID_OK},
-      {wxOK | wxCANCEL, wxID_CANCEL},
-      {wxYES_NO | wxCANCEL, wxID_YES},
-      {wxYES_NO | wxCANCEL, wxID_NO},
-      {wxYES_NO | wxCANCEL, wxID_CANCEL},
+      {wxOK | wxCANCEL, wxID_OK},     {wxOK | wxCANCEL, wxID_CANCEL},     {wxYES_NO | wxCANCEL, wxID_YES},
+      {wxYES_NO | wxCANCEL, wxID_NO}, {wxYES_NO | wxCANCEL, wxID_CANCEL},
   };
   for (const auto &C : Cases) {
     User.AnswerMsg(C.Button);

@@ -155,9 +155,12 @@ TEST(UtilFileEnum, SkipBadLinksLeavesOutDanglingLinksAndLinksToTheirOwnFolders) 
   Dir.MakeDir("a/deep");
   Dir.MakeDir("b");
   Dir.WriteFile("f.txt", "");
-  for (const auto &[Target, Link] : std::vector<std::pair<const char *, const char *>>{
-           {"..", "a/up"}, {".", "a/self"}, {"../..", "a/deep/top"}, {"../b", "a/sib"}, {"nowhere", "a/gone"},
-           {"../f.txt", "a/file"}})
+  for (const auto &[Target, Link] : std::vector<std::pair<const char *, const char *>>{{"..", "a/up"},
+                                                                                       {".", "a/self"},
+                                                                                       {"../..", "a/deep/top"},
+                                                                                       {"../b", "a/sib"},
+                                                                                       {"nowhere", "a/gone"},
+                                                                                       {"../f.txt", "a/file"}})
     ASSERT_EQ(::symlink(Target, (Dir / Link).c_str()), 0) << Link;
   using V = std::vector<std::string>;
   struct Case {

@@ -20,8 +20,12 @@ TEST(UtilMsg, CalcPathOfCtxInfo) {
   struct Case {
     const char *Info, *Path;
   } Cases[] = {
-      {"/p/a.snk:12:5", "/p/a.snk"}, {"/p/a.snk:12", "/p/a.snk"}, {"/p/a.snk", "/p/a.snk"},
-      {"/p/a:b.snk:3:4", "/p/a:b.snk"}, {"", ""},                  {"/p/x:", "/p/x:"},
+      {"/p/a.snk:12:5", "/p/a.snk"},
+      {"/p/a.snk:12", "/p/a.snk"},
+      {"/p/a.snk", "/p/a.snk"},
+      {"/p/a:b.snk:3:4", "/p/a:b.snk"},
+      {"", ""},
+      {"/p/x:", "/p/x:"},
   };
   for (const Case &C : Cases) EXPECT_EQ(vrk_CUtilMsg::CalcPathOfCtxInfo(C.Info), vrk_CUtilStr(C.Path)) << C.Info;
 }

@@ -1,9 +1,9 @@
-#include "util/ptr/util_eye.h"
 #include "util/ptr/util_ptr.h"
 
 #include <gtest/gtest.h>
 
 #include "sys/sys_mem.h"
+#include "util/ptr/util_eye.h"
 
 namespace {
 

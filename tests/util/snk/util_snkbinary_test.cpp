@@ -67,7 +67,10 @@ TEST(UtilSnkBinary, ANameIsStoredOnce) {
 }
 
 TEST(UtilSnkBinary, CorruptedInputsAreErrorsAtTheirOffset) {
-  const std::string Name = std::string("\x01\x01" "a", 3);
+  const std::string Name = std::string(
+      "\x01\x01"
+      "a",
+      3);
   struct Case {
     std::string Bytes;
     const char *Ctx, *Code;
@@ -79,7 +82,11 @@ TEST(UtilSnkBinary, CorruptedInputsAreErrorsAtTheirOffset) {
       {Magic + Name + std::string("\x01\x05\x01\x02\x02", 5), "/d/f.snkb:0:12", "bad_name"},
       {Magic + Name + std::string("\x01\x00\x40\x02\x02", 5), "/d/f.snkb:0:13", "bad_count"},
       {Magic + Name + std::string("\x01\x00\x01\x09\x02", 5), "/d/f.snkb:0:14", "bad_tag"},
-      {Magic + Name + std::string("\x01\x00\x01\x01\x50" "ab", 7), "/d/f.snkb:0:15", "bad_count"},
+      {Magic + Name +
+           std::string("\x01\x00\x01\x01\x50"
+                       "ab",
+                       7),
+       "/d/f.snkb:0:15", "bad_count"},
       {Magic + Name + std::string("\x01\x00\x01\x02", 4) + std::string(10, '\xff') + "\x01", "/d/f.snkb:0:24",
        "bad_varint"},
       {Magic + Name + std::string("\x01\x00\x01\x03\x00\x00", 6), "/d/f.snkb:0:17", "truncated"},
@@ -100,7 +107,10 @@ TEST(UtilSnkBinary, CorruptedInputsAreErrorsAtTheirOffset) {
 TEST(UtilSnkBinary, NestedCountsCannotClaimTheSameBytesAgain) {
   // Each level claims 100 fields, which the bytes left would allow on their
   // own; three levels claim more than the whole file can hold.
-  std::string Bin = Magic + std::string("\x01\x01" "a", 3);
+  std::string Bin = Magic + std::string(
+                                "\x01\x01"
+                                "a",
+                                3);
   std::string Level("\x64\x00\x01\x04", 4);  // 100 fields; the first: name 0, one value, a chunk
   for (int I = 0; I < 3; ++I) Bin += Level;
   Bin += std::string(400, '\x00');

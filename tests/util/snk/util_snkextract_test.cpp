@@ -14,17 +14,17 @@ class UtilSnkExtract : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string Text =
-        "name = \"Rock\"\n"       // 1
-        "count = 3\n"             // 2
-        "scale = 2\n"             // 3
-        "ratio = 0.5\n"           // 4
-        "on = 1\n"                // 5
-        "body {\n  m = 1\n}\n"    // 6-8
-        "pair = \"a\" \"b\"\n"    // 9
-        "wrong = {}\n"            // 10
-        "stray = 1\n"             // 11
-        "name = \"again\"\n"      // 12
-        "stray = 2\n";            // 13
+        "name = \"Rock\"\n"     // 1
+        "count = 3\n"           // 2
+        "scale = 2\n"           // 3
+        "ratio = 0.5\n"         // 4
+        "on = 1\n"              // 5
+        "body {\n  m = 1\n}\n"  // 6-8
+        "pair = \"a\" \"b\"\n"  // 9
+        "wrong = {}\n"          // 10
+        "stray = 1\n"           // 11
+        "name = \"again\"\n"    // 12
+        "stray = 2\n";          // 13
     int Format = 0;
     ASSERT_TRUE(vrk_CUtilSnkWork::ReadBuffer(nullptr, "/c/cfg.snk", Text.data(), Text.size(), Format, Root));
   }
