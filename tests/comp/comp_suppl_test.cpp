@@ -20,7 +20,7 @@ struct Gadget : vrk_CCompObj {
 // Knows one identifier; checks the version first, as suppliers must.
 class OneSuppl : public vrk_CCompSuppl {
  public:
-  explicit OneSuppl(const char *Ident) : Ident(Ident) {}
+  explicit OneSuppl(const char *InIdent) : Ident(InIdent) {}
   vrk_CUtilPtr<vrk_CCompObj> SupplCreateObj(vrk_CUtilMsgHandler *H, const vrk_CUtilStr &Info, const vrk_CUtilStr &Id,
                                             const vrk_CUtilStr &Ver) override {
     if (!vrk_CompSupplCheckVersion(H, Info, Id, Version, Ver)) return nullptr;

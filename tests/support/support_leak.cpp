@@ -8,7 +8,7 @@ namespace {
 
 class LeakCheck : public testing::EmptyTestEventListener {
  public:
-  explicit LeakCheck(std::string Prefix) : Prefix(std::move(Prefix)) {}
+  explicit LeakCheck(std::string InPrefix) : Prefix(std::move(InPrefix)) {}
   void OnTestStart(const testing::TestInfo &) override { Before = vrk_SysLiveBlockCntWithPrefix(Prefix.c_str()); }
   void OnTestEnd(const testing::TestInfo &) override {
     long After = vrk_SysLiveBlockCntWithPrefix(Prefix.c_str());

@@ -29,7 +29,8 @@ vrk_CUtilStr EngPath(const wxString &Path) {
 
 }  // namespace
 
-vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *Env) : wxFrame(nullptr, wxID_ANY, wxString()), Env(Env) {
+vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *InEnv)
+    : wxFrame(nullptr, wxID_ANY, wxString()), Env(InEnv) {
   auto *Split = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE);
   TreeCtrl =
       new vrk_CGuiUtilTreeCtrl(Split, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT);

@@ -16,7 +16,7 @@ namespace {
 
 class EditorWxApp : public wxApp {
  public:
-  explicit EditorWxApp(vrk_CGuiEditorApp *App) : App(App) {}
+  explicit EditorWxApp(vrk_CGuiEditorApp *InApp) : App(InApp) {}
 
   bool OnInit() override {
     // The toolkit's own complaints go to stderr; a log window would wait for a person.

@@ -24,12 +24,12 @@ wxString TimeText(std::time_t Time) {
 
 }  // namespace
 
-vrk_CGuiEditorMsgPane::vrk_CGuiEditorMsgPane(wxWindow *Parent, const vrk_CGuiEditorMsgLog *Log,
-                                             std::function<void(const vrk_CUtilStr &)> OnActivate)
+vrk_CGuiEditorMsgPane::vrk_CGuiEditorMsgPane(wxWindow *Parent, const vrk_CGuiEditorMsgLog *InLog,
+                                             std::function<void(const vrk_CUtilStr &)> InOnActivate)
     : wxListCtrl(Parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                  wxLC_REPORT | wxLC_VIRTUAL | wxLC_SINGLE_SEL | wxBORDER_NONE),
-      Log(Log),
-      OnActivate(std::move(OnActivate)) {
+      Log(InLog),
+      OnActivate(std::move(InOnActivate)) {
   AppendColumn("Kind", wxLIST_FORMAT_LEFT, 80);
   AppendColumn("Place", wxLIST_FORMAT_LEFT, 260);
   AppendColumn("Message", wxLIST_FORMAT_LEFT, 700);
@@ -82,8 +82,8 @@ wxString vrk_CGuiEditorMsgPane::OnGetItemText(long Item, long Col) const {
 
 void vrk_CGuiEditorMsgPane::OnItemActivated(wxListEvent &Event) { ActivateEntry(static_cast<int>(Event.GetIndex())); }
 
-vrk_CGuiEditorGamePanel::vrk_CGuiEditorGamePanel(wxWindow *Parent, const vrk_CGuiEditorGame *Game)
-    : wxPanel(Parent), Game(Game) {
+vrk_CGuiEditorGamePanel::vrk_CGuiEditorGamePanel(wxWindow *Parent, const vrk_CGuiEditorGame *InGame)
+    : wxPanel(Parent), Game(InGame) {
   auto *Split = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE);
   List =
       new wxListCtrl(Split, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL | wxBORDER_NONE);

@@ -20,7 +20,7 @@ vrk_CGuiStdIlkElemKind *vrk_CGuiStdIlkElemKind::Create(const vrk_CUtilStr &KindF
   return new (Src, __LINE__) vrk_CGuiStdIlkElemKind(KindField);
 }
 
-vrk_CGuiStdIlkElemKind::vrk_CGuiStdIlkElemKind(const vrk_CUtilStr &KindField) : KindField(KindField) {}
+vrk_CGuiStdIlkElemKind::vrk_CGuiStdIlkElemKind(const vrk_CUtilStr &InKindField) : KindField(InKindField) {}
 
 vrk_CGuiStdIlkElemKind::~vrk_CGuiStdIlkElemKind() = default;
 

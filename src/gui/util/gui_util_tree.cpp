@@ -153,7 +153,7 @@ struct vrk_CGuiUtilTree::IconCache {
   std::unordered_map<std::string, int> IdxOfName;
 };
 
-vrk_CGuiUtilTree::vrk_CGuiUtilTree(vrk_CGuiUtilTreeCtrl *Ctrl) : Ctrl(Ctrl), Icons(std::make_unique<IconCache>()) {}
+vrk_CGuiUtilTree::vrk_CGuiUtilTree(vrk_CGuiUtilTreeCtrl *InCtrl) : Ctrl(InCtrl), Icons(std::make_unique<IconCache>()) {}
 
 vrk_CGuiUtilTree::~vrk_CGuiUtilTree() = default;
 

@@ -127,9 +127,9 @@ constexpr int MaxReadTries = 3;
 }  // namespace
 
 vrk_CUtilCachedFile::vrk_CUtilCachedFile(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info,
-                                         const vrk_CUtilStr &BaseDir, const vrk_CUtilStr &Path, int BufKb,
+                                         const vrk_CUtilStr &BaseDir, const vrk_CUtilStr &RelPath, int BufKb,
                                          long long MaxSize)
-    : Path(vrk_CUtilFilesystem::GetCombinedPath(BaseDir, Path)) {
+    : Path(vrk_CUtilFilesystem::GetCombinedPath(BaseDir, RelPath)) {
   for (int Try = 1; Try <= MaxReadTries; ++Try) {
     ReadEnd End = ReadOnce(Handler, Info, this->Path, BufKb, MaxSize, Data, State);
     if (End == ReadEnd::Failed) return;

@@ -65,8 +65,8 @@ struct vrk_CUtilDestFile::Impl {
   // Of every byte written, for the saved state.
   vrk_CUtilFileHasher Hash;
 
-  void Report(const char *Code, const char *Text, const vrk_CUtilStr &Path, int Err) {
-    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, Code, Text, Info, {Path, vrk_UtilFileErrText(Err)});
+  void Report(const char *Code, const char *Text, const vrk_CUtilStr &FilePath, int Err) {
+    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, Code, Text, Info, {FilePath, vrk_UtilFileErrText(Err)});
   }
   void Drop() {
     vrk_CUtilFileIo *Io = vrk_UtilFileIoGet();
@@ -76,12 +76,12 @@ struct vrk_CUtilDestFile::Impl {
     TmpPath = vrk_CUtilStr();
     Buf = std::string();
   }
-  void Fail(const char *Code, const char *Text, const vrk_CUtilStr &Path, int Err) {
+  void Fail(const char *Code, const char *Text, const vrk_CUtilStr &FilePath, int Err) {
     Drop();
-    Report(Code, Text, Path, Err);
+    Report(Code, Text, FilePath, Err);
   }
   // Writes Len bytes at Data out; false (reported, dropped) on failure.
-  bool WriteOut(const vrk_CUtilStr &Path, const char *Data, std::size_t Len) {
+  bool WriteOut(const vrk_CUtilStr &FilePath, const char *Data, std::size_t Len) {
     vrk_CUtilFileIo *Io = vrk_UtilFileIoGet();
     Hash.Add(Data, Len);
     std::size_t Done = 0;
@@ -90,23 +90,24 @@ struct vrk_CUtilDestFile::Impl {
       if (Got < 0 && errno == EINTR) continue;
       if (Got <= 0) {
         // A write that makes no progress means the disk is full.
-        Fail("util/file/util_destfile.write_failed", "Writing \"[1]\" failed: [2].", Path, Got == 0 ? ENOSPC : errno);
+        Fail("util/file/util_destfile.write_failed", "Writing \"[1]\" failed: [2].", FilePath,
+             Got == 0 ? ENOSPC : errno);
         return false;
       }
       Done += static_cast<std::size_t>(Got);
     }
     return true;
   }
-  bool WriteOutBuf(const vrk_CUtilStr &Path) {
-    if (!WriteOut(Path, Buf.data(), Buf.size())) return false;
+  bool WriteOutBuf(const vrk_CUtilStr &FilePath) {
+    if (!WriteOut(FilePath, Buf.data(), Buf.size())) return false;
     Buf.clear();
     return true;
   }
-  // Follows the links of Path to the file they name; it need not exist.
+  // Follows the links of FilePath to the file they name; it need not exist.
   // Answers 0 or the errno of the failure.
-  int ResolveTarget(const vrk_CUtilStr &Path) {
+  int ResolveTarget(const vrk_CUtilStr &FilePath) {
     vrk_CUtilFileIo *Io = vrk_UtilFileIoGet();
-    Target = Path;
+    Target = FilePath;
     for (int Hop = 0;; ++Hop) {
       struct stat St;
       if (Io->Lstat(Target.GetCStr(), &St) != 0) return errno == ENOENT ? 0 : errno;
@@ -146,8 +147,8 @@ struct vrk_CUtilDestFile::Impl {
 };
 
 vrk_CUtilDestFile::vrk_CUtilDestFile(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info,
-                                     const vrk_CUtilStr &BaseDir, const vrk_CUtilStr &Path, bool Flush, int Mode)
-    : Path(vrk_CUtilFilesystem::GetCombinedPath(BaseDir, Path)), P(new ("util/file/util_destfile", __LINE__) Impl) {
+                                     const vrk_CUtilStr &BaseDir, const vrk_CUtilStr &RelPath, bool Flush, int Mode)
+    : Path(vrk_CUtilFilesystem::GetCombinedPath(BaseDir, RelPath)), P(new ("util/file/util_destfile", __LINE__) Impl) {
   P->Handler = Handler;
   P->Info = Info;
   P->Flush = Flush;

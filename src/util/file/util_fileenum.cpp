@@ -93,10 +93,10 @@ struct Walker {
         IsDir = S_ISDIR(St.st_mode);
       }
       if (IsLink) {
-        bool Names = Io->Stat(Full.GetCStr(), &St) == 0;
-        IsDir = Names && S_ISDIR(St.st_mode);
+        bool Resolves = Io->Stat(Full.GetCStr(), &St) == 0;
+        IsDir = Resolves && S_ISDIR(St.st_mode);
         if ((Flags & vrk_CUtilFileEnum::FlagSkipBadLinks) != 0) {
-          if (!Names) continue;
+          if (!Resolves) continue;
           if (IsDir && !HoldersRead) {
             ReadHolders(Dir, Holders);
             HoldersRead = true;

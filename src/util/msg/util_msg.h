@@ -16,7 +16,7 @@ class vrk_CUtilMsg {
   enum { KindProgress = 1, KindWarning = 2, KindError = 3 };
 
   vrk_CUtilMsg() = default;
-  vrk_CUtilMsg(const vrk_CUtilStr &Code, const vrk_CUtilStr &Text) : Code(Code), Text(Text) {}
+  vrk_CUtilMsg(const vrk_CUtilStr &InCode, const vrk_CUtilStr &InText) : Code(InCode), Text(InText) {}
   virtual ~vrk_CUtilMsg();
 
   // Clears code, text and infos, so one message object can be reused.

@@ -52,7 +52,7 @@ class vrk_CUtilPtr {
   vrk_CUtilPtr() = default;
   vrk_CUtilPtr(std::nullptr_t) {}
   // Takes a reference to Obj, which may be fresh from new (count 0).
-  vrk_CUtilPtr(T *Obj) : Obj(Obj) { vrk_CUtilPtrBase::RefAddOf(Base(Obj)); }
+  vrk_CUtilPtr(T *InObj) : Obj(InObj) { vrk_CUtilPtrBase::RefAddOf(Base(Obj)); }
   vrk_CUtilPtr(const vrk_CUtilPtr &Other) : Obj(Other.Obj) { vrk_CUtilPtrBase::RefAddOf(Base(Obj)); }
   vrk_CUtilPtr(vrk_CUtilPtr &&Other) noexcept : Obj(std::exchange(Other.Obj, nullptr)) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U *, T *>>>

@@ -17,9 +17,9 @@ enum : unsigned char { TagStr = 1, TagInt = 2, TagReal = 3, TagChunk = 4 };
 
 class BinaryReader {
  public:
-  BinaryReader(vrk_CUtilMsgHandler *Handler, vrk_CUtilSnkOrigin *Org, const char *Data, std::size_t Size)
-      : Handler(Handler),
-        Org(Org),
+  BinaryReader(vrk_CUtilMsgHandler *InHandler, vrk_CUtilSnkOrigin *InOrg, const char *Data, std::size_t Size)
+      : Handler(InHandler),
+        Org(InOrg),
         Beg(reinterpret_cast<const unsigned char *>(Data)),
         P(Beg),
         End(Beg + Size),
@@ -217,7 +217,7 @@ vrk_CUtilSnkChunk *BinaryReader::Run() {
 
 class BinaryWriter {
  public:
-  explicit BinaryWriter(std::string &Out) : Out(Out) {}
+  explicit BinaryWriter(std::string &InOut) : Out(InOut) {}
   void Var(std::uint64_t V) {
     char Buf[10];
     int N = 0;

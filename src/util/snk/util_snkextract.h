@@ -28,7 +28,7 @@ VRK_API_BEGIN
 class vrk_CUtilSnkExtract {
  public:
   vrk_CUtilSnkExtract() = default;
-  vrk_CUtilSnkExtract(vrk_CUtilMsgHandler *Handler, vrk_CUtilSnkChunk *Chunk) { Assign(Handler, Chunk); }
+  vrk_CUtilSnkExtract(vrk_CUtilMsgHandler *InHandler, vrk_CUtilSnkChunk *InChunk) { Assign(InHandler, InChunk); }
 
   // Starts over on Chunk, nothing read yet. Chunk is borrowed: it must
   // outlive the extraction (it is not counted, so a fresh chunk nobody holds

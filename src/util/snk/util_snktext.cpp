@@ -76,7 +76,7 @@ std::uint64_t HashName(const char *P, std::size_t Len) {
 // The keys of one read, by name: fields of the same name share a key.
 class KeyTable {
  public:
-  explicit KeyTable(vrk_CUtilSnkOrigin *Org) : Org(Org), Slots(64) {}
+  explicit KeyTable(vrk_CUtilSnkOrigin *InOrg) : Org(InOrg), Slots(64) {}
   vrk_CUtilSnkKey *Get(const char *P, std::size_t Len) {
     std::uint64_t H = HashName(P, Len);
     std::size_t Mask = Slots.size() - 1;
@@ -138,8 +138,8 @@ struct Frame {
 
 class TextReader {
  public:
-  TextReader(vrk_CUtilMsgHandler *Handler, vrk_CUtilSnkOrigin *Org, const char *Data, std::size_t Size)
-      : Handler(Handler), Org(Org), Keys(Org), P(Data), End(Data + Size), LineStart(Data) {}
+  TextReader(vrk_CUtilMsgHandler *InHandler, vrk_CUtilSnkOrigin *InOrg, const char *Data, std::size_t Size)
+      : Handler(InHandler), Org(InOrg), Keys(InOrg), P(Data), End(Data + Size), LineStart(Data) {}
   ~TextReader() { Abandon(); }
 
   vrk_CUtilSnkChunk *Run();
@@ -542,7 +542,7 @@ vrk_CUtilSnkChunk *TextReader::Run() {
 
 class TextWriter {
  public:
-  explicit TextWriter(std::string &Out) : Out(Out), Base(Out.size()) {
+  explicit TextWriter(std::string &InOut) : Out(InOut), Base(InOut.size()) {
     Out.resize(Base + 4096);
     Cur = Out.data() + Base;
     Lim = Out.data() + Out.size();

@@ -125,7 +125,7 @@ RunResult RunEditor(const vrk_CTestDir &Dir, const std::vector<std::string> &Arg
 // has: the window learns its decorations only there.
 class PrivateDesktop {
  public:
-  explicit PrivateDesktop(const vrk_CTestDir &Dir) : State(Dir / "desktop"), Dir(Dir) {
+  explicit PrivateDesktop(const vrk_CTestDir &InDir) : State(InDir / "desktop"), Dir(InDir) {
     pid_t Pid = Spawn({KORVEX_TEST_DISPLAY_SCRIPT, "start", State, "--wm"}, {"PATH=/usr/bin:/bin"}, Dir / "desktop.out",
                       Dir / "desktop.err");
     Started = Pid != 0 && WaitFor(Pid) == 0;

@@ -95,9 +95,9 @@ TEST_F(EditorCfg, GoodFileGivesEverySection) {
   EXPECT_EQ(E->GetGame().GetDir().Std(), D + "/build/game");
 
   // The extern section gives chunks and fields by name.
-  vrk_CUtilPtr<vrk_CUtilSnkChunk> Kinds = E->EnvGetExternChunk("ctx", "list_kinds");
-  ASSERT_TRUE(Kinds);
-  EXPECT_EQ(Kinds->FindField("ilk_ident")->GetStrAt(0).Std(), "ilk_list");
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> ListKinds = E->EnvGetExternChunk("ctx", "list_kinds");
+  ASSERT_TRUE(ListKinds);
+  EXPECT_EQ(ListKinds->FindField("ilk_ident")->GetStrAt(0).Std(), "ilk_list");
   vrk_CUtilPtr<vrk_CUtilSnkField> Pat = E->EnvGetExternField("pat_all");
   ASSERT_TRUE(Pat);
   EXPECT_EQ(Pat->GetStrAt(0).Std(), "*");

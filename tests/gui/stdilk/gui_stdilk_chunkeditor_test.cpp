@@ -95,10 +95,10 @@ TEST_F(StdIlkChunkEditor, EveryValueHasAControlNamedByItsPath) {
       {"items[1]/note#0", "line\\none", false},
   };
   for (const Case &C : Cases) {
-    wxTextCtrl *Ctrl = Field(C.Name);
-    ASSERT_NE(Ctrl, nullptr) << C.Name;
-    EXPECT_EQ(Value(Ctrl), C.Shown) << C.Name;
-    EXPECT_EQ(Ctrl->IsEditable(), C.Editable) << C.Name;
+    wxTextCtrl *FieldCtrl = Field(C.Name);
+    ASSERT_NE(FieldCtrl, nullptr) << C.Name;
+    EXPECT_EQ(Value(FieldCtrl), C.Shown) << C.Name;
+    EXPECT_EQ(FieldCtrl->IsEditable(), C.Editable) << C.Name;
   }
   EXPECT_EQ(Page(0)->FindWindow("items#0"), nullptr) << "a field of chunks only has no control of its own";
 }

@@ -151,9 +151,9 @@ TEST_F(StdIlkFileTable, SelfTestFindsKindsWhoseNewFilesWouldNotBeTheirs) {
   default_file_name = "new.txt"
 }
 )";
-  vrk_CUtilPtr<vrk_CGuiInterfIlk> Table = MakeIlk("ilk_filetable", Kinds);
+  vrk_CUtilPtr<vrk_CGuiInterfIlk> FileTable = MakeIlk("ilk_filetable", Kinds);
   vrk_CUtilSet<vrk_CUtilStr> Problems;
-  Table->IlkSelfTest(Problems);
+  FileTable->IlkSelfTest(Problems);
   std::vector<std::string> Texts;
   for (const vrk_CUtilStr &P : Problems) Texts.push_back(P.Std());
   EXPECT_EQ(Texts, (std::vector<std::string>{

@@ -86,11 +86,11 @@ TEST_F(StdIlkDoc, TheDocumentedExampleConfiguresEveryKindAndNodeWithoutAReport) 
   std::vector<std::string> Blocks = DocExampleBlocks();
   ASSERT_EQ(Blocks.size(), 2u);
   Env.LoadConfig("pat_all = \"*\"\n" + Blocks[1]);
-  vrk_CUtilPtr<vrk_CGuiInterfNode> Dir =
+  vrk_CUtilPtr<vrk_CGuiInterfNode> DirNode =
       vrk_CompSupplObjAs<vrk_CGuiInterfNode>(&Env.Msgs, "", Env.Suppl.Get(), "node_dir", Version);
-  ASSERT_TRUE(Dir);
+  ASSERT_TRUE(DirNode);
   vrk_CUtilPtr<vrk_CUtilSnkChunk> DirParam = vrk_TestReadChunk(Blocks[0], "dir.cfg");
-  Dir->NodeInit("cfg", &Env, DirParam.Get());
+  DirNode->NodeInit("cfg", &Env, DirParam.Get());
   EXPECT_TRUE(Env.Msgs.Reports.empty()) << Env.Msgs.Dump();
   // Every kind of both, and the node each makes.
   auto Kind = [this](const char *Ident, vrk_CUtilSnkChunk *Param) {

@@ -277,7 +277,8 @@ TEST_F(StdNodeSnkFile, ASaveOverAnotherProgramsVersionAsksFirst) {
 // check right before the rename keeps the other version and fails the save.
 class WritesDuringSaveIo : public vrk_CUtilFileIo {
  public:
-  WritesDuringSaveIo(std::string Path, std::string Content) : Path(std::move(Path)), Content(std::move(Content)) {}
+  WritesDuringSaveIo(std::string InPath, std::string InContent)
+      : Path(std::move(InPath)), Content(std::move(InContent)) {}
   int Fsync(int Fd) override {
     if (!Done) {
       Done = true;

@@ -48,7 +48,7 @@ TEST(UtilCachedFile, ReadsTheWholeContent) {
 // Answers a size smaller than the file's, as if it grew after the fstat.
 class GrowingIo : public vrk_CUtilFileIo {
  public:
-  explicit GrowingIo(long Grown) : Grown(Grown) {}
+  explicit GrowingIo(long InGrown) : Grown(InGrown) {}
   int Fstat(int Fd, struct stat *St) override {
     int Res = vrk_CUtilFileIo::Fstat(Fd, St);
     if (Res == 0) St->st_size -= Grown;
@@ -171,7 +171,7 @@ TEST(UtilCachedFile, WhatIsNotARegularFileOrIsTooLargeIsOneErrorAtOnce) {
 // changing is one error and no content.
 class RewritingIo : public vrk_CUtilFileIo {
  public:
-  RewritingIo(std::string Path, int Times) : Path(std::move(Path)), Times(Times) {}
+  RewritingIo(std::string InPath, int InTimes) : Path(std::move(InPath)), Times(InTimes) {}
   int Open(const char *File, int Flags, mode_t Mode) override {
     Fresh = true;
     return vrk_CUtilFileIo::Open(File, Flags, Mode);

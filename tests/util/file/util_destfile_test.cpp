@@ -213,7 +213,7 @@ TEST(UtilDestFile, TargetThatCannotBeWritten) {
 // is refused, the bytes are still saved and the change is said once.
 class ForeignOwnerIo : public vrk_CUtilFileIo {
  public:
-  explicit ForeignOwnerIo(std::string Target, bool Refuse) : Target(std::move(Target)), Refuse(Refuse) {}
+  explicit ForeignOwnerIo(std::string InTarget, bool InRefuse) : Target(std::move(InTarget)), Refuse(InRefuse) {}
   int Stat(const char *Path, struct stat *St) override {
     int Res = vrk_CUtilFileIo::Stat(Path, St);
     if (Res == 0 && Target == Path) {

@@ -33,7 +33,7 @@ TEST(UtilFileHasher, PiecesGiveTheHashOfTheWholeAndContentMatters) {
 // A file system whose times cannot tell: the path's stat stays as it was.
 class FrozenStatIo : public vrk_CUtilFileIo {
  public:
-  FrozenStatIo(std::string Path, const struct stat &St) : Path(std::move(Path)), Frozen(St) {}
+  FrozenStatIo(std::string InPath, const struct stat &St) : Path(std::move(InPath)), Frozen(St) {}
   int Stat(const char *P, struct stat *St) override {
     if (Path != P) return vrk_CUtilFileIo::Stat(P, St);
     *St = Frozen;

@@ -8,7 +8,7 @@
 namespace {
 
 struct Counted : vrk_CUtilPtrBase, vrk_CUtilEyeBase {
-  explicit Counted(int *Alive) : Alive(Alive) { ++*Alive; }
+  explicit Counted(int *InAlive) : Alive(InAlive) { ++*Alive; }
   ~Counted() override { --*Alive; }
   int *Alive;
 };
