@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "bench_wx.h"
+#include "gui/interf/gui_interf_cmd.h"
 #include "gui/interf/gui_interf_node.h"
 #include "gui/util/gui_util_tree.h"
 #include "support/support_env.h"
@@ -76,7 +77,7 @@ void BM_Refresh(benchmark::State &State) {
     State.PauseTiming();
     auto S = std::make_unique<Setup>(Path);
     State.ResumeTiming();
-    S->Dir->DepMenuCmd(10);
+    S->Dir->DepMenuCmd(vrk_GuiInterfCmdRead);
     State.PauseTiming();
     if (S->Ctrl->GetTree()->TreeGetChildCnt(S->Item) != State.range(0)) State.SkipWithError("wrong child count");
     S.reset();
@@ -87,8 +88,8 @@ void BM_Refresh(benchmark::State &State) {
 void BM_Rerefresh(benchmark::State &State) {
   const std::string &Path = Folder(static_cast<int>(State.range(0)));
   auto S = std::make_unique<Setup>(Path);
-  S->Dir->DepMenuCmd(10);
-  for (auto _ : State) S->Dir->DepMenuCmd(10);
+  S->Dir->DepMenuCmd(vrk_GuiInterfCmdRead);
+  for (auto _ : State) S->Dir->DepMenuCmd(vrk_GuiInterfCmdRead);
   S.reset();
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bench_wx.h"
+#include "gui/interf/gui_interf_cmd.h"
 #include "gui/interf/gui_interf_node.h"
 #include "gui/util/gui_util_tree.h"
 #include "support/support_env.h"
@@ -69,14 +70,14 @@ struct Setup {
 void BM_WarmUp(benchmark::State &State) {
   for (auto _ : State) {
     Setup S(20000);
-    S.List->DepMenuCmd(16);
+    S.List->DepMenuCmd(vrk_GuiInterfCmdListPasteChild);
   }
 }
 
 void BM_InsertAtStart(benchmark::State &State) {
   Setup S(static_cast<int>(State.range(0)));
   // Pastes the clipboard's one element at the start: every item's element changes.
-  for (auto _ : State) S.List->DepMenuCmd(16);
+  for (auto _ : State) S.List->DepMenuCmd(vrk_GuiInterfCmdListPasteChild);
 }
 
 void BM_SyncUnchanged(benchmark::State &State) {

@@ -11,6 +11,7 @@
 #include "gui/editor/gui_editor_env.h"
 #include "gui/editor/gui_editor_modules.h"
 #include "gui/editor/gui_editor_panes.h"
+#include "gui/interf/gui_interf_cmd.h"
 #include "gui/interf/gui_interf_node.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_tree.h"
@@ -58,7 +59,7 @@ vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *InEnv)
   Tree->SetEnv(Env);
   Tree->SetOnExpanding([this](const wxTreeItemId &Item) {
     vrk_CUtilPtr<vrk_CGuiInterfNode> Node(vrk_CGuiInterfNode::NodeOfTreeItemId(GetTree(), Item));
-    if (Node) Node->DepMenuCmd(CmdRead);
+    if (Node) Node->DepMenuCmd(vrk_GuiInterfCmdRead);
   });
   TreeCtrl->Bind(wxEVT_TREE_ITEM_EXPANDED, &vrk_CGuiEditorFrame::OnItemExpanded, this);
   TreeCtrl->Bind(wxEVT_TREE_ITEM_MENU, &vrk_CGuiEditorFrame::OnItemMenu, this);
@@ -183,14 +184,14 @@ void vrk_CGuiEditorFrame::PopupItemMenu(const wxTreeItemId &Item, const wxPoint 
 
 void vrk_CGuiEditorFrame::ActivateItem(const wxTreeItemId &Item) {
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node(GetTree()->TreeGetNode(Item));
-  if (Node) Node->DepMenuCmd(CmdOpen);
+  if (Node) Node->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
 }
 
 void vrk_CGuiEditorFrame::RefreshSelected() {
   wxTreeItemId Item = TreeCtrl->GetSelection();
   if (!Item.IsOk()) return;
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node(GetTree()->TreeGetNode(Item));
-  if (Node) Node->DepMenuCmd(CmdRead);
+  if (Node) Node->DepMenuCmd(vrk_GuiInterfCmdRead);
 }
 
 bool vrk_CGuiEditorFrame::SaveAll() {

@@ -29,8 +29,6 @@ class vrk_CGuiEditorFrame : public wxFrame {
   // The commands of the frame's menu; Ctrl+S, F5 and Ctrl+Q are their
   // accelerators. Above the ids of modules and of the format submenu.
   enum { IdSaveAll = 0x7000, IdRefresh, IdQuit };
-  // The node commands the habits send.
-  enum { CmdOpen = 8, CmdRead = 10 };
 
   // Env must outlive the frame.
   explicit vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *Env);

@@ -9,6 +9,7 @@
 #include <set>
 #include <utility>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_stddlg.h"
@@ -25,22 +26,6 @@
 
 namespace {
 constexpr const char *Src = "gui/stdnode/gui_stdnode_dir";
-
-enum : int {
-  CmdRead = 10,
-  CmdDelete = 22,
-  CmdRename = 23,
-  CmdRefresh = 27,
-  CmdClear = 28,
-  CmdMake = 29,
-  CmdUpdate = 30,
-  CmdDetectEditor = 35,
-  CmdExplore = 48,
-  CmdNewFileFirst = 0x2000,
-  CmdNewFileLast = 0x3000,
-  CmdSelectEditorFirst = 0x4000,
-  CmdSelectEditorLast = 0x5000,
-};
 
 using Fs = vrk_CUtilFilesystem;
 
@@ -479,9 +464,9 @@ void vrk_CGuiStdNodeDir::UpdateTargets(const vrk_CUtilArray<vrk_CUtilStr> &Targe
 }
 
 void vrk_CGuiStdNodeDir::RunTargetCmd(int CmdId, vrk_CUtilArray<vrk_CUtilStr> &TargetArray) {
-  if (CmdId == CmdClear)
+  if (CmdId == vrk_GuiInterfCmdClear)
     ClearTargets(TargetArray);
-  else if (CmdId == CmdMake)
+  else if (CmdId == vrk_GuiInterfCmdMake)
     MakeTargets(TargetArray);
   else
     UpdateTargets(TargetArray);
@@ -494,14 +479,14 @@ void vrk_CGuiStdNodeDir::DepCtxMenu(const wxPoint &Pos) {
   // The directory shows only its own items, never its owner's.
   vrk_CGuiUtilCtxMenu Menu;
   wxMenu *M = Menu.GetMenu();
-  vrk_GuiStdNodeAppendItem(M, CmdRefresh, Env, "menu_refresh");
-  vrk_GuiStdNodeAppendItem(M, CmdClear, Env, "menu_clear");
-  vrk_GuiStdNodeAppendItem(M, CmdMake, Env, "menu_make");
-  vrk_GuiStdNodeAppendItem(M, CmdUpdate, Env, "menu_update");
+  vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdRefresh, Env, "menu_refresh");
+  vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdClear, Env, "menu_clear");
+  vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdMake, Env, "menu_make");
+  vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdUpdate, Env, "menu_update");
   vrk_CGuiUtilCtxMenu::CheckAppendSeparator(M);
-  Cfg->AppendIlkMenu(M, CmdNewFileFirst, Env->EnvGetText("", "menu_new_file"), true);
+  Cfg->AppendIlkMenu(M, vrk_GuiInterfCmdNewFileFirst, Env->EnvGetText("", "menu_new_file"), true);
   vrk_CGuiUtilCtxMenu::CheckAppendSeparator(M);
-  vrk_GuiStdNodeAppendItem(M, CmdExplore, Env, "menu_explore");
+  vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdExplore, Env, "menu_explore");
   int CmdId = Menu.Popup(Tree->TreeGetWindow(), Pos);
   if (CmdId != wxID_NONE) DepMenuCmd(CmdId);
 }
@@ -515,17 +500,17 @@ vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_CGuiStdNodeDir::GetSubIlk(int Idx) {
 void vrk_CGuiStdNodeDir::DepMenuCmd(int CmdId) {
   vrk_CGuiInterfEnv *Env = GetEnv();
   if (Env == nullptr) return;
-  if (CmdId == CmdRead) {
+  if (CmdId == vrk_GuiInterfCmdRead) {
     Refresh();
-  } else if (CmdId == CmdRefresh) {
+  } else if (CmdId == vrk_GuiInterfCmdRefresh) {
     RefreshDown();
-  } else if (CmdId == CmdClear || CmdId == CmdMake || CmdId == CmdUpdate) {
+  } else if (CmdId == vrk_GuiInterfCmdClear || CmdId == vrk_GuiInterfCmdMake || CmdId == vrk_GuiInterfCmdUpdate) {
     vrk_CUtilArray<vrk_CUtilStr> TargetArray;
     CollectTargets(TargetArray, true);
     RunTargetCmd(CmdId, TargetArray);
-  } else if (CmdId >= CmdNewFileFirst && CmdId <= CmdNewFileLast) {
-    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - CmdNewFileFirst)) NewFile(Ilk.Get());
-  } else if (CmdId == CmdExplore) {
+  } else if (CmdId >= vrk_GuiInterfCmdNewFileFirst && CmdId <= vrk_GuiInterfCmdNewFileLast) {
+    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - vrk_GuiInterfCmdNewFileFirst)) NewFile(Ilk.Get());
+  } else if (CmdId == vrk_GuiInterfCmdExplore) {
     // The opener is started without a shell; the path is one argument.
     vrk_CUtilLaunchWork::LaunchOpen(Env->EnvGetMsgHandler(), "", Path, "", "");
   }
@@ -544,7 +529,7 @@ void vrk_CGuiStdNodeDir::RefreshDown() {
   struct stat St;
   if (vrk_UtilFileIoGet()->Stat(Path.GetCStr(), &St) != 0 || RefreshDownSeen->insert({St.st_dev, St.st_ino}).second) {
     Refresh();
-    ForwardCmd(CmdRefresh);
+    ForwardCmd(vrk_GuiInterfCmdRefresh);
   }
   if (Outer) RefreshDownSeen = nullptr;
 }
@@ -560,20 +545,20 @@ void vrk_CGuiStdNodeDir::OwnDepMenuItems(vrk_CGuiInterfDep *, wxMenu *Menu) {
   vrk_CGuiInterfEnv *Env = GetEnv();
   if (Env == nullptr || TreeRef.Get() == nullptr) return;
   vrk_CGuiUtilCtxMenu::CheckAppendSeparator(Menu);
-  vrk_GuiStdNodeAppendItem(Menu, CmdRename, Env, "menu_rename");
-  vrk_GuiStdNodeAppendItem(Menu, CmdDelete, Env, "menu_delete");
-  vrk_GuiStdNodeAppendItem(Menu, CmdDetectEditor, Env, "menu_detect_editor");
-  Cfg->AppendIlkMenu(Menu, CmdSelectEditorFirst, Env->EnvGetText("", "menu_select_editor"), false);
-  vrk_GuiStdNodeAppendItem(Menu, CmdClear, Env, "menu_clear");
-  vrk_GuiStdNodeAppendItem(Menu, CmdMake, Env, "menu_make");
-  vrk_GuiStdNodeAppendItem(Menu, CmdUpdate, Env, "menu_update");
+  vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdRename, Env, "menu_rename");
+  vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdDelete, Env, "menu_delete");
+  vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdDetectEditor, Env, "menu_detect_editor");
+  Cfg->AppendIlkMenu(Menu, vrk_GuiInterfCmdSelectEditorFirst, Env->EnvGetText("", "menu_select_editor"), false);
+  vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdClear, Env, "menu_clear");
+  vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdMake, Env, "menu_make");
+  vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdUpdate, Env, "menu_update");
 }
 
 void vrk_CGuiStdNodeDir::OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) {
   if (GetEnv() == nullptr) return;
   int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep);
   if (Idx < 0) return;
-  if (CmdId == CmdClear || CmdId == CmdMake || CmdId == CmdUpdate) {
+  if (CmdId == vrk_GuiInterfCmdClear || CmdId == vrk_GuiInterfCmdMake || CmdId == vrk_GuiInterfCmdUpdate) {
     vrk_CUtilArray<vrk_CUtilStr> TargetArray;
     CollectChildTargets(Idx, TargetArray);
     RunTargetCmd(CmdId, TargetArray);
@@ -581,14 +566,15 @@ void vrk_CGuiStdNodeDir::OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) {
   }
   // A copy: the names move while a dialog is open.
   const vrk_CUtilStr Name = ChildNames.FetchAt(Idx);
-  if (CmdId == CmdRename) {
+  if (CmdId == vrk_GuiInterfCmdRename) {
     RenameChild(Name);
-  } else if (CmdId == CmdDelete) {
+  } else if (CmdId == vrk_GuiInterfCmdDelete) {
     DeleteChild(Name);
-  } else if (CmdId == CmdDetectEditor) {
+  } else if (CmdId == vrk_GuiInterfCmdDetectEditor) {
     DetectChildIlk(Name);
-  } else if (CmdId >= CmdSelectEditorFirst && CmdId <= CmdSelectEditorLast) {
-    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - CmdSelectEditorFirst)) SetChildIlk(Name, Ilk.Get());
+  } else if (CmdId >= vrk_GuiInterfCmdSelectEditorFirst && CmdId <= vrk_GuiInterfCmdSelectEditorLast) {
+    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - vrk_GuiInterfCmdSelectEditorFirst))
+      SetChildIlk(Name, Ilk.Get());
   }
 }
 

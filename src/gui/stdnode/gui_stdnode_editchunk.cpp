@@ -2,6 +2,7 @@
 
 #include <wx/treectrl.h>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_stddlg.h"
@@ -12,12 +13,6 @@
 namespace {
 constexpr const char *Src = "gui/stdnode/gui_stdnode_editchunk";
 
-enum : int {
-  CmdOpenDefault = 8,
-  CmdEdit = 9,
-  CmdRename = vrk_GuiUtilCmdRename,
-  CmdShowCfg = 25,
-};
 }  // namespace
 
 vrk_CGuiStdNodeEditChunk *vrk_CGuiStdNodeEditChunk::Create() { return new (Src, __LINE__) vrk_CGuiStdNodeEditChunk; }
@@ -112,14 +107,14 @@ void vrk_CGuiStdNodeEditChunk::DepCtxMenu(const wxPoint &Pos) {
   if (Own != nullptr) Own->OwnDepMenuItems(this, M);
   if (Chunk) {
     vrk_CGuiUtilCtxMenu::CheckAppendSeparator(M);
-    if (!EditorIdent.IsEmpty()) vrk_GuiStdNodeAppendItem(M, CmdEdit, Env, "menu_edit");
+    if (!EditorIdent.IsEmpty()) vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdEdit, Env, "menu_edit");
     // The owner's items may have let the owner go.
     Own = OwnRef.Get();
     vrk_CGuiInterfIlk *Ilk = Own != nullptr ? Own->OwnGetDepIlk(this) : nullptr;
     if (Ilk != nullptr && Ilk->IlkCanRename()) vrk_CGuiUtilCtxMenu::AppendRename(Env, M);
   }
   vrk_CGuiUtilCtxMenu::CheckAppendSeparator(M);
-  vrk_GuiStdNodeAppendItem(M, CmdShowCfg, Env, "menu_show_cfg");
+  vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdShowCfg, Env, "menu_show_cfg");
   int CmdId = Menu.Popup(Tree->TreeGetWindow(), Pos);
   if (CmdId != wxID_NONE) DepMenuCmd(CmdId);
 }
@@ -127,14 +122,14 @@ void vrk_CGuiStdNodeEditChunk::DepCtxMenu(const wxPoint &Pos) {
 void vrk_CGuiStdNodeEditChunk::DepMenuCmd(int CmdId) {
   // Commands are never the editor's: it hands back what it wants done.
   switch (CmdId) {
-    case CmdOpenDefault:
-    case CmdEdit:
+    case vrk_GuiInterfCmdOpenDefault:
+    case vrk_GuiInterfCmdEdit:
       OpenEditor();
       return;
-    case CmdRename:
+    case vrk_GuiInterfCmdRename:
       Rename();
       return;
-    case CmdShowCfg:
+    case vrk_GuiInterfCmdShowCfg:
       if (vrk_CGuiInterfEnv *Env = EnvRef.Get()) Env->EnvShowCfg(CfgInfo);
       return;
     default:
@@ -176,7 +171,7 @@ vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeEditChunk::OwnGetRefChunk(const v
 }
 
 void vrk_CGuiStdNodeEditChunk::OwnDepMenuCmd(vrk_CGuiInterfDep *, int CmdId) {
-  if (CmdId == CmdOpenDefault) {
+  if (CmdId == vrk_GuiInterfCmdOpenDefault) {
     OpenEditor();
     return;
   }

@@ -1,5 +1,6 @@
 #include "gui/stdnode/gui_stdnode_editfile.h"
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_decor.h"
 #include "util/snk/util_snkaccess.h"
@@ -9,9 +10,6 @@
 
 namespace {
 constexpr const char *Src = "gui/stdnode/gui_stdnode_editfile";
-constexpr int CmdOpenDefault = 8;
-constexpr int CmdShowCfg = 25;
-constexpr int CmdOpen = 33;
 }  // namespace
 
 vrk_CGuiStdNodeEditFile *vrk_CGuiStdNodeEditFile::Create() { return new (Src, __LINE__) vrk_CGuiStdNodeEditFile; }
@@ -122,18 +120,18 @@ void vrk_CGuiStdNodeEditFile::DepCtxMenu(const wxPoint &Pos) {
   vrk_CGuiUtilCtxMenu Menu;
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnDepMenuItems(this, Menu.GetMenu());
   vrk_CGuiUtilCtxMenu::CheckAppendSeparator(Menu.GetMenu());
-  vrk_GuiStdNodeAppendItem(Menu.GetMenu(), CmdOpen, EnvRef.Get(), "menu_open");
-  vrk_GuiStdNodeAppendItem(Menu.GetMenu(), CmdShowCfg, EnvRef.Get(), "menu_show_cfg");
+  vrk_GuiStdNodeAppendItem(Menu.GetMenu(), vrk_GuiInterfCmdOpen, EnvRef.Get(), "menu_open");
+  vrk_GuiStdNodeAppendItem(Menu.GetMenu(), vrk_GuiInterfCmdShowCfg, EnvRef.Get(), "menu_show_cfg");
   if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepOwnMenuItems(Menu.GetMenu());
   PopupAndRun(Menu, Pos);
 }
 
 void vrk_CGuiStdNodeEditFile::DepMenuCmd(int CmdId) {
-  if (CmdId == CmdOpenDefault || CmdId == CmdOpen) {
+  if (CmdId == vrk_GuiInterfCmdOpenDefault || CmdId == vrk_GuiInterfCmdOpen) {
     OpenFile(vrk_CUtilStr());
     return;
   }
-  if (CmdId == CmdShowCfg) {
+  if (CmdId == vrk_GuiInterfCmdShowCfg) {
     ShowCfg();
     return;
   }
@@ -158,7 +156,7 @@ void vrk_CGuiStdNodeEditFile::OwnActivate(vrk_CGuiInterfDep *) {
 }
 
 void vrk_CGuiStdNodeEditFile::OwnDepMenuCmd(vrk_CGuiInterfDep *, int CmdId) {
-  if (CmdId == CmdOpenDefault) {
+  if (CmdId == vrk_GuiInterfCmdOpenDefault) {
     OpenFile(vrk_CUtilStr());
     return;
   }

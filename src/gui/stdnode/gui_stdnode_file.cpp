@@ -1,12 +1,12 @@
 #include "gui/stdnode/gui_stdnode_file.h"
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_decor.h"
 #include "util/snk/util_snkextract.h"
 
 namespace {
 constexpr const char *Src = "gui/stdnode/gui_stdnode_file";
-constexpr int CmdShowCfg = 25;
 }  // namespace
 
 vrk_CGuiStdNodeFile *vrk_CGuiStdNodeFile::Create() { return new (Src, __LINE__) vrk_CGuiStdNodeFile; }
@@ -73,7 +73,7 @@ void vrk_CGuiStdNodeFile::DepCtxMenu(const wxPoint &Pos) {
   vrk_CGuiUtilCtxMenu Menu;
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnDepMenuItems(this, Menu.GetMenu());
   vrk_CGuiUtilCtxMenu::CheckAppendSeparator(Menu.GetMenu());
-  vrk_GuiStdNodeAppendItem(Menu.GetMenu(), CmdShowCfg, EnvRef.Get(), "menu_show_cfg");
+  vrk_GuiStdNodeAppendItem(Menu.GetMenu(), vrk_GuiInterfCmdShowCfg, EnvRef.Get(), "menu_show_cfg");
   PopupAndRun(Menu, Pos);
 }
 
@@ -82,7 +82,7 @@ void vrk_CGuiStdNodeFile::ShowCfg() {
 }
 
 void vrk_CGuiStdNodeFile::DepMenuCmd(int CmdId) {
-  if (CmdId == CmdShowCfg) {
+  if (CmdId == vrk_GuiInterfCmdShowCfg) {
     ShowCfg();
     return;
   }

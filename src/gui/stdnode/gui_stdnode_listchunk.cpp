@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "gui/stdnode/gui_stdnode_dir.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_stddlg.h"
@@ -13,28 +14,6 @@
 
 namespace {
 constexpr const char *Src = "gui/stdnode/gui_stdnode_listchunk";
-
-enum : int {
-  CmdOpen = 8,
-  CmdEdit = 9,
-  CmdClearClipboard = 11,
-  CmdCopy = 12,
-  CmdCopyAdd = 13,
-  CmdCut = 14,
-  CmdCutAdd = 15,
-  CmdPasteChild = 16,
-  CmdPasteBefore = 17,
-  CmdPasteAfter = 18,
-  CmdDelete = 22,
-  CmdRename = 23,
-  CmdShowCfg = 25,
-  CmdNewChildFirst = 0x1000,
-  CmdNewChildLast = 0x1FFF,
-  CmdNewAboveFirst = 0x2000,
-  CmdNewAboveLast = 0x2FFF,
-  CmdNewBelowFirst = 0x3000,
-  CmdNewBelowLast = 0x3FFF,
-};
 
 using Work = vrk_CUtilSnkWork;
 }  // namespace
@@ -456,29 +435,30 @@ void vrk_CGuiStdNodeListChunk::DepCtxMenu(const wxPoint &Pos) {
   if (Chunk) {
     vrk_CGuiUtilCtxMenu::CheckAppendSeparator(M);
     vrk_CGuiInterfIlk *Ilk = Own != nullptr ? Own->OwnGetDepIlk(this) : nullptr;
-    if (!EditorIdent.IsEmpty()) vrk_GuiStdNodeAppendItem(M, CmdEdit, Env, "menu_edit");
+    if (!EditorIdent.IsEmpty()) vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdEdit, Env, "menu_edit");
     if (Ilk != nullptr && Ilk->IlkCanRename()) vrk_CGuiUtilCtxMenu::AppendRename(Env, M);
-    vrk_GuiStdNodeAppendItem(M, CmdPasteChild, Env, "menu_paste_child");
-    BuildNewSubmenu(M, CmdNewChildFirst, "menu_new_child_sub");
+    vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdListPasteChild, Env, "menu_paste_child");
+    BuildNewSubmenu(M, vrk_GuiInterfCmdNewChildFirst, "menu_new_child_sub");
   }
   vrk_CGuiUtilCtxMenu::CheckAppendSeparator(M);
-  vrk_GuiStdNodeAppendItem(M, CmdShowCfg, Env, "menu_show_cfg");
+  vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdShowCfg, Env, "menu_show_cfg");
   int CmdId = Menu.Popup(Tree->TreeGetWindow(), Pos);
   if (CmdId != wxID_NONE) DepMenuCmd(CmdId);
 }
 
 void vrk_CGuiStdNodeListChunk::DepMenuCmd(int CmdId) {
-  if (CmdId == CmdOpen || CmdId == CmdEdit) {
+  if (CmdId == vrk_GuiInterfCmdOpenDefault || CmdId == vrk_GuiInterfCmdEdit) {
     OpenEditor();
-  } else if (CmdId == CmdRename) {
+  } else if (CmdId == vrk_GuiInterfCmdRename) {
     RenameSelf();
-  } else if (CmdId >= CmdNewChildFirst && CmdId <= CmdNewChildLast) {
-    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - CmdNewChildFirst))
+  } else if (CmdId >= vrk_GuiInterfCmdNewChildFirst && CmdId <= vrk_GuiInterfCmdNewChildLast) {
+    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - vrk_GuiInterfCmdNewChildFirst))
       if (EditorAllowsModify()) NewElem(0, Ilk.Get());
-  } else if (CmdId == CmdPasteChild || CmdId == CmdPasteBefore || CmdId == CmdPasteAfter) {
+  } else if (CmdId == vrk_GuiInterfCmdListPasteChild || CmdId == vrk_GuiInterfCmdListPasteBefore ||
+             CmdId == vrk_GuiInterfCmdListPasteAfter) {
     // A list that is itself an element pastes into its own list.
     if (EditorAllowsModify()) PasteElems(0);
-  } else if (CmdId == CmdShowCfg) {
+  } else if (CmdId == vrk_GuiInterfCmdShowCfg) {
     ShowCfg();
   } else if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) {
     Own->OwnDepMenuCmd(this, CmdId);
@@ -489,47 +469,50 @@ void vrk_CGuiStdNodeListChunk::OwnDepMenuItems(vrk_CGuiInterfDep *, wxMenu *Menu
   if (!Chunk) return;
   vrk_CGuiUtilCtxMenu::CheckAppendSeparator(Menu);
   vrk_CGuiUtilCtxMenu::AppendListBasicAdd(EnvRef.Get(), Menu);
-  BuildNewSubmenu(Menu, CmdNewAboveFirst, "menu_new_above_sub");
-  BuildNewSubmenu(Menu, CmdNewBelowFirst, "menu_new_below_sub");
+  BuildNewSubmenu(Menu, vrk_GuiInterfCmdNewAboveFirst, "menu_new_above_sub");
+  BuildNewSubmenu(Menu, vrk_GuiInterfCmdNewBelowFirst, "menu_new_below_sub");
 }
 
 void vrk_CGuiStdNodeListChunk::OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) {
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
   // Every question below runs the event loop, and the list may change
   // meanwhile: the element is found again by its node after each one.
-  if (CmdId == CmdClearClipboard) {
+  if (CmdId == vrk_GuiInterfCmdListClearClipboard) {
     if (Env != nullptr) Env->EnvClipboardClear();
     return;
   }
   if (Dep == nullptr) return;
   vrk_CUtilEyePtr<vrk_CGuiInterfDep> DepRef(Dep);
-  bool Above = CmdId >= CmdNewAboveFirst && CmdId <= CmdNewAboveLast;
-  bool Below = CmdId >= CmdNewBelowFirst && CmdId <= CmdNewBelowLast;
+  bool Above = CmdId >= vrk_GuiInterfCmdNewAboveFirst && CmdId <= vrk_GuiInterfCmdNewAboveLast;
+  bool Below = CmdId >= vrk_GuiInterfCmdNewBelowFirst && CmdId <= vrk_GuiInterfCmdNewBelowLast;
   switch (CmdId) {
-    case CmdDelete:
+    case vrk_GuiInterfCmdDelete:
       DeleteElem(DepRef);
       break;
-    case CmdCopy:
-    case CmdCopyAdd:
-    case CmdCut:
-    case CmdCutAdd:
-      if (Env != nullptr && (CmdId == CmdCopy || CmdId == CmdCut)) Env->EnvClipboardClear();
+    case vrk_GuiInterfCmdListCopy:
+    case vrk_GuiInterfCmdListCopyAdd:
+    case vrk_GuiInterfCmdListCut:
+    case vrk_GuiInterfCmdListCutAdd:
+      if (Env != nullptr && (CmdId == vrk_GuiInterfCmdListCopy || CmdId == vrk_GuiInterfCmdListCut))
+        Env->EnvClipboardClear();
       CopyElem(FindElemOfDep(DepRef.Get()));
-      if (CmdId == CmdCut || CmdId == CmdCutAdd) DeleteElem(DepRef);
+      if (CmdId == vrk_GuiInterfCmdListCut || CmdId == vrk_GuiInterfCmdListCutAdd) DeleteElem(DepRef);
       break;
-    case CmdPasteBefore:
-    case CmdPasteAfter:
+    case vrk_GuiInterfCmdListPasteBefore:
+    case vrk_GuiInterfCmdListPasteAfter:
       if (!EditorAllowsModify()) break;
       if (!DepRef) {
         GoneReport();
         break;
       }
       // A dependent without an element pastes after nothing: at the start.
-      if (int Pos = FindElemOfDep(DepRef.Get()) + (CmdId == CmdPasteAfter ? 1 : 0); Pos >= 0) PasteElems(Pos);
+      if (int Pos = FindElemOfDep(DepRef.Get()) + (CmdId == vrk_GuiInterfCmdListPasteAfter ? 1 : 0); Pos >= 0)
+        PasteElems(Pos);
       break;
     default:
       if (Above || Below) {
-        vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - (Above ? CmdNewAboveFirst : CmdNewBelowFirst));
+        vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk =
+            GetSubIlk(CmdId - (Above ? vrk_GuiInterfCmdNewAboveFirst : vrk_GuiInterfCmdNewBelowFirst));
         if (!Ilk || !EditorAllowsModify()) break;
         if (!DepRef) {
           GoneReport();
@@ -575,7 +558,7 @@ void vrk_CGuiStdNodeListChunk::NewElem(int Pos, vrk_CGuiInterfIlk *Ilk) {
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
   if (Tree == nullptr) return;
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Pos)));
-  if (Node) Node->DepMenuCmd(CmdOpen);
+  if (Node) Node->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
 }
 
 void vrk_CGuiStdNodeListChunk::DeleteElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef) {

@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_snkfile.h"
@@ -19,17 +20,6 @@
 namespace {
 constexpr const char *Src = "gui/stdnode/gui_stdnode_snkfile";
 
-enum : int {
-  CmdOpenDefault = 8,
-  CmdRead = 10,
-  CmdUpdateCurrent = 26,
-  CmdSave = 32,
-  CmdOpen = 33,
-  CmdClose = 34,
-  // The folder's "Rename..." on this file's menu: renames the file, while the
-  // root chunk's own "Rename..." (vrk_GuiUtilCmdRename) renames the chunk.
-  CmdRenameFile = 36,
-};
 // The largest chunk file read when the configuration does not say (1 GiB).
 constexpr long long DefaultMaxFileSize = 1LL << 30;
 }  // namespace
@@ -311,7 +301,7 @@ void vrk_CGuiStdNodeSnkFile::DepCtxMenu(const wxPoint &Pos) {
 }
 
 void vrk_CGuiStdNodeSnkFile::DepMenuCmd(int CmdId) {
-  if (CmdId == CmdOpenDefault) LoadIfNeeded();
+  if (CmdId == vrk_GuiInterfCmdOpenDefault) LoadIfNeeded();
   if (RootNode) RootNode->DepMenuCmd(CmdId);
 }
 
@@ -344,32 +334,32 @@ vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeSnkFile::OwnGetRefChunk(const vrk
 void vrk_CGuiStdNodeSnkFile::OwnDepMenuItems(vrk_CGuiInterfDep *, wxMenu *Menu) {
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnDepMenuItems(this, Menu);
   if (Menu != nullptr)
-    if (wxMenuItem *Rename = Menu->FindChildItem(vrk_GuiUtilCmdRename)) Rename->SetId(CmdRenameFile);
+    if (wxMenuItem *Rename = Menu->FindChildItem(vrk_GuiInterfCmdRename)) Rename->SetId(vrk_GuiInterfCmdRenameFile);
   vrk_CGuiUtilCtxMenu::CheckAppendSeparator(Menu);
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
-  vrk_GuiStdNodeAppendItem(Menu, CmdOpen, Env, "menu_open");
-  vrk_GuiStdNodeAppendItem(Menu, CmdClose, Env, "menu_close");
-  vrk_GuiStdNodeAppendItem(Menu, CmdSave, Env, "menu_save");
+  vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdOpen, Env, "menu_open");
+  vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdClose, Env, "menu_close");
+  vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdSave, Env, "menu_save");
   if (!Chunk) return;
-  vrk_GuiStdNodeAppendItem(Menu, CmdUpdateCurrent, Env, "menu_update_current");
+  vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdUpdateCurrent, Env, "menu_update_current");
   vrk_CGuiUtilSnkFile::AddFormatSubMenu(Menu, Env != nullptr ? Env->EnvGetText("", "menu_snkformat") : vrk_CUtilStr());
   vrk_CGuiUtilSnkFile::CheckMenuFormat(Menu, Format);
 }
 
 void vrk_CGuiStdNodeSnkFile::OwnDepMenuCmd(vrk_CGuiInterfDep *, int CmdId) {
   switch (CmdId) {
-    case CmdOpen:
-    case CmdOpenDefault:
-    case CmdRead:
+    case vrk_GuiInterfCmdOpen:
+    case vrk_GuiInterfCmdOpenDefault:
+    case vrk_GuiInterfCmdRead:
       LoadIfNeeded();
       return;
-    case CmdClose:
+    case vrk_GuiInterfCmdClose:
       CloseFile();
       return;
-    case CmdSave:
+    case vrk_GuiInterfCmdSave:
       Save();
       return;
-    case CmdUpdateCurrent:
+    case vrk_GuiInterfCmdUpdateCurrent:
       UpdateCurrent();
       return;
     default:
@@ -382,7 +372,7 @@ void vrk_CGuiStdNodeSnkFile::OwnDepMenuCmd(vrk_CGuiInterfDep *, int CmdId) {
     if (RootNode) RootNode->DepRefresh();
     return;
   }
-  if (CmdId == CmdRenameFile) CmdId = vrk_GuiUtilCmdRename;
+  if (CmdId == vrk_GuiInterfCmdRenameFile) CmdId = vrk_GuiInterfCmdRename;
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnDepMenuCmd(this, CmdId);
 }
 

@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "gui/interf/gui_interf_env.h"
 #include "gui/interf/gui_interf_node.h"
 #include "gui/util/gui_util_user.h"
@@ -34,7 +35,7 @@ void vrk_CGuiUtilCtxMenu::CheckAppendSeparator(wxMenu *Menu) {
 
 void vrk_CGuiUtilCtxMenu::AppendRename(vrk_CGuiInterfEnv *Env, wxMenu *Menu) {
   if (Env == nullptr || Menu == nullptr) return;
-  AppendEntry(Env, Menu, vrk_GuiUtilCmdRename, "menu_rename");
+  AppendEntry(Env, Menu, vrk_GuiInterfCmdRename, "menu_rename");
 }
 
 void vrk_CGuiUtilCtxMenu::AppendListBasicAdd(vrk_CGuiInterfEnv *Env, wxMenu *Menu) {
@@ -43,14 +44,14 @@ void vrk_CGuiUtilCtxMenu::AppendListBasicAdd(vrk_CGuiInterfEnv *Env, wxMenu *Men
     int CmdId;
     const char *Key;
   } Entries[] = {
-      {vrk_GuiUtilCmdListCopy, "menu_list_copy"},
-      {vrk_GuiUtilCmdListCopyAdd, "menu_list_copy_add"},
-      {vrk_GuiUtilCmdListCut, "menu_list_cut"},
-      {vrk_GuiUtilCmdListCutAdd, "menu_list_cut_add"},
-      {vrk_GuiUtilCmdListPasteBefore, "menu_list_paste_before"},
-      {vrk_GuiUtilCmdListPasteAfter, "menu_list_paste_after"},
-      {vrk_GuiUtilCmdListDelete, "menu_list_delete"},
-      {vrk_GuiUtilCmdListClearClipboard, "menu_list_clear_clipboard"},
+      {vrk_GuiInterfCmdListCopy, "menu_list_copy"},
+      {vrk_GuiInterfCmdListCopyAdd, "menu_list_copy_add"},
+      {vrk_GuiInterfCmdListCut, "menu_list_cut"},
+      {vrk_GuiInterfCmdListCutAdd, "menu_list_cut_add"},
+      {vrk_GuiInterfCmdListPasteBefore, "menu_list_paste_before"},
+      {vrk_GuiInterfCmdListPasteAfter, "menu_list_paste_after"},
+      {vrk_GuiInterfCmdDelete, "menu_list_delete"},
+      {vrk_GuiInterfCmdListClearClipboard, "menu_list_clear_clipboard"},
   };
   for (const auto &E : Entries) AppendEntry(Env, Menu, E.CmdId, E.Key);
 }

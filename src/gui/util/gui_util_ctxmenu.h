@@ -14,19 +14,6 @@ VRK_API_BEGIN
 
 class vrk_CGuiInterfEnv;
 
-// Command ids of the shared entries. Modules keep their own ids below 0x5000.
-enum vrk_EGuiUtilCmd : int {
-  vrk_GuiUtilCmdListClearClipboard = 11,
-  vrk_GuiUtilCmdListCopy = 12,
-  vrk_GuiUtilCmdListCopyAdd = 13,
-  vrk_GuiUtilCmdListCut = 14,
-  vrk_GuiUtilCmdListCutAdd = 15,
-  vrk_GuiUtilCmdListPasteBefore = 17,
-  vrk_GuiUtilCmdListPasteAfter = 18,
-  vrk_GuiUtilCmdListDelete = 22,
-  vrk_GuiUtilCmdRename = 23,
-};
-
 class vrk_CGuiUtilCtxMenu {
  public:
   vrk_CGuiUtilCtxMenu();
@@ -43,7 +30,7 @@ class vrk_CGuiUtilCtxMenu {
   // Appends a separator only between entries: never as the first entry and
   // never right after another separator. A null Menu is ignored.
   static void CheckAppendSeparator(wxMenu *Menu);
-  // Appends the rename entry (vrk_GuiUtilCmdRename, text of "menu_rename").
+  // Appends the rename entry (vrk_GuiInterfCmdRename, text of "menu_rename").
   static void AppendRename(vrk_CGuiInterfEnv *Env, wxMenu *Menu);
   // Appends, without separators, copy, copy-add, cut, cut-add, paste before,
   // paste after, delete and clear the clipboard (keys "menu_list_copy",

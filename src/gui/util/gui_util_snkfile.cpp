@@ -2,6 +2,7 @@
 
 #include <wx/menu.h>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "gui/interf/gui_interf_node.h"
 #include "util/snk/util_snkformat.h"
 #include "util/str/util_str.h"
@@ -33,7 +34,7 @@ void vrk_CGuiUtilSnkFile::AddFormatSubMenu(wxMenu *Menu, const vrk_CUtilStr &Tit
   for (int F : vrk_UtilSnkFormatList) Sub->AppendCheckItem(CmdIdOfFormat(F), FormatName(F));
   wxString Text = Title.IsEmpty() ? wxString("Format") : vrk_GuiInterfWxStrOfEngStr(Title);
   // Menu owns Sub from here on.
-  Menu->Append(wxMenuItem::New(Menu, FormatCmdBase, Text, wxString(), wxITEM_NORMAL, Sub));
+  Menu->Append(wxMenuItem::New(Menu, vrk_GuiInterfCmdFormatFirst, Text, wxString(), wxITEM_NORMAL, Sub));
 }
 
 void vrk_CGuiUtilSnkFile::CheckMenuFormat(wxMenu *Menu, int Format) {
@@ -45,11 +46,14 @@ void vrk_CGuiUtilSnkFile::CheckMenuFormat(wxMenu *Menu, int Format) {
 }
 
 bool vrk_CGuiUtilSnkFile::IsFormatCmdId(int CmdId) {
-  return CmdId > FormatCmdBase && CmdId < FormatCmdEnd && IsListedFormat(CmdId - FormatCmdBase);
+  return CmdId > vrk_GuiInterfCmdFormatFirst && CmdId <= vrk_GuiInterfCmdFormatLast &&
+         IsListedFormat(CmdId - vrk_GuiInterfCmdFormatFirst);
 }
 
 int vrk_CGuiUtilSnkFile::FormatOfCmdId(int CmdId) {
-  return IsFormatCmdId(CmdId) ? CmdId - FormatCmdBase : vrk_UtilSnkFormatNone;
+  return IsFormatCmdId(CmdId) ? CmdId - vrk_GuiInterfCmdFormatFirst : vrk_UtilSnkFormatNone;
 }
 
-int vrk_CGuiUtilSnkFile::CmdIdOfFormat(int Format) { return IsListedFormat(Format) ? FormatCmdBase + Format : -1; }
+int vrk_CGuiUtilSnkFile::CmdIdOfFormat(int Format) {
+  return IsListedFormat(Format) ? vrk_GuiInterfCmdFormatFirst + Format : -1;
+}

@@ -12,11 +12,9 @@ class vrk_CUtilStr;
 
 class vrk_CGuiUtilSnkFile {
  public:
-  // The format commands sit at FormatCmdBase + format number, in a block no
-  // module id reaches (modules stay below 0x5000). The submenu entry itself
-  // carries FormatCmdBase, which is no command.
-  static constexpr int FormatCmdBase = 0x6000;
-  static constexpr int FormatCmdEnd = 0x6100;
+  // The format commands sit at vrk_GuiInterfCmdFormatFirst + format number
+  // (gui/interf/gui_interf_cmd.h); the submenu entry itself carries
+  // vrk_GuiInterfCmdFormatFirst, which is no command.
 
   // Appends to Menu a submenu titled Title ("Format" when empty) with a check
   // entry per format of vrk_UtilSnkFormatList, in its order, named "Text"

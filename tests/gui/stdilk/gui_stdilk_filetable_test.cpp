@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "stdilk_fixture.h"
 #include "util/file/util_fileio.h"
 
@@ -231,7 +232,7 @@ TEST_F(StdIlkFileTable, KindsMakeTheirNodesWithTheirPlaceAndParameters) {
   ASSERT_TRUE(LevelNode);
   wxTreeItemId Item = Bind(LevelNode.Get(), &Own);
   LevelNode->DepSetPath(Dir / "a.lvl");
-  LevelNode->DepMenuCmd(8);
+  LevelNode->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
   ASSERT_EQ(PageCnt(), 1);
   EXPECT_EQ(PageText(0), "a.lvl");
   EXPECT_EQ(Value(Control(Page(0), "text")), "size = 3\n");
@@ -239,7 +240,7 @@ TEST_F(StdIlkFileTable, KindsMakeTheirNodesWithTheirPlaceAndParameters) {
   // A node's configuration is its kind's chunk.
   vrk_CUtilPtr<vrk_CGuiInterfNode> TextNode = Kind("/p/a.txt")->IlkCreateNode();
   ASSERT_TRUE(TextNode);
-  TextNode->DepMenuCmd(25);
+  TextNode->DepMenuCmd(vrk_GuiInterfCmdShowCfg);
   EXPECT_EQ(Env.ShownCfgs, std::vector<std::string>{"ilk_filetable.cfg:12:3"});
   EXPECT_TRUE(Env.Msgs.Reports.empty()) << Env.Msgs.Dump();
 

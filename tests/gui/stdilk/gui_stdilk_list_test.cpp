@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/textctrl.h>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "stdilk_fixture.h"
 
 namespace {
@@ -201,7 +202,7 @@ TEST_F(StdIlkList, AnElementsNodeEditsTheElementInItsChunkEditor) {
   ASSERT_TRUE(Node);
   Bind(Node.Get(), &Own);
   Node->DepSetChunk(Elem.Get());
-  Node->DepMenuCmd(8);
+  Node->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
   ASSERT_EQ(PageCnt(), 1);
   EXPECT_EQ(PageText(0), "bob <Enemy>");
   Type(Control(Page(0), "hp#0"), "25");

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "stdilk_fixture.h"
 #include "util/file/util_fileio.h"
 
@@ -31,7 +32,7 @@ class StdIlkTextEditor : public StdIlkTest {
     Node->NodeInit("cfg", &Env, Param.Get());
     Item = Bind(Node.Get(), &Own);
     Node->DepSetPath(File);
-    Node->DepMenuCmd(8);
+    Node->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
     EXPECT_EQ(PageCnt(), 1);
     return PageCnt() == 1 ? Control(Page(0), "text") : nullptr;
   }

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <set>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "stdnode_fixture.h"
 #include "support/support_fileio.h"
 #include "support/support_trash.h"
@@ -48,7 +49,7 @@ class StdNodeDir : public StdNodeTest {
                                    "\"\nicon = \"icon_dir\"\nilk_ident = \"ilk_table\"\nilk_param {\n    x = 1\n}\n");
     TopItem = Bind(Top.Get());
     Top->DepSetPath(Dir.Get());
-    if (Read) Top->DepMenuCmd(10);
+    if (Read) Top->DepMenuCmd(vrk_GuiInterfCmdRead);
     return Top.Get();
   }
   wxTreeItemId Child(const wxTreeItemId &Parent, const std::string &Name) {
@@ -61,7 +62,7 @@ class StdNodeDir : public StdNodeTest {
   vrk_CGuiInterfOwn *TopOwn() { return dynamic_cast<vrk_CGuiInterfOwn *>(Top.Get()); }
   // Opens the editor of an edit-file child and makes it refuse to close.
   vrk_CTestEditor *Refusing(const std::string &Name) {
-    NodeOf(Name)->DepMenuCmd(33);
+    NodeOf(Name)->DepMenuCmd(vrk_GuiInterfCmdOpen);
     vrk_CTestEditor *Ed = vrk_TestEditors().back().get();
     Ed->WantClose = false;
     return Ed;
@@ -113,9 +114,9 @@ TEST_F(StdNodeDir, AnUnchangedRefreshCreatesAndRemovesNothing) {
   for (const char *F : {"a.txt", "b.ed"}) Dir.WriteFile(F, "");
   Open();
   vrk_CGuiInterfNode *A = NodeOf("a.txt"), *B = NodeOf("b.ed");
-  B->DepMenuCmd(33);  // an open editor is state a refresh must keep
+  B->DepMenuCmd(vrk_GuiInterfCmdOpen);  // an open editor is state a refresh must keep
   int Made = Text->CreateNodeCalls + Edit->CreateNodeCalls;
-  Top->DepMenuCmd(10);
+  Top->DepMenuCmd(vrk_GuiInterfCmdRead);
   EXPECT_EQ(NodeOf("a.txt"), A);
   EXPECT_EQ(NodeOf("b.ed"), B);
   EXPECT_EQ(Text->CreateNodeCalls + Edit->CreateNodeCalls, Made);
@@ -127,7 +128,7 @@ TEST_F(StdNodeDir, NewEntriesLandInNameOrderAndGoneOnesLeave) {
   Open();
   for (const char *F : {"z.txt", "a.txt", "n.txt"}) Dir.WriteFile(F, "");
   std::filesystem::remove(Dir / "m.txt");
-  Top->DepMenuCmd(10);
+  Top->DepMenuCmd(vrk_GuiInterfCmdRead);
   EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"a.txt", "n.txt", "z.txt"}));
 }
 
@@ -136,7 +137,7 @@ TEST_F(StdNodeDir, LeftOverChildrenGoInAscendingOrderUntilOneRefusesToClose) {
   Open();
   Refusing("x2.ed");
   for (const char *F : {"x1.ed", "x2.ed", "x3.ed"}) std::filesystem::remove(Dir / F);
-  Top->DepMenuCmd(10);
+  Top->DepMenuCmd(vrk_GuiInterfCmdRead);
   EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"x2.ed", "x3.ed", "y.txt"}));
 }
 
@@ -169,10 +170,10 @@ TEST_F(StdNodeDir, ExtChangedLooksAtTheOneEntryInItsExpandedFolder) {
   EXPECT_TRUE(Refreshed().empty());
 
   Ctrl->Expand(TopItem);
-  NodeOf(A)->DepMenuCmd(10);
+  NodeOf(A)->DepMenuCmd(vrk_GuiInterfCmdRead);
   Ctrl->Expand(A);
   wxTreeItemId B = Child(A, "b");
-  NodeOf(B)->DepMenuCmd(10);
+  NodeOf(B)->DepMenuCmd(vrk_GuiInterfCmdRead);
   Ctrl->Expand(B);
   Dir.WriteFile("a/b/g.txt", "");
   Env.Msgs.Reports.clear();
@@ -204,7 +205,7 @@ TEST_F(StdNodeDir, SetPathPassesNewPathsDownCountingItemsWithoutNodes) {
   for (const char *F : {"d/a.bin", "d/b.txt"}) Dir.WriteFile(F, "");
   Open();
   wxTreeItemId D = Child(TopItem, "d");
-  NodeOf(D)->DepMenuCmd(10);
+  NodeOf(D)->DepMenuCmd(vrk_GuiInterfCmdRead);
   ASSERT_EQ(ChildLabels(D), (std::vector<std::string>{"a.bin", "b.txt"}));
   std::filesystem::rename(Dir.Get(), Dir.Get() + "_moved");
   Top->DepSetPath(Dir.Get() + "_moved");
@@ -218,10 +219,10 @@ TEST_F(StdNodeDir, MenuRefreshReadsTheWholeTreeCommandTenOnlyTheDirectory) {
   Dir.MakeDir("a/b");
   Dir.WriteFile("a/b/f.txt", "");
   Open();
-  Top->DepMenuCmd(10);
+  Top->DepMenuCmd(vrk_GuiInterfCmdRead);
   EXPECT_EQ(Tree->TreeGetChildCnt(Child(TopItem, "a")), 0);
   Env.Msgs.Reports.clear();
-  Top->DepMenuCmd(27);
+  Top->DepMenuCmd(vrk_GuiInterfCmdRefresh);
   EXPECT_EQ(Refreshed(), (std::vector<std::string>{Dir.Get(), Dir / "a", Dir / "a/b"}));
   EXPECT_EQ(ChildLabels(Child(Child(TopItem, "a"), "b")), std::vector<std::string>{"f.txt"});
 }
@@ -231,7 +232,7 @@ TEST_F(StdNodeDir, TargetCommandsReportTheirProgressAndCounts) {
   for (const char *F : {"a.txt", "hidden.bin", "sub/b.txt"}) Dir.WriteFile(F, "");
   Open("pat_txt");
   Env.Msgs.Reports.clear();
-  Top->DepMenuCmd(28);  // clear: the hidden file and the subfolder's count too
+  Top->DepMenuCmd(vrk_GuiInterfCmdClear);  // clear: the hidden file and the subfolder's count too
   std::vector<std::string> Codes, Filled;
   for (const vrk_TestReport &R : Env.Msgs.Reports) {
     Codes.push_back(R.Code);
@@ -250,24 +251,24 @@ TEST_F(StdNodeDir, TargetCommandsReportTheirProgressAndCounts) {
   EXPECT_EQ(Filled[3], "Deleting target file \"" + Dir / "a.txt.target" + "\".");
   EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 0) << "targets never made are no error";
   Dir.WriteFile("a.txt.target", "made");
-  TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), 28);
+  TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), vrk_GuiInterfCmdClear);
   EXPECT_FALSE(std::filesystem::exists(Dir / "a.txt.target"));
   EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 0);
 
   // A child file's commands work on that file alone, without messages of their own.
   Env.Msgs.Reports.clear();
-  TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), 30);
+  TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), vrk_GuiInterfCmdUpdate);
   EXPECT_EQ(Env.UpdatedTargets, std::vector<std::string>{Dir / "a.txt.target"});
   EXPECT_EQ(Env.Msgs.Reports.size(), 1u);
   EXPECT_EQ(Env.Msgs.Reports.at(0).Filled, "Updating target file \"" + Dir / "a.txt.target" + "\".");
-  TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), 29);
+  TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), vrk_GuiInterfCmdMake);
   EXPECT_EQ(Env.Made.back(), std::vector<std::string>{"target:" + Dir / "a.txt"});
 }
 
 TEST_F(StdNodeDir, MakeInAnEmptyDirectoryCountsZero) {
   Open();
   Env.Msgs.Reports.clear();
-  Top->DepMenuCmd(29);
+  Top->DepMenuCmd(vrk_GuiInterfCmdMake);
   ASSERT_EQ(Env.Msgs.Reports.size(), 3u);
   EXPECT_EQ(Env.Msgs.Reports[1].Filled, "0 files found.");
   EXPECT_EQ(Env.Msgs.Reports[2].Filled, "0 targets found.");
@@ -316,7 +317,7 @@ TEST_F(StdNodeDir, ChildFileMenuHasTheFileCommandsAndTheEditorSubmenu) {
   EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{23, 22, 35, 0, -2, 0x4000, -3, 28, 29, 30, -1, 25}));
   // A subdirectory shows only its own menu.
   Dir.MakeDir("sub");
-  Top->DepMenuCmd(10);
+  Top->DepMenuCmd(vrk_GuiInterfCmdRead);
   User.ChooseNone();
   NodeOf("sub")->DepCtxMenu(wxPoint(0, 0));
   EXPECT_EQ(LastMenu().at(0).Id, 27);
@@ -330,7 +331,7 @@ TEST_F(StdNodeDir, NewFileTakesTheDefaultSuffixAndLandsInOrder) {
   } Cases[] = {{"a", "a.txt"}, {"z.md", "z.md"}};
   for (const Case &C : Cases) {
     User.AnswerTextOk(C.Typed);
-    Top->DepMenuCmd(0x2000);
+    Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst);
     EXPECT_EQ(User.GetDlgs().back().Value, "notes.txt");
     EXPECT_EQ(User.GetDlgs().back().Title, "dlg_newname_title");
     EXPECT_TRUE(std::filesystem::exists(Dir / C.Expected)) << C.Expected;
@@ -338,9 +339,9 @@ TEST_F(StdNodeDir, NewFileTakesTheDefaultSuffixAndLandsInOrder) {
   EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"a.txt", "m.txt", "z.md"}));
   EXPECT_EQ(TopOwn()->OwnGetDepIlk(NodeOf("z.md")), Text) << "the chosen kind, whatever the suffix";
   User.AnswerTextCancel();
-  Top->DepMenuCmd(0x2000);
+  Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst);
   EXPECT_EQ(Tree->TreeGetChildCnt(TopItem), 3);
-  Top->DepMenuCmd(0x2000 + 40);  // no such kind
+  Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst + 40);  // no such kind
   EXPECT_EQ(Tree->TreeGetChildCnt(TopItem), 3);
 }
 
@@ -352,9 +353,9 @@ TEST_F(StdNodeDir, NamesThatLeaveTheDirectoryAreRefused) {
     SCOPED_TRACE(Bad);
     Env.Msgs.Reports.clear();
     User.AnswerTextOk(Bad);
-    Top->DepMenuCmd(0x2000);
+    Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst);
     User.AnswerTextOk(Bad);
-    TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), 23);
+    TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), vrk_GuiInterfCmdRename);
     EXPECT_EQ(Reported("gui/stdnode/gui_stdnode_dir.bad_name"), 2) << Env.Msgs.Dump();
     EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"a.txt"});
     EXPECT_EQ(Dir.List(), std::vector<std::string>{"a.txt"});
@@ -367,7 +368,7 @@ TEST_F(StdNodeDir, RenameKeepsIndexAndKindAndGivesTheNewPath) {
   Open();
   vrk_CGuiInterfNode *B = NodeOf("b.txt");
   User.AnswerTextOk("z");
-  TopOwn()->OwnDepMenuCmd(B, 23);
+  TopOwn()->OwnDepMenuCmd(B, vrk_GuiInterfCmdRename);
   EXPECT_EQ(User.GetDlgs().back().Value, "b.txt");
   EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"z.txt", "c.txt"}));
   EXPECT_EQ(NodeOf("z.txt"), B);
@@ -376,7 +377,7 @@ TEST_F(StdNodeDir, RenameKeepsIndexAndKindAndGivesTheNewPath) {
   EXPECT_TRUE(B->DepShowCtxInfo(Dir / "z.txt:1:1"));
   // The names stay findable after the order broke: a new file still lands once.
   User.AnswerTextOk("d");
-  Top->DepMenuCmd(0x2000);
+  Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst);
   EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"d.txt", "z.txt", "c.txt"}));
 }
 
@@ -385,7 +386,7 @@ TEST_F(StdNodeDir, AFailedRenameKeepsTheOldNameLabelAndPath) {
   Open();
   vrk_CGuiInterfNode *A = NodeOf("a.txt");
   User.AnswerTextOk("b.txt");
-  TopOwn()->OwnDepMenuCmd(A, 23);
+  TopOwn()->OwnDepMenuCmd(A, vrk_GuiInterfCmdRename);
   EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1) << Env.Msgs.Dump();
   EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"a.txt", "b.txt"}));
   EXPECT_TRUE(A->DepShowCtxInfo(Dir / "a.txt:1:1"));
@@ -424,7 +425,7 @@ TEST_F(StdNodeDir, DeleteAsksThenTrashesOrAsksAgainForAPermanentDelete) {
     int ErrorsBefore = Env.Msgs.CountKind(vrk_CUtilMsg::KindError);
     std::size_t Asked = User.GetDlgs().size();
     for (int A : C.Answers) User.AnswerMsg(A);
-    TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), 22);
+    TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), vrk_GuiInterfCmdDelete);
     ASSERT_EQ(User.GetDlgs().size(), Asked + C.Answers.size());
     EXPECT_EQ(User.GetDlgs()[Asked].Text, "Move " + Dir / "a.txt" + " to the trash?");
     EXPECT_EQ(User.GetDlgs()[Asked].Style, wxOK | wxCANCEL);
@@ -456,12 +457,12 @@ TEST_F(StdNodeDir, RenameAndDeleteFindTheirFileAgainAfterTheDialog) {
     std::vector<std::string> Files;  // on disk after
     int Warned;
   } Cases[] = {
-      {"rename, a file appears before it", 23, "a0.txt", nullptr, {"a.txt", "a0.txt", "c.txt"}, 0},
-      {"rename, a file before it vanishes", 23, nullptr, "a.txt", {"c.txt"}, 0},
-      {"rename, it vanishes itself", 23, nullptr, "b.txt", {"a.txt"}, 1},
-      {"delete, a file appears before it", 22, "a0.txt", nullptr, {"a.txt", "a0.txt"}, 0},
-      {"delete, a file before it vanishes", 22, nullptr, "a.txt", {}, 0},
-      {"delete, it vanishes itself", 22, nullptr, "b.txt", {"a.txt"}, 1},
+      {"rename, a file appears before it", vrk_GuiInterfCmdRename, "a0.txt", nullptr, {"a.txt", "a0.txt", "c.txt"}, 0},
+      {"rename, a file before it vanishes", vrk_GuiInterfCmdRename, nullptr, "a.txt", {"c.txt"}, 0},
+      {"rename, it vanishes itself", vrk_GuiInterfCmdRename, nullptr, "b.txt", {"a.txt"}, 1},
+      {"delete, a file appears before it", vrk_GuiInterfCmdDelete, "a0.txt", nullptr, {"a.txt", "a0.txt"}, 0},
+      {"delete, a file before it vanishes", vrk_GuiInterfCmdDelete, nullptr, "a.txt", {}, 0},
+      {"delete, it vanishes itself", vrk_GuiInterfCmdDelete, nullptr, "b.txt", {"a.txt"}, 1},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -472,9 +473,9 @@ TEST_F(StdNodeDir, RenameAndDeleteFindTheirFileAgainAfterTheDialog) {
     User.WhileNextDlgIsOpen([&] {
       if (C.Added != nullptr) Dir.WriteFile(C.Added, "new");
       if (C.Removed != nullptr) std::filesystem::remove(Dir / C.Removed);
-      Top->DepMenuCmd(10);
+      Top->DepMenuCmd(vrk_GuiInterfCmdRead);
     });
-    if (C.CmdId == 23) {
+    if (C.CmdId == vrk_GuiInterfCmdRename) {
       User.AnswerTextOk("c.txt");
     } else {
       User.AnswerMsg(wxID_OK);
@@ -483,7 +484,7 @@ TEST_F(StdNodeDir, RenameAndDeleteFindTheirFileAgainAfterTheDialog) {
     EXPECT_EQ(Dir.List(), C.Files);
     EXPECT_EQ(ChildLabels(TopItem), C.Files) << "the items show the disk";
     EXPECT_EQ(Env.Msgs.CountCode(Gone) - WarnedBefore, C.Warned);
-    if (C.CmdId == 23 && C.Warned == 0) {
+    if (C.CmdId == vrk_GuiInterfCmdRename && C.Warned == 0) {
       EXPECT_EQ(Dir.ReadFile("c.txt"), "content of b.txt");
       EXPECT_TRUE(NodeOf("c.txt")->DepShowCtxInfo(Dir / "c.txt:1:1")) << "the renamed child has the new path";
     }
@@ -498,12 +499,12 @@ TEST_F(StdNodeDir, DeleteAsksTheChildBeforeTheFileGoes) {
   Open();
   vrk_CTestEditor *Ed = Refusing("a.ed");
   User.AnswerMsg(wxID_OK);
-  TopOwn()->OwnDepMenuCmd(NodeOf("a.ed"), 22);
+  TopOwn()->OwnDepMenuCmd(NodeOf("a.ed"), vrk_GuiInterfCmdDelete);
   EXPECT_EQ(Dir.ReadFile("a.ed"), "kept");
   EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"a.ed"});
   Ed->WantClose = true;
   User.AnswerMsg(wxID_OK);
-  TopOwn()->OwnDepMenuCmd(NodeOf("a.ed"), 22);
+  TopOwn()->OwnDepMenuCmd(NodeOf("a.ed"), vrk_GuiInterfCmdDelete);
   EXPECT_TRUE(Dir.List().empty());
   EXPECT_TRUE(ChildLabels(TopItem).empty());
 }
@@ -519,12 +520,12 @@ TEST_F(StdNodeDir, LinksThatDangleOrLoopGetNoItemAndARefreshDownReadsEachFolderO
   Open();
   EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"lsub", "sub"}));
   Env.Msgs.Reports.clear();
-  Top->DepMenuCmd(27);
+  Top->DepMenuCmd(vrk_GuiInterfCmdRefresh);
   // "sub" is the folder "lsub" leads to: read once, as "lsub".
   EXPECT_EQ(Refreshed(), (std::vector<std::string>{Dir.Get(), Dir / "lsub"}));
   EXPECT_EQ(ChildLabels(Child(TopItem, "lsub")), std::vector<std::string>{"x.txt"});
   Env.Msgs.Reports.clear();
-  Top->DepMenuCmd(27);
+  Top->DepMenuCmd(vrk_GuiInterfCmdRefresh);
   EXPECT_EQ(Refreshed(), (std::vector<std::string>{Dir.Get(), Dir / "lsub"})) << "each refresh down reads afresh";
 }
 
@@ -537,7 +538,7 @@ TEST_F(StdNodeDir, NamesThatAreNotUtf8ShowEveryByteAndStayExactOnDisk) {
   Open();
   EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"caf\\\\xE9.txt", "caf\xC3\xA9.txt", "caf\\xE9.txt"}));
   User.AnswerMsg(wxID_OK);
-  TopOwn()->OwnDepMenuCmd(NodeOf("caf\\xE9.txt"), 22);
+  TopOwn()->OwnDepMenuCmd(NodeOf("caf\\xE9.txt"), vrk_GuiInterfCmdDelete);
   EXPECT_EQ(User.GetDlgs().back().Text, "Move " + Dir / "caf\\xE9.txt to the trash?");
   EXPECT_EQ(Dir.List(), (std::vector<std::string>{Literal, Utf8}));
 }
@@ -563,7 +564,7 @@ TEST_F(StdNodeDir, AChildThatGoesTakesItsKindWithIt) {
   for (const char *F : {"a.ed", "b.txt", "c.ed"}) Dir.WriteFile(F, "");
   Open();
   std::filesystem::remove(Dir / "a.ed");
-  Top->DepMenuCmd(10);
+  Top->DepMenuCmd(vrk_GuiInterfCmdRead);
   EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"b.txt", "c.ed"}));
   EXPECT_EQ(TopOwn()->OwnGetDepIlk(NodeOf("b.txt")), Text);
   EXPECT_EQ(TopOwn()->OwnGetDepIlk(NodeOf("c.ed")), Edit);
@@ -576,7 +577,7 @@ TEST_F(StdNodeDir, ADeleteThatFailsRefreshesSoTheItemMatchesTheDisk) {
   std::filesystem::remove(Dir / "a.txt");  // gone behind the tree's back: neither trash nor delete work
   User.AnswerMsg(wxID_OK);
   User.AnswerMsg(wxID_OK);
-  TopOwn()->OwnDepMenuCmd(A, 22);
+  TopOwn()->OwnDepMenuCmd(A, vrk_GuiInterfCmdDelete);
   EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1);
   EXPECT_TRUE(ChildLabels(TopItem).empty());
 }
@@ -586,19 +587,19 @@ TEST_F(StdNodeDir, SelectingOrDetectingAKindIsBlockedByAChildThatRefusesToClose)
   Open();
   vrk_CGuiInterfNode *A = NodeOf("a.ed");
   vrk_CTestEditor *Ed = Refusing("a.ed");
-  TopOwn()->OwnDepMenuCmd(A, 0x4000);
-  TopOwn()->OwnDepMenuCmd(A, 35);
+  TopOwn()->OwnDepMenuCmd(A, vrk_GuiInterfCmdSelectEditorFirst);
+  TopOwn()->OwnDepMenuCmd(A, vrk_GuiInterfCmdDetectEditor);
   EXPECT_EQ(NodeOf("a.ed"), A);
   EXPECT_EQ(TopOwn()->OwnGetDepIlk(A), Edit);
   EXPECT_EQ(Ed->CountCalls("DepWantClose"), 2);
 
   Ed->WantClose = true;
-  TopOwn()->OwnDepMenuCmd(A, 0x4000);  // the text kind, by hand
+  TopOwn()->OwnDepMenuCmd(A, vrk_GuiInterfCmdSelectEditorFirst);  // the text kind, by hand
   wxTreeItemId Item = Child(TopItem, "a.ed");
   EXPECT_NE(NodeOf(Item), A);
   EXPECT_EQ(TopOwn()->OwnGetDepIlk(NodeOf(Item)), Text);
   EXPECT_EQ(Ctrl->GetSelection(), Item);
-  TopOwn()->OwnDepMenuCmd(NodeOf(Item), 35);  // detected again by its name
+  TopOwn()->OwnDepMenuCmd(NodeOf(Item), vrk_GuiInterfCmdDetectEditor);  // detected again by its name
   EXPECT_EQ(TopOwn()->OwnGetDepIlk(NodeOf("a.ed")), Edit);
 }
 
@@ -612,7 +613,7 @@ TEST_F(StdNodeDir, ExploreStartsTheOpenerWithThePathAsOneArgument) {
   Open();
   vrk_CGuiInterfNode *Sub = NodeOf(Odd);
   ASSERT_NE(Sub, nullptr);
-  Sub->DepMenuCmd(48);
+  Sub->DepMenuCmd(vrk_GuiInterfCmdExplore);
   vrk_CUtilLaunchWork::SetOpener(Prev);
   for (int I = 0; I < 200 && !std::filesystem::exists(Probe + ".args"); ++I) wxMilliSleep(10);
   EXPECT_EQ(Dir.ReadFile("opener.sh.args"), "1\n" + Dir / Odd + "\n");
@@ -625,9 +626,9 @@ TEST_F(StdNodeDir, CloseStopsAtTheFirstRefusalAndSaveGoesOnPastAFailure) {
   for (const char *F : {"a.ed", "b.ed", "c.ed", "d.bin"}) Dir.WriteFile(F, "");
   Open();
   EXPECT_TRUE(Top->DepWantClose());
-  NodeOf("a.ed")->DepMenuCmd(33);
+  NodeOf("a.ed")->DepMenuCmd(vrk_GuiInterfCmdOpen);
   vrk_CTestEditor *B = Refusing("b.ed");
-  NodeOf("c.ed")->DepMenuCmd(33);
+  NodeOf("c.ed")->DepMenuCmd(vrk_GuiInterfCmdOpen);
   vrk_CTestEditor *A = vrk_TestEditors()[0].get(), *C = vrk_TestEditors()[2].get();
   EXPECT_FALSE(Top->DepWantClose());
   EXPECT_EQ(A->CountCalls("DepWantClose"), 1);
@@ -662,7 +663,7 @@ TEST_F(StdNodeDir, CloseRemovesEveryChildAndTheNextRefreshMakesThemAgain) {
   Open();
   Top->DepClose();
   EXPECT_EQ(Tree->TreeGetChildCnt(TopItem), 0);
-  Top->DepMenuCmd(10);
+  Top->DepMenuCmd(vrk_GuiInterfCmdRead);
   EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"a.txt", "b.txt"}));
 }
 
@@ -671,7 +672,7 @@ TEST_F(StdNodeDir, SubdirectoriesShareTheConfigurationAndIconsLoadOncePerName) {
   Dir.MakeDir("s2");
   for (int I = 0; I < 20; ++I) Dir.WriteFile("s1/f" + std::to_string(I) + ".txt", "");
   Open();
-  NodeOf("s1")->DepMenuCmd(10);
+  NodeOf("s1")->DepMenuCmd(vrk_GuiInterfCmdRead);
   EXPECT_EQ(Tree->TreeGetChildCnt(Child(TopItem, "s1")), 20);
   EXPECT_EQ(Env.IconLoads["icon_text"], 1);
   EXPECT_EQ(Env.IconLoads["icon_dir"], 1);
@@ -687,7 +688,7 @@ TEST_F(StdNodeDir, ParametersAreCheckedAndAnUnknownKindLeavesTheDirectoryWithout
   Top = MakeNode("node_dir", "file_pat_ident = \"pat_all\"\nilk_ident = \"nothing\"\nextra = 1\n");
   TopItem = Bind(Top.Get());
   Top->DepSetPath(Dir.Get());
-  Top->DepMenuCmd(10);
+  Top->DepMenuCmd(vrk_GuiInterfCmdRead);
   EXPECT_EQ(Reported("comp/comp_suppl.unknown_ident"), 1) << Env.Msgs.Dump();
   EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 4) << Env.Msgs.Dump();  // icon, ilk_param, extra, nothing
   EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"a.txt"});

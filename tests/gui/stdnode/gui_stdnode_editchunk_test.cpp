@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/treectrl.h>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "stdnode_fixture.h"
 #include "util/snk/util_snkwork.h"
 
@@ -65,7 +66,7 @@ class StdNodeEditChunk : public StdNodeTest {
 
 TEST_F(StdNodeEditChunk, OpensOneEditorOnItsChunkThenOnlyActivatesIt) {
   Make();
-  Node->DepMenuCmd(9);
+  Node->DepMenuCmd(vrk_GuiInterfCmdEdit);
   vrk_CTestEditor *Ed = OnlyEditor();
   ASSERT_NE(Ed, nullptr);
   EXPECT_EQ(Ed->Calls, (std::vector<std::string>{"DepSetOwn", "DepSetChunk"})) << "a new editor is not activated";
@@ -75,8 +76,8 @@ TEST_F(StdNodeEditChunk, OpensOneEditorOnItsChunkThenOnlyActivatesIt) {
   EXPECT_NE(EditorIlk->InitParam->FindField("size"), nullptr);
   EXPECT_EQ(Ctrl->GetSelection(), Item);
 
-  Node->DepMenuCmd(8);
-  NodeOwn()->OwnDepMenuCmd(Ed, 8);
+  Node->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
+  NodeOwn()->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdOpenDefault);
   EXPECT_EQ(OnlyEditor(), Ed);
   EXPECT_EQ(Ed->CountCalls("DepActivate"), 2);
   EXPECT_EQ(Own.CountCalls("OwnWantModify"), 3);
@@ -90,7 +91,7 @@ TEST_F(StdNodeEditChunk, OpensOneEditorOnItsChunkThenOnlyActivatesIt) {
   EXPECT_EQ(Ed->Chunk.Get(), Data.Get());
 
   vrk_TestEditors().clear();  // the host closed the editor
-  Node->DepMenuCmd(9);
+  Node->DepMenuCmd(vrk_GuiInterfCmdEdit);
   vrk_CTestEditor *Fresh = OnlyEditor();
   ASSERT_NE(Fresh, nullptr);
   EXPECT_EQ(Fresh->CountCalls("DepActivate"), 0);
@@ -109,8 +110,9 @@ TEST_F(StdNodeEditChunk, WithoutTheOwnersConsentNothingOpensAndNothingIsSelected
       Make(Params, true, Gone ? &Leaving : &Refusing);
     }
     SelectElsewhere();
-    for (int CmdId : {8, 9, 23}) Node->DepMenuCmd(CmdId);
-    NodeOwn()->OwnDepMenuCmd(nullptr, 8);
+    for (int CmdId : {vrk_GuiInterfCmdOpenDefault, vrk_GuiInterfCmdEdit, vrk_GuiInterfCmdRename})
+      Node->DepMenuCmd(CmdId);
+    NodeOwn()->OwnDepMenuCmd(nullptr, vrk_GuiInterfCmdOpenDefault);
     EXPECT_TRUE(vrk_TestEditors().empty());
     EXPECT_EQ(Ctrl->GetSelection(), Elsewhere);
     EXPECT_TRUE(User.GetDlgs().empty());
@@ -136,7 +138,7 @@ TEST_F(StdNodeEditChunk, QueriesGoToTheEditorAndAreTrueWithoutOne) {
   for (const Case &C : Cases) EXPECT_TRUE((Node->*C.Q)()) << C.Name << " without an editor";
   Node->DepClose();
   Node->DepResetDirty();
-  Node->DepMenuCmd(9);
+  Node->DepMenuCmd(vrk_GuiInterfCmdEdit);
   vrk_CTestEditor *Ed = OnlyEditor();
   ASSERT_NE(Ed, nullptr);
   for (const Case &C : Cases) {
@@ -163,7 +165,7 @@ TEST_F(StdNodeEditChunk, RenameSetsTheNameThroughTheOwnersKind) {
       {"emptied", true, "", ""},
   };
   Make();
-  Node->DepMenuCmd(9);
+  Node->DepMenuCmd(vrk_GuiInterfCmdEdit);
   vrk_CTestEditor *Ed = OnlyEditor();
   ASSERT_NE(Ed, nullptr);
   for (const Case &C : Cases) {
@@ -175,7 +177,7 @@ TEST_F(StdNodeEditChunk, RenameSetsTheNameThroughTheOwnersKind) {
       User.AnswerTextOk(C.Answer);
     else
       User.AnswerTextCancel();
-    Node->DepMenuCmd(23);
+    Node->DepMenuCmd(vrk_GuiInterfCmdRename);
     const vrk_CTestDlg &Dlg = User.GetDlgs().back();
     EXPECT_EQ(Dlg.Kind, vrk_CTestDlg::KindText);
     EXPECT_EQ(Dlg.Value, Before);
@@ -192,7 +194,7 @@ TEST_F(StdNodeEditChunk, RenameSetsTheNameThroughTheOwnersKind) {
   // A kind that does not rename asks nothing.
   Stone->CanRename = false;
   std::size_t Asked = User.GetDlgs().size();
-  Node->DepMenuCmd(23);
+  Node->DepMenuCmd(vrk_GuiInterfCmdRename);
   EXPECT_EQ(User.GetDlgs().size(), Asked);
 }
 
@@ -203,9 +205,9 @@ TEST_F(StdNodeEditChunk, RenameWithTheSameNameStillMarksTheFileModified) {
       MakeNode("node_snkfile", std::string("child_ident = \"node_editchunk\"\nchild_param {\n") + Params + "}\n");
   Item = Bind(File.Get(), &Own);
   File->DepSetPath(Dir / "a.snk");
-  File->DepMenuCmd(10);
+  File->DepMenuCmd(vrk_GuiInterfCmdRead);
   User.AnswerTextOk("quarry");
-  File->DepMenuCmd(23);
+  File->DepMenuCmd(vrk_GuiInterfCmdRename);
   auto *FileOwn = dynamic_cast<vrk_CGuiInterfOwn *>(File.Get());
   EXPECT_EQ(FileOwn->OwnGetDepLabel(nullptr, false, true), "a.snk *");
   EXPECT_TRUE(File->DepUpdateCurrent());
@@ -264,7 +266,7 @@ TEST_F(StdNodeEditChunk, MenuFollowsTheChunkTheEditorAndTheKind) {
     Node->DepCtxMenu(wxPoint(0, 0));
     EXPECT_EQ(Ids(LastMenu()), C.Ids);
   }
-  User.ChooseId(25);
+  User.ChooseId(vrk_GuiInterfCmdShowCfg);
   Node->DepCtxMenu(wxPoint(0, 0));
   EXPECT_EQ(Env.ShownCfgs, std::vector<std::string>{"cfg:node_editchunk"});
   User.ChooseId(777);
@@ -278,7 +280,7 @@ TEST_F(StdNodeEditChunk, PassesTheEditorsRequestsUpOnItsOwnBehalf) {
   Make();
   EXPECT_EQ(Label(Item), "owned");
   EXPECT_NE(IconIdx(Item), -1) << "the kind's icon";
-  Node->DepMenuCmd(9);
+  Node->DepMenuCmd(vrk_GuiInterfCmdEdit);
   vrk_CTestEditor *Ed = OnlyEditor();
   ASSERT_NE(Ed, nullptr);
   vrk_CGuiInterfOwn *AsOwn = NodeOwn();
@@ -301,7 +303,7 @@ TEST_F(StdNodeEditChunk, PassesTheEditorsRequestsUpOnItsOwnBehalf) {
   EXPECT_EQ(Own.CountCalls("OwnGetRefList 1"), 1);
   EXPECT_EQ(AsOwn->OwnGetDepIlk(Ed), Stone.Get());
   EXPECT_EQ(AsOwn->OwnGetDepLabel(Ed, true, true), "owned");
-  AsOwn->OwnDepMenuCmd(Ed, 29);
+  AsOwn->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdMake);
   EXPECT_EQ(Own.Cmds, std::vector<int>{29});
   EXPECT_EQ(Own.Asking, (std::vector<vrk_CGuiInterfDep *>(4, Node))) << "the node, never the editor";
   Own.RefChunk = Data;
@@ -334,7 +336,7 @@ TEST_F(StdNodeEditChunk, SelfTestAsksTheEditorKindWithoutMakingAnEditor) {
 TEST_F(StdNodeEditChunk, ParameterErrorsAreReportedAndTheNodeStaysUsable) {
   Make("");
   EXPECT_EQ(Reported("util/snk/util_snkextract.missing_key"), 2) << Env.Msgs.Dump();
-  Node->DepMenuCmd(9);
+  Node->DepMenuCmd(vrk_GuiInterfCmdEdit);
   EXPECT_EQ(Reported("comp/comp_suppl.unknown_ident"), 1) << "the empty identifier";
   EXPECT_TRUE(vrk_TestEditors().empty());
   Env.Msgs.Reports.clear();

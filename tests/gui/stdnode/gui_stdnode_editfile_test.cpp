@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/treectrl.h>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "stdnode_fixture.h"
 
 namespace {
@@ -46,7 +47,7 @@ class StdNodeEditFile : public StdNodeTest {
 
 TEST_F(StdNodeEditFile, ALaunchTemplateWinsOverAnEditor) {
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node = MakeBound(WithBoth);
-  Node->DepMenuCmd(33);
+  Node->DepMenuCmd(vrk_GuiInterfCmdOpen);
   ASSERT_EQ(Env.Launches.size(), 1u);
   EXPECT_EQ(Env.Launches[0].Templ, "gedit +$(line) $(path)");
   EXPECT_EQ(Env.Launches[0].TemplInfo, "test.cfg:1:1");
@@ -64,7 +65,7 @@ TEST_F(StdNodeEditFile, ALaunchTemplateWinsOverAnEditor) {
 
 TEST_F(StdNodeEditFile, OneEditorIsMadeThenOnlyActivatedAndAGoneOneIsReplaced) {
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node = MakeBound(WithEditor);
-  Node->DepMenuCmd(8);
+  Node->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
   vrk_CTestEditor *Ed = OnlyEditor();
   ASSERT_NE(Ed, nullptr);
   EXPECT_EQ(Ed->Calls, (std::vector<std::string>{"DepSetOwn", "DepSetPath " + Path}));
@@ -72,12 +73,12 @@ TEST_F(StdNodeEditFile, OneEditorIsMadeThenOnlyActivatedAndAGoneOneIsReplaced) {
   ASSERT_TRUE(EditorIlk->InitParam);
   EXPECT_NE(EditorIlk->InitParam->FindField("size"), nullptr);
 
-  Node->DepMenuCmd(33);
+  Node->DepMenuCmd(vrk_GuiInterfCmdOpen);
   EXPECT_EQ(OnlyEditor(), Ed);
   EXPECT_EQ(Ed->CountCalls("DepActivate"), 1);
 
   vrk_TestEditors().clear();  // the host closed the editor
-  Node->DepMenuCmd(33);
+  Node->DepMenuCmd(vrk_GuiInterfCmdOpen);
   vrk_CTestEditor *Fresh = OnlyEditor();
   ASSERT_NE(Fresh, nullptr);
   EXPECT_EQ(Fresh->CountCalls("DepActivate"), 0);
@@ -109,7 +110,7 @@ TEST_F(StdNodeEditFile, QueriesGoToTheEditorAndAreTrueWithoutOne) {
   };
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node = MakeBound(WithEditor);
   for (const Case &C : Cases) EXPECT_TRUE((Node.Get()->*C.Q)()) << C.Name << " without an editor";
-  Node->DepMenuCmd(33);
+  Node->DepMenuCmd(vrk_GuiInterfCmdOpen);
   vrk_CTestEditor *Ed = OnlyEditor();
   ASSERT_NE(Ed, nullptr);
   for (const Case &C : Cases) {
@@ -125,7 +126,7 @@ TEST_F(StdNodeEditFile, LabelCarriesTheModifiedMarkWhileTheEditorIsDirty) {
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node = MakeBound(WithEditor);
   auto *AsOwn = dynamic_cast<vrk_CGuiInterfOwn *>(Node.Get());
   ASSERT_NE(AsOwn, nullptr);
-  Node->DepMenuCmd(33);
+  Node->DepMenuCmd(vrk_GuiInterfCmdOpen);
   vrk_CTestEditor *Ed = OnlyEditor();
   ASSERT_NE(Ed, nullptr);
   EXPECT_FALSE(Node->DepIsDirty());
@@ -150,7 +151,7 @@ TEST_F(StdNodeEditFile, MenuAndCommandRoutingWithAndWithoutEditor) {
   EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{777, -1, 33, 25}));
   EXPECT_EQ(Own.Cmds, std::vector<int>{777}) << "no editor: the owner gets it";
 
-  Node->DepMenuCmd(33);
+  Node->DepMenuCmd(vrk_GuiInterfCmdOpen);
   vrk_CTestEditor *Ed = OnlyEditor();
   ASSERT_NE(Ed, nullptr);
   User.ChooseId(777);
@@ -160,9 +161,9 @@ TEST_F(StdNodeEditFile, MenuAndCommandRoutingWithAndWithoutEditor) {
   EXPECT_EQ(Own.Cmds, std::vector<int>{777});
 
   // What the editor hands back: 8 opens (activates), the rest goes up.
-  AsOwn->OwnDepMenuCmd(Ed, 8);
+  AsOwn->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdOpenDefault);
   EXPECT_EQ(Ed->CountCalls("DepActivate"), 1);
-  AsOwn->OwnDepMenuCmd(Ed, 29);
+  AsOwn->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdMake);
   EXPECT_EQ(Own.Cmds, (std::vector<int>{777, 29}));
   // Activating the editor selects the file's item.
   Ctrl->UnselectAll();
@@ -182,7 +183,7 @@ TEST_F(StdNodeEditFile, SelfTestAsksTheEditorKindWithoutMakingAnEditor) {
 TEST_F(StdNodeEditFile, NeitherTemplateNorEditorOpensNothing) {
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node = MakeBound("");
   Env.Msgs.Reports.clear();
-  Node->DepMenuCmd(33);
+  Node->DepMenuCmd(vrk_GuiInterfCmdOpen);
   EXPECT_TRUE(Env.Launches.empty());
   EXPECT_TRUE(vrk_TestEditors().empty());
   EXPECT_EQ(Reported("comp/comp_suppl.unknown_ident"), 1) << Env.Msgs.Dump();

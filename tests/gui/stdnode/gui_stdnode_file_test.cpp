@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <wx/treectrl.h>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "stdnode_fixture.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_F(StdNodeFile, ShowCtxInfoSelectsOnlyForThisVeryFile) {
 TEST_F(StdNodeFile, MenuHasTheOwnersItemsFirstAndRoutesCommands) {
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node = MakeNode("node_file");
   Bind(Node.Get(), &Own);
-  User.ChooseId(25);
+  User.ChooseId(vrk_GuiInterfCmdShowCfg);
   Node->DepCtxMenu(wxPoint(1, 1));
   EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{777, -1, 25}));
   EXPECT_EQ(LastMenu()[2].Text, "menu_show_cfg");
@@ -116,7 +117,7 @@ TEST_F(StdNodeFile, ShowCfgWithTheEnvironmentGoneDoesNothing) {
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node = MakeNode("node_file");
   Node->NodeInit("cfg:gone", Gone, nullptr);
   delete Gone;
-  Node->DepMenuCmd(25);
+  Node->DepMenuCmd(vrk_GuiInterfCmdShowCfg);
   EXPECT_TRUE(Env.ShownCfgs.empty());
 }
 

@@ -4,6 +4,7 @@
 #include <wx/menu.h>
 #include <wx/treectrl.h>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "stdnode_fixture.h"
 #include "support/support_node.h"
 #include "util/snk/util_snkwork.h"
@@ -91,7 +92,7 @@ class StdNodeList : public StdNodeTest {
     return Out;
   }
   vrk_CTestEditor *OpenEditor() {
-    List->DepMenuCmd(9);
+    List->DepMenuCmd(vrk_GuiInterfCmdEdit);
     EXPECT_FALSE(vrk_TestEditors().empty());
     return vrk_TestEditors().empty() ? nullptr : vrk_TestEditors().back().get();
   }
@@ -176,13 +177,13 @@ TEST_F(StdNodeList, DeletingAnElementClosesItsNodeAndKeepsTheOthers) {
   Open(Three);
   std::vector<vrk_CTestNode *> Before = Elems();
   vrk_CUtilEyePtr<vrk_CTestNode> First(Before[0]);
-  ListOwn()->OwnDepMenuCmd(Before[0], 22);
+  ListOwn()->OwnDepMenuCmd(Before[0], vrk_GuiInterfCmdDelete);
   EXPECT_EQ(Names(), (std::vector<std::string>{"second", ""}));
   EXPECT_EQ(Elems(), (std::vector<vrk_CTestNode *>{Before[1], Before[2]}));
   EXPECT_EQ(First.Get(), nullptr) << "the deleted element's node is released";
   EXPECT_EQ(Made.size(), 3u);
   for (vrk_CTestNode *N : {Before[1], Before[2]}) EXPECT_EQ(N->CountCalls("DepClose"), 0);
-  ListOwn()->OwnDepMenuCmd(Before[2], 22);
+  ListOwn()->OwnDepMenuCmd(Before[2], vrk_GuiInterfCmdDelete);
   EXPECT_EQ(Elems(), std::vector<vrk_CTestNode *>{Before[1]});
 }
 
@@ -231,7 +232,7 @@ TEST_F(StdNodeList, DeleteAsksTheElementFirstAndFindsItAgainAfterTheQuestion) {
       Data->FindField("items")->DeleteValAt(C.RemovedWhileAsked);
       List->DepRefresh();
     };
-    ListOwn()->OwnDepMenuCmd(Second, 22);
+    ListOwn()->OwnDepMenuCmd(Second, vrk_GuiInterfCmdDelete);
     EXPECT_EQ(Names(), C.Names);
     EXPECT_EQ(ChildLabels(Item).size(), C.Names.size());
     EXPECT_EQ(Env.Msgs.CountCode("gui/stdnode/gui_stdnode_listchunk.elem_gone") - GoneBefore, C.Gone)
@@ -248,8 +249,8 @@ TEST_F(StdNodeList, PasteAndNewFindTheirPlaceAfterTheEditorsQuestion) {
     int CmdId;
     std::vector<std::string> Names;
   } Cases[] = {
-      {"paste before", 17, {"second", "p", ""}},
-      {"paste after", 18, {"second", "", "p"}},
+      {"paste before", vrk_GuiInterfCmdListPasteBefore, {"second", "p", ""}},
+      {"paste after", vrk_GuiInterfCmdListPasteAfter, {"second", "", "p"}},
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
@@ -310,7 +311,7 @@ TEST_F(StdNodeList, PasteKeepsTheClipboardsOrderBetweenTheNeighbours) {
   Env.EnvClipboardClear();
   for (const char *N : {"p1", "p2", "p3"})
     Env.EnvClipboardAdd(vrk_TestReadChunk(std::string("kind = \"stone\"\nname = \"") + N + "\"\n").Get());
-  ListOwn()->OwnDepMenuCmd(Elem(0), 18);  // after the first
+  ListOwn()->OwnDepMenuCmd(Elem(0), vrk_GuiInterfCmdListPasteAfter);  // after the first
   EXPECT_EQ(Names(), (std::vector<std::string>{"first", "p1", "p2", "p3", "second"}));
   EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"first", "p1", "p2", "p3", "second"}));
   // Pasted elements are copies: the clipboard's chunks are not in the list.
@@ -320,20 +321,20 @@ TEST_F(StdNodeList, PasteKeepsTheClipboardsOrderBetweenTheNeighbours) {
 TEST_F(StdNodeList, CutLeavesTheClipboardWithThatElementAlone) {
   Open(Two);
   Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"old\"\n").Get());
-  ListOwn()->OwnDepMenuCmd(Elem(1), 14);
+  ListOwn()->OwnDepMenuCmd(Elem(1), vrk_GuiInterfCmdListCut);
   EXPECT_EQ(Names(), std::vector<std::string>{"first"});
   ASSERT_EQ(Env.Clipboard.size(), 1u);
   EXPECT_EQ(Env.Clipboard[0]->FindField("name")->GetStrAt(0), vrk_CUtilStr("second"));
-  ListOwn()->OwnDepMenuCmd(Elem(0), 13);  // copy-add
+  ListOwn()->OwnDepMenuCmd(Elem(0), vrk_GuiInterfCmdListCopyAdd);  // copy-add
   EXPECT_EQ(Env.Clipboard.size(), 2u);
-  ListOwn()->OwnDepMenuCmd(Elem(0), 11);
+  ListOwn()->OwnDepMenuCmd(Elem(0), vrk_GuiInterfCmdListClearClipboard);
   EXPECT_TRUE(Env.Clipboard.empty());
 }
 
 TEST_F(StdNodeList, DeletingTheOnlyElementTurnsTheExpandButtonOff) {
   Open("items {\n    kind = \"stone\"\n    name = \"only\"\n}\n");
   ASSERT_TRUE(Ctrl->ItemHasChildren(Item));
-  ListOwn()->OwnDepMenuCmd(Elem(0), 22);
+  ListOwn()->OwnDepMenuCmd(Elem(0), vrk_GuiInterfCmdDelete);
   EXPECT_EQ(Tree->TreeGetChildCnt(Item), 0);
   EXPECT_FALSE(Ctrl->ItemHasChildren(Item));
 }
@@ -346,15 +347,17 @@ TEST_F(StdNodeList, ADependentWithoutItemOnlyPastesAfterAtTheStart) {
   Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
   // Two on the clipboard: paste before (17) pastes neither.
   Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"q\"\n").Get());
-  ListOwn()->OwnDepMenuCmd(Ed, 17);
+  ListOwn()->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdListPasteBefore);
   EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
   Env.EnvClipboardClear();
   Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
-  for (int Cmd : {22, 12, 13, 17}) ListOwn()->OwnDepMenuCmd(Ed, Cmd);
+  for (int Cmd :
+       {vrk_GuiInterfCmdDelete, vrk_GuiInterfCmdListCopy, vrk_GuiInterfCmdListCopyAdd, vrk_GuiInterfCmdListPasteBefore})
+    ListOwn()->OwnDepMenuCmd(Ed, Cmd);
   EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
   EXPECT_EQ(Env.Clipboard.size(), 0u) << "copy (12) emptied the clipboard and added nothing";
   Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
-  ListOwn()->OwnDepMenuCmd(Ed, 18);
+  ListOwn()->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdListPasteAfter);
   EXPECT_EQ(Names(), (std::vector<std::string>{"p", "first", "second"}));
 }
 
@@ -366,11 +369,13 @@ TEST_F(StdNodeList, AnEditorThatRefusesStopsEveryElementCommand) {
   Env.EnvClipboardClear();
   Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
   vrk_CTestNode *First = Elem(0);
-  for (int Cmd : {22, 17, 18, 0x2000, 0x3000}) ListOwn()->OwnDepMenuCmd(First, Cmd);
-  List->DepMenuCmd(0x1000);
-  List->DepMenuCmd(16);
+  for (int Cmd : {vrk_GuiInterfCmdDelete, vrk_GuiInterfCmdListPasteBefore, vrk_GuiInterfCmdListPasteAfter,
+                  vrk_GuiInterfCmdNewAboveFirst, vrk_GuiInterfCmdNewBelowFirst})
+    ListOwn()->OwnDepMenuCmd(First, Cmd);
+  List->DepMenuCmd(vrk_GuiInterfCmdNewChildFirst);
+  List->DepMenuCmd(vrk_GuiInterfCmdListPasteChild);
   EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
-  ListOwn()->OwnDepMenuCmd(First, 14);  // cut: copied, then refused
+  ListOwn()->OwnDepMenuCmd(First, vrk_GuiInterfCmdListCut);  // cut: copied, then refused
   EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
   ASSERT_EQ(Env.Clipboard.size(), 1u);
   EXPECT_EQ(Env.Clipboard[0]->FindField("name")->GetStrAt(0), vrk_CUtilStr("first"));
@@ -391,7 +396,7 @@ TEST_F(StdNodeList, TheEditorGetsTheChunkBackOnlyWhenSomebodyElseChangedIt) {
   EXPECT_EQ(Ed->CountCalls("DepSetChunk"), 2);
   // The editor sees the list's own label.
   EXPECT_EQ(ListOwn()->OwnGetDepLabel(Ed, false, true), vrk_CUtilStr("owned"));
-  List->DepMenuCmd(9);
+  List->DepMenuCmd(vrk_GuiInterfCmdEdit);
   EXPECT_EQ(Ed->CountCalls("DepActivate"), 1) << "one editor, then activation";
   List->DepClose();
   EXPECT_EQ(Ed->CountCalls("DepClose"), 1);
@@ -402,24 +407,24 @@ TEST_F(StdNodeList, TheEditorGetsTheChunkBackOnlyWhenSomebodyElseChangedIt) {
 TEST_F(StdNodeList, AChildThatIsEditingKeepsTheEditorClosed) {
   Open(Two, WithEditor);
   Elem(1)->PreventModify = false;
-  List->DepMenuCmd(9);
+  List->DepMenuCmd(vrk_GuiInterfCmdEdit);
   EXPECT_TRUE(vrk_TestEditors().empty());
 }
 
 TEST_F(StdNodeList, NewElementsLandAtTheirPlaceAndAreOpened) {
   Open(Two);
   // 0x2000 + k before the dependent, 0x3000 + k after it, 0x1000 + k at the start.
-  ListOwn()->OwnDepMenuCmd(Elem(1), 0x2000 + 1);
+  ListOwn()->OwnDepMenuCmd(Elem(1), vrk_GuiInterfCmdNewAboveFirst + 1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"first", "sapling", "second"}));
   EXPECT_EQ(Elem(1)->CountCalls("DepMenuCmd 8"), 1);
-  ListOwn()->OwnDepMenuCmd(Elem(2), 0x3000);
+  ListOwn()->OwnDepMenuCmd(Elem(2), vrk_GuiInterfCmdNewBelowFirst);
   EXPECT_EQ(Names(), (std::vector<std::string>{"first", "sapling", "second", "new"}));
-  List->DepMenuCmd(0x1000 + 1);
+  List->DepMenuCmd(vrk_GuiInterfCmdNewChildFirst + 1);
   EXPECT_EQ(Names(), (std::vector<std::string>{"sapling", "first", "sapling", "second", "new"}));
   // A kind index beyond the kinds, or a kind that makes no chunk, does nothing.
   List->DepMenuCmd(0x1FFF);
   TreeKind->NewChunk = "";
-  List->DepMenuCmd(0x1000 + 1);
+  List->DepMenuCmd(vrk_GuiInterfCmdNewChildFirst + 1);
   EXPECT_EQ(Names().size(), 5u);
   EXPECT_EQ(Elem(0)->CountCalls("DepMenuCmd 8"), 1) << "nothing new, nothing opened";
 }
@@ -445,7 +450,7 @@ TEST_F(StdNodeList, MenusOfTheListAndOfItsElements) {
 TEST_F(StdNodeList, WithoutChunkTheMenuHoldsTheOwnersItemsAndShowCfg) {
   List = MakeNode("node_listchunk", Params);
   Item = Bind(List.Get(), &Own);
-  User.ChooseId(25);
+  User.ChooseId(vrk_GuiInterfCmdShowCfg);
   List->DepCtxMenu(wxPoint(0, 0));
   EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{777, -1, 25}));
   EXPECT_EQ(Env.ShownCfgs, std::vector<std::string>{"cfg:node_listchunk"});
@@ -485,13 +490,13 @@ TEST_F(StdNodeList, AListElementsOwnMenuPastesIntoItsOwnListAndCreatesInTheOuter
   EXPECT_EQ(Tree->TreeGetChildCnt(Tree->TreeGetChildAt(Item, 0)), 1);
   Env.EnvClipboardClear();
   Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
-  Inner->DepMenuCmd(17);
+  Inner->DepMenuCmd(vrk_GuiInterfCmdListPasteBefore);
   const vrk_CUtilSnkField *InnerField = Data->FindField("items")->GetChunkAt(0)->FindField("inner");
   ASSERT_EQ(InnerField->GetValCnt(), 2);
   EXPECT_EQ(InnerField->GetChunkAt(0)->FindField("name")->GetStrAt(0), vrk_CUtilStr("p"));
   EXPECT_EQ(Names(), (std::vector<std::string>{"outer0", "outer1"}));
   // 0x2000 in its menu is the outer list's: a new element before it.
-  Inner->DepMenuCmd(0x2000);
+  Inner->DepMenuCmd(vrk_GuiInterfCmdNewAboveFirst);
   EXPECT_EQ(Names(), (std::vector<std::string>{"new", "outer0", "outer1"}));
 }
 
@@ -504,20 +509,20 @@ items {
 }
 )");
   User.AnswerTextOk("stones");
-  List->DepMenuCmd(23);
+  List->DepMenuCmd(vrk_GuiInterfCmdRename);
   EXPECT_EQ(User.GetDlgs().back().Value, "stones");
   EXPECT_EQ(User.GetDlgs().back().Title, "dlg_rename_title");
   EXPECT_EQ(Own.CountCalls("OwnModified"), 1);
   EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 1);
   User.AnswerTextCancel();
-  List->DepMenuCmd(23);
+  List->DepMenuCmd(vrk_GuiInterfCmdRename);
   EXPECT_EQ(Own.CountCalls("OwnModified"), 1);
   User.AnswerTextOk("rocks");
-  List->DepMenuCmd(23);
+  List->DepMenuCmd(vrk_GuiInterfCmdRename);
   EXPECT_EQ(Data->FindField("name")->GetStrAt(0), vrk_CUtilStr("rocks"));
   // Without a chunk: nothing to rename, nothing asked, nothing marked.
   List->DepClose();
-  List->DepMenuCmd(23);
+  List->DepMenuCmd(vrk_GuiInterfCmdRename);
   EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 2);
 }
 

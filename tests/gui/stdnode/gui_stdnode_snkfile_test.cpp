@@ -12,6 +12,7 @@
 #include <fstream>
 #include <functional>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "gui/util/gui_util_snkfile.h"
 #include "stdnode_fixture.h"
 #include "support/support_node.h"
@@ -34,8 +35,8 @@ child_param {
 }
 )";
 
-constexpr int FormatText = vrk_CGuiUtilSnkFile::FormatCmdBase + vrk_UtilSnkFormatText;
-constexpr int FormatBinary = vrk_CGuiUtilSnkFile::FormatCmdBase + vrk_UtilSnkFormatBinary;
+constexpr int FormatText = vrk_GuiInterfCmdFormatFirst + int{vrk_UtilSnkFormatText};
+constexpr int FormatBinary = vrk_GuiInterfCmdFormatFirst + int{vrk_UtilSnkFormatBinary};
 
 // What the writer makes of Original with another size.
 std::string Written(int Size) {
@@ -144,9 +145,9 @@ TEST_F(StdNodeSnkFile, ReadsOnFirstNeedFromEachTriggerAndOnlyOnce) {
     const char *Name;
     std::function<void()> Run;
   } Cases[] = {
-      {"menu_open", [this] { Cmd(33); }},
-      {"open (8)", [this] { File->DepMenuCmd(8); }},
-      {"read (10) from the root", [this] { Cmd(10); }},
+      {"menu_open", [this] { Cmd(vrk_GuiInterfCmdOpen); }},
+      {"open (8)", [this] { File->DepMenuCmd(vrk_GuiInterfCmdOpenDefault); }},
+      {"read (10) from the root", [this] { Cmd(vrk_GuiInterfCmdRead); }},
       {"reference list",
        [this] {
          vrk_CUtilArray<vrk_CUtilStr> List;
@@ -154,7 +155,7 @@ TEST_F(StdNodeSnkFile, ReadsOnFirstNeedFromEachTriggerAndOnlyOnce) {
        }},
       {"referenced chunk", [this] { File->DepGetRefChunk("body"); }},
       {"context info", [this] { File->DepShowCtxInfo(Path + ":4:1"); }},
-      {"menu_update_current", [this] { Cmd(26); }},
+      {"menu_update_current", [this] { Cmd(vrk_GuiInterfCmdUpdateCurrent); }},
       {"pending update",
        [this] {
          FileOwn()->OwnModified(TopNode());
@@ -190,7 +191,7 @@ TEST_F(StdNodeSnkFile, AnOutsideChangeIsTakenOnlyWhenItDiffersAndNothingIsModifi
   Open();
   EXPECT_FALSE(File->DepExtChanged(Path)) << "nothing loaded";
   EXPECT_EQ(TopNode()->CountCalls("DepSetChunk"), 0);
-  Cmd(33);
+  Cmd(vrk_GuiInterfCmdOpen);
   vrk_CUtilSnkChunk *Loaded = TopNode()->Chunk.Get();
 
   // Equal content in the other form: nothing changes, the text form stays the file's.
@@ -198,7 +199,7 @@ TEST_F(StdNodeSnkFile, AnOutsideChangeIsTakenOnlyWhenItDiffersAndNothingIsModifi
   EXPECT_TRUE(File->DepExtChanged(Path));
   EXPECT_EQ(TopNode()->Chunk.Get(), Loaded);
   EXPECT_FALSE(IsDirty());
-  Cmd(32);
+  Cmd(vrk_GuiInterfCmdSave);
   EXPECT_EQ(OnDisk(), Written(3));
 
   EXPECT_FALSE(File->DepExtChanged(Dir / "b.snk"));
@@ -207,7 +208,7 @@ TEST_F(StdNodeSnkFile, AnOutsideChangeIsTakenOnlyWhenItDiffersAndNothingIsModifi
   EXPECT_TRUE(File->DepExtChanged(Path));
   ASSERT_TRUE(TopNode()->Chunk);
   EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Written(5)));
-  Cmd(32);
+  Cmd(vrk_GuiInterfCmdSave);
   EXPECT_EQ(OnDisk(), BinaryOf(Written(5)));
 
   // Modified content is never replaced from outside: the file is marked as
@@ -247,7 +248,7 @@ TEST_F(StdNodeSnkFile, ASaveOverAnotherProgramsVersionAsksFirst) {
     SCOPED_TRACE(C.Name);
     std::string Name = "s" + std::to_string(Idx++) + ".snk";
     Open(Name, Written(3));
-    Cmd(33);
+    Cmd(vrk_GuiInterfCmdOpen);
     Modify(6);
     WriteOnDisk(Written(7));
     for (int A : C.Answers) User.AnswerMsg(A);
@@ -263,7 +264,7 @@ TEST_F(StdNodeSnkFile, ASaveOverAnotherProgramsVersionAsksFirst) {
   }
   // Saved once, a later save asks nothing: memory and disk agree.
   Open("t.snk", Written(3));
-  Cmd(33);
+  Cmd(vrk_GuiInterfCmdOpen);
   Modify(4);
   EXPECT_TRUE(File->DepSaveDirty());
   Modify(5);
@@ -294,7 +295,7 @@ class WritesDuringSaveIo : public vrk_CUtilFileIo {
 
 TEST_F(StdNodeSnkFile, AChangeMadeDuringTheSaveIsCaughtBeforeTheRename) {
   Open("a.snk", Written(3));
-  Cmd(33);
+  Cmd(vrk_GuiInterfCmdOpen);
   Modify(6);
   WritesDuringSaveIo During(Path, Written(9));
   {
@@ -323,11 +324,11 @@ TEST_F(StdNodeSnkFile, ClosingAModifiedFileAsksAndDoesWhatTheAnswerSays) {
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
     Open("c" + std::to_string(Idx++) + ".snk");
-    Cmd(33);
+    Cmd(vrk_GuiInterfCmdOpen);
     Modify(4);
     SelectElsewhere();
     User.AnswerMsg(C.Answer);
-    Cmd(34);
+    Cmd(vrk_GuiInterfCmdClose);
     ASSERT_FALSE(User.GetDlgs().empty());
     const vrk_CTestDlg &Dlg = User.GetDlgs().back();
     EXPECT_EQ(Dlg.Title, "dlg_modifiedfile_title");
@@ -341,8 +342,8 @@ TEST_F(StdNodeSnkFile, ClosingAModifiedFileAsksAndDoesWhatTheAnswerSays) {
   // A clean file closes without a question.
   std::size_t Asked = User.GetDlgs().size();
   Open("clean.snk");
-  Cmd(33);
-  Cmd(34);
+  Cmd(vrk_GuiInterfCmdOpen);
+  Cmd(vrk_GuiInterfCmdClose);
   EXPECT_FALSE(TopNode()->Chunk);
   EXPECT_EQ(User.GetDlgs().size(), Asked);
 }
@@ -371,7 +372,7 @@ TEST_F(StdNodeSnkFile, OnlyRegularFilesUpToTheConfiguredSizeAreRead) {
       ASSERT_EQ(::mkfifo((Dir / Name).c_str(), 0600), 0);
     }
     Env.Msgs.Reports.clear();
-    Cmd(33);
+    Cmd(vrk_GuiInterfCmdOpen);
     if (C.Code == nullptr) {
       EXPECT_TRUE(TopNode()->Chunk) << Env.Msgs.Dump();
       continue;
@@ -384,7 +385,7 @@ TEST_F(StdNodeSnkFile, OnlyRegularFilesUpToTheConfiguredSizeAreRead) {
 
 TEST_F(StdNodeSnkFile, WithNothingLoadedASaveLeavesTheFileAlone) {
   Open();
-  Cmd(33);
+  Cmd(vrk_GuiInterfCmdOpen);
   Modify(4);
   // The host closes the file with No, then saves everything.
   User.AnswerMsg(wxID_NO);
@@ -395,11 +396,11 @@ TEST_F(StdNodeSnkFile, WithNothingLoadedASaveLeavesTheFileAlone) {
   EXPECT_EQ(OnDisk(), Original);
   // The dropped changes leave no modified state behind.
   EXPECT_FALSE(IsDirty());
-  Cmd(32);
+  Cmd(vrk_GuiInterfCmdSave);
   EXPECT_EQ(OnDisk(), Original);
   EXPECT_EQ(Dir.List(), std::vector<std::string>{"a.snk"});
   // What is read again is the file as it is.
-  Cmd(33);
+  Cmd(vrk_GuiInterfCmdOpen);
   EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Original));
 }
 
@@ -417,18 +418,18 @@ TEST_F(StdNodeSnkFile, AFileThatFailsToReadGivesNoContentAndStaysUsable) {
     std::string Name = "b" + std::to_string(Idx++) + ".snk";
     Open(Name, C.Content);
     Env.Msgs.Reports.clear();
-    Cmd(33);
+    Cmd(vrk_GuiInterfCmdOpen);
     EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1) << Env.Msgs.Dump();
     EXPECT_EQ(TopNode()->CountCalls("DepSetChunk"), 0) << "not even a part of the tree";
     // Nothing to hand on, nothing to write.
-    Cmd(26);
+    Cmd(vrk_GuiInterfCmdUpdateCurrent);
     EXPECT_TRUE(Env.Updates.empty());
-    Cmd(32);
+    Cmd(vrk_GuiInterfCmdSave);
     EXPECT_TRUE(File->DepSaveDirty());
     EXPECT_EQ(Dir.ReadFile(Name), C.Content);
     // Once the file is mended it reads.
     Dir.WriteFile(Name, Original);
-    Cmd(33);
+    Cmd(vrk_GuiInterfCmdOpen);
     ASSERT_TRUE(TopNode()->Chunk);
     EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Original));
   }
@@ -438,7 +439,7 @@ TEST_F(StdNodeSnkFile, AFileThatFailsToReadGivesNoContentAndStaysUsable) {
   EXPECT_TRUE(File->DepExtChanged(Path));
   EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1);
   EXPECT_FALSE(TopNode()->Chunk);
-  Cmd(32);
+  Cmd(vrk_GuiInterfCmdSave);
   EXPECT_EQ(OnDisk(), Cases[0].Content);
   EXPECT_EQ(Dir.List().size(), 2u);
 }
@@ -460,7 +461,7 @@ TEST_F(StdNodeSnkFile, AFailedSaveKeepsTheOldFileAndTheModifiedStateAndRefusesTh
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
     Open("w" + std::to_string(Idx++) + ".snk");
-    Cmd(33);
+    Cmd(vrk_GuiInterfCmdOpen);
     Modify(4);
     vrk_CUtilSnkChunk *Loaded = TopNode()->Chunk.Get();
     Env.Msgs.Reports.clear();
@@ -474,7 +475,7 @@ TEST_F(StdNodeSnkFile, AFailedSaveKeepsTheOldFileAndTheModifiedStateAndRefusesTh
       EXPECT_TRUE(IsDirty());
       // Yes to saving, and the save fails: the file stays open and modified.
       User.AnswerMsg(wxID_YES);
-      Cmd(34);
+      Cmd(vrk_GuiInterfCmdClose);
     }
     EXPECT_EQ(TopNode()->Chunk.Get(), Loaded);
     EXPECT_TRUE(IsDirty());
@@ -492,7 +493,7 @@ TEST_F(StdNodeSnkFile, ModificationsReachTheRunningEnvironmentWhenAskedOrAtOnce)
   EXPECT_TRUE(File->DepUpdateCurrent());
   EXPECT_TRUE(Env.Updates.empty());
   EXPECT_FALSE(TopNode()->Chunk) << "nothing pending: nothing read";
-  Cmd(33);
+  Cmd(vrk_GuiInterfCmdOpen);
   Modify(4);
   EXPECT_TRUE(Env.Updates.empty()) << "automatic update is off";
   EXPECT_TRUE(File->DepUpdateCurrent());
@@ -517,7 +518,7 @@ TEST_F(StdNodeSnkFile, TheResetAfterASaveSchedulesNoUpdate) {
     Open(Auto ? "auto.snk" : "asked.snk");
     // Resets come with the first reading too (it closes what was there).
     TopNode()->ModifiedOnReset = true;
-    Cmd(33);
+    Cmd(vrk_GuiInterfCmdOpen);
     File->DepUpdateCurrent();
     EXPECT_TRUE(Env.Updates.empty());
     Modify(4);
@@ -532,7 +533,7 @@ TEST_F(StdNodeSnkFile, TheResetAfterASaveSchedulesNoUpdate) {
 }
 
 TEST_F(StdNodeSnkFile, FileItemsAndTheFormatSubmenuFollowTheLoadedContent) {
-  constexpr int Sub = vrk_CGuiUtilSnkFile::FormatCmdBase;
+  constexpr int Sub = vrk_GuiInterfCmdFormatFirst;
   const std::vector<int> Unloaded{777, -1, 33, 34, 32, -1, 25};
   const std::vector<int> Loaded{777, -1, 33, 34, 32, 26, Sub, -2, FormatText, FormatBinary, -3, -1, 9, 23, -1, 25};
   Open("a.snk", Original, WithEditChunk);
@@ -601,7 +602,7 @@ TEST_F(StdNodeSnkFile, AnswersTheRootsOwnerQueriesForTheFile) {
   EXPECT_EQ(AsOwn->OwnGetRefChunk("x").Get(), Own.RefChunk.Get());
 
   // The shared item's label: the file's name, marked only when asked for.
-  Cmd(33);
+  Cmd(vrk_GuiInterfCmdOpen);
   Modify(4);
   EXPECT_EQ(AsOwn->OwnGetDepLabel(TopNode(), false, true), "a.snk *");
   EXPECT_EQ(AsOwn->OwnGetDepLabel(TopNode(), true, false), "a.snk");
@@ -642,21 +643,21 @@ TEST_F(StdNodeSnkFile, HandsTheDependentOperationsOnToTheRootChunkNode) {
   vrk_CUtilSet<vrk_CUtilStr> Problems;
   File->DepSelfTest(Problems);
   EXPECT_TRUE(Problems.IsDefined("root problem"));
-  File->DepMenuCmd(48);
+  File->DepMenuCmd(vrk_GuiInterfCmdExplore);
   EXPECT_EQ(TopNode()->CountCalls("DepMenuCmd 48"), 1);
 
   // A root that refuses to close keeps the file open without a question.
   Modify(4);
   TopNode()->WantClose = false;
   EXPECT_FALSE(File->DepWantClose());
-  Cmd(34);
+  Cmd(vrk_GuiInterfCmdClose);
   EXPECT_TRUE(TopNode()->Chunk);
   // The host's close drops the content, not the item or its children.
   TopNode()->WantClose = true;
   File->DepClose();
   EXPECT_EQ(TopNode()->CountCalls("DepClose"), 1);
   EXPECT_TRUE(Item.IsOk());
-  Cmd(33);
+  Cmd(vrk_GuiInterfCmdOpen);
   ASSERT_TRUE(TopNode()->Chunk) << "read again";
   EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Original));
 }
@@ -664,10 +665,10 @@ TEST_F(StdNodeSnkFile, HandsTheDependentOperationsOnToTheRootChunkNode) {
 TEST_F(StdNodeSnkFile, TheRootChunkNodeComesFromItsParametersOrTheFileWorksWithoutOne) {
   // Configured where the file was, with the file's child parameters.
   Open("a.snk", Original, WithEditChunk);
-  User.ChooseId(25);
+  User.ChooseId(vrk_GuiInterfCmdShowCfg);
   File->DepCtxMenu(wxPoint(0, 0));
   EXPECT_EQ(Env.ShownCfgs, std::vector<std::string>{"cfg:node_snkfile"});
-  File->DepMenuCmd(8);
+  File->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
   ASSERT_EQ(vrk_TestEditors().size(), 1u) << "the child's editor_ident";
   EXPECT_TRUE(HoldsContent(vrk_TestEditors()[0]->Chunk.Get(), Original));
 
@@ -694,7 +695,7 @@ TEST_F(StdNodeSnkFile, TheRootChunkNodeComesFromItsParametersOrTheFileWorksWitho
     std::size_t Menus = User.GetMenus().size();
     File->DepCtxMenu(wxPoint(0, 0));
     EXPECT_EQ(User.GetMenus().size(), Menus);
-    Cmd(26);
+    Cmd(vrk_GuiInterfCmdUpdateCurrent);
     ASSERT_EQ(Env.Updates.size(), 1u);
     EXPECT_TRUE(HoldsContent(Env.Updates[0].Chunk.Get(), Original));
     Cmd(FormatBinary);
@@ -705,7 +706,7 @@ TEST_F(StdNodeSnkFile, TheRootChunkNodeComesFromItsParametersOrTheFileWorksWitho
 
 TEST_F(StdNodeSnkFile, AnEditorsChangeIsSavedAndTheResetReachesTheEditor) {
   Open("a.snk", Original, WithEditChunk);
-  File->DepMenuCmd(8);
+  File->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
   ASSERT_EQ(vrk_TestEditors().size(), 1u);
   vrk_CTestEditor *Ed = vrk_TestEditors()[0].get();
   EXPECT_EQ(Label(Item), "a.snk");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <wx/menu.h>
 
+#include "gui/interf/gui_interf_cmd.h"
 #include "gui/util/gui_util_tree.h"
 #include "gui_util_testenv.h"
 #include "support/support_wx.h"
@@ -113,19 +114,19 @@ class GuiUtilCtxMenuPopup : public vrk_TestWxFixture {
 };
 
 TEST_F(GuiUtilCtxMenuPopup, AnswersWhatThePersonChose) {
-  User.ChooseId(vrk_GuiUtilCmdListCut);
+  User.ChooseId(vrk_GuiInterfCmdListCut);
   User.ChooseText("menu_rename");
   User.ChooseNone();
-  EXPECT_EQ(Menu.Popup(Ctrl, wxPoint(5, 5)), vrk_GuiUtilCmdListCut);
-  EXPECT_EQ(Menu.Popup(Ctrl, wxPoint(5, 5)), vrk_GuiUtilCmdRename);
+  EXPECT_EQ(Menu.Popup(Ctrl, wxPoint(5, 5)), vrk_GuiInterfCmdListCut);
+  EXPECT_EQ(Menu.Popup(Ctrl, wxPoint(5, 5)), vrk_GuiInterfCmdRename);
   EXPECT_EQ(Menu.Popup(nullptr, wxPoint(5, 5)), wxID_NONE);
 
   ASSERT_EQ(User.GetMenus().size(), 3u);
   const std::vector<vrk_CTestMenuEntry> &Shown = User.GetMenus()[0];
   ASSERT_EQ(Shown.size(), 10u);
-  EXPECT_EQ(Shown[0].Id, vrk_GuiUtilCmdRename);
+  EXPECT_EQ(Shown[0].Id, vrk_GuiInterfCmdRename);
   EXPECT_EQ(Shown[1].Kind, vrk_CTestMenuEntry::KindSeparator);
-  EXPECT_EQ(Shown[9].Id, vrk_GuiUtilCmdListClearClipboard);
+  EXPECT_EQ(Shown[9].Id, vrk_GuiInterfCmdListClearClipboard);
 }
 
 }  // namespace
