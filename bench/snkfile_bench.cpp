@@ -78,7 +78,8 @@ struct Files {
     vrk_CUtilPtr<vrk_CUtilSnkChunk> Tree = BuildLevel();
     vrk_CUtilMsgRecorder Rec;
     vrk_CUtilPtr<vrk_CUtilDestFile> File(new (Src, __LINE__) vrk_CUtilDestFile(&Rec, "", "", Level, false, -1));
-    if (!vrk_CUtilSnkWork::WriteStream(&Rec, "", File.Get(), true, vrk_UtilSnkFormatText, Tree.Get()) || !File->Close())
+    if (!vrk_CUtilSnkWork::WriteStream(&Rec, "", File.Get(), /*WithHeader=*/true, vrk_UtilSnkFormatText, Tree.Get()) ||
+        !File->Close())
       std::abort();
     std::fprintf(stderr, "chunk file: %.1f MB\n", static_cast<double>(fs::file_size(Level)) / 1e6);
   }
@@ -163,7 +164,7 @@ vrk_CUtilPtr<vrk_CUtilSnkChunk> Read(vrk_CUtilMsgHandler *Handler, int &Format) 
   vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__)
                                              vrk_CUtilCachedFile(Handler, "", "", TheFiles().Level, 10, -1));
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
-  vrk_CUtilSnkWork::ReadStream(Handler, "", File.Get(), false, Format, Root);
+  vrk_CUtilSnkWork::ReadStream(Handler, "", File.Get(), /*EmptyIsError=*/false, Format, Root);
   File->Close();
   return Root;
 }
@@ -191,7 +192,7 @@ void BM_NodeSave(benchmark::State &State) {
 bool Write(vrk_CUtilMsgHandler *Handler, int Format, const vrk_CUtilSnkChunk *Root) {
   vrk_CUtilPtr<vrk_CUtilDestFile> File(new (Src, __LINE__)
                                            vrk_CUtilDestFile(Handler, "", "", TheFiles().Plain, true, -1));
-  return vrk_CUtilSnkWork::WriteStream(Handler, "", File.Get(), true, Format, Root) && File->Close();
+  return vrk_CUtilSnkWork::WriteStream(Handler, "", File.Get(), /*WithHeader=*/true, Format, Root) && File->Close();
 }
 
 void BM_Write(benchmark::State &State) {

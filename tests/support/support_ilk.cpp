@@ -254,8 +254,8 @@ vrk_CUtilStr vrk_CTestOwn::OwnGetDepLabel(vrk_CGuiInterfDep *, bool, bool) {
   return Label;
 }
 
-void vrk_CTestRefOwn::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool Flag) {
-  Calls.push_back(std::string("OwnGetRefList ") + (Flag ? "1" : "0"));
+void vrk_CTestRefOwn::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool BeforeDepOnly) {
+  Calls.push_back(std::string("OwnGetRefList ") + (BeforeDepOnly ? "1" : "0"));
   Asking.push_back(Dep);
   for (const std::string &Name : RefNames) List.InsertBack(Name);
 }
@@ -275,7 +275,7 @@ vrk_CGuiInterfIlk *vrk_CTestRefOwn::OwnGetDepIlk(vrk_CGuiInterfDep *Dep) {
   Asking.push_back(Dep);
   return vrk_CTestOwn::OwnGetDepIlk(Dep);
 }
-vrk_CUtilStr vrk_CTestRefOwn::OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool Flag1, bool Flag2) {
+vrk_CUtilStr vrk_CTestRefOwn::OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool WithDesc, bool WithMarks) {
   Asking.push_back(Dep);
-  return vrk_CTestOwn::OwnGetDepLabel(Dep, Flag1, Flag2);
+  return vrk_CTestOwn::OwnGetDepLabel(Dep, WithDesc, WithMarks);
 }

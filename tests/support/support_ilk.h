@@ -117,9 +117,9 @@ class vrk_CTestOwn : public vrk_CGuiInterfOwn {
   void OwnDepMenuItems(vrk_CGuiInterfDep *Dep, wxMenu *Menu) override;
   void OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) override;
   vrk_CGuiInterfIlk *OwnGetDepIlk(vrk_CGuiInterfDep *Dep) override;
-  vrk_CUtilStr OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool Flag1, bool Flag2) override;
+  vrk_CUtilStr OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool WithDesc, bool WithMarks) override;
   // Noted ("OwnGetRefList", "OwnGetRefChunk <name>"); they list and find nothing.
-  void OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool Flag) override;
+  void OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool BeforeDepOnly) override;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> OwnGetRefChunk(const vrk_CUtilStr &Name) override;
 };
 
@@ -151,10 +151,10 @@ class vrk_CTestRefOwn : public vrk_CTestOwn {
   vrk_CUtilPtr<vrk_CUtilSnkChunk> RefChunk;  // OwnGetRefChunk's answer
   std::vector<vrk_CGuiInterfDep *> Asking;   // the dependent of each such call, in order
 
-  void OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool Flag) override;
+  void OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool BeforeDepOnly) override;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> OwnGetRefChunk(const vrk_CUtilStr &Name) override;
   void OwnDepMenuItems(vrk_CGuiInterfDep *Dep, wxMenu *Menu) override;
   void OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) override;
   vrk_CGuiInterfIlk *OwnGetDepIlk(vrk_CGuiInterfDep *Dep) override;
-  vrk_CUtilStr OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool Flag1, bool Flag2) override;
+  vrk_CUtilStr OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool WithDesc, bool WithMarks) override;
 };

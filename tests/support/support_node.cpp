@@ -50,7 +50,8 @@ void vrk_CTestNode::DepSetChunk(vrk_CUtilSnkChunk *NewChunk) {
   Chunk = NewChunk;
   vrk_CGuiInterfOwn *O = Own.Get();
   vrk_CGuiInterfTree *T = Tree.Get();
-  if (O != nullptr && T != nullptr) T->TreeSetLabel(Item, O->OwnGetDepLabel(this, false, false));
+  if (O != nullptr && T != nullptr)
+    T->TreeSetLabel(Item, O->OwnGetDepLabel(this, /*WithDesc=*/false, /*WithMarks=*/false));
 }
 
 void vrk_CTestNode::DepResetDirty() { Calls.push_back("DepResetDirty"); }

@@ -156,7 +156,7 @@ bool vrk_CGuiEditorCfg::Read(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &C
   Extern = new (Src, __LINE__) vrk_CUtilSnkChunk;
   vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__) vrk_CUtilCachedFile(&Eval, Path, "", Path, 0, MaxCfgSize));
   int Format = 0;
-  if (!vrk_CUtilSnkWork::ReadStream(&Eval, Path, File.Get(), false, Format, Root)) return false;
+  if (!vrk_CUtilSnkWork::ReadStream(&Eval, Path, File.Get(), /*EmptyIsError=*/false, Format, Root)) return false;
   if (Format != vrk_UtilSnkFormatText)
     Error(&Eval, "gui/editor/gui_editor_cfg.not_text", "The configuration must be in the text form.", Path + ":1:1",
           {});

@@ -30,7 +30,7 @@ vrk_CUtilPtr<vrk_CUtilSnkChunk> ReadChunkFile(vrk_CUtilMsgHandler *Handler, cons
   vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__) vrk_CUtilCachedFile(Handler, "", "", Path, 0, -1));
   int Format = 0;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
-  vrk_CUtilSnkWork::ReadStream(Handler, "", File.Get(), false, Format, Root);
+  vrk_CUtilSnkWork::ReadStream(Handler, "", File.Get(), /*EmptyIsError=*/false, Format, Root);
   return Root;
 }
 
@@ -270,7 +270,7 @@ void vrk_CGuiEditorEnv::MakeTarget(const vrk_CUtilStr &Target) {
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Root = ReadChunkFile(&Log, Source);
   if (!Root || !vrk_GuiEditorMakeDirs(&Log, Fs::GetDir(Path))) return;
   vrk_CUtilPtr<vrk_CUtilDestFile> Dest(new (Src, __LINE__) vrk_CUtilDestFile(&Log, "", "", Path, false, -1));
-  if (!vrk_CUtilSnkWork::WriteStream(&Log, "", Dest.Get(), true, Rule->Format, Root.Get())) return;
+  if (!vrk_CUtilSnkWork::WriteStream(&Log, "", Dest.Get(), /*WithHeader=*/true, Rule->Format, Root.Get())) return;
   if (Dest->Close())
     Report(&Log, vrk_CUtilMsg::KindProgress, "gui/editor/gui_editor_env.made_target", "Made \"[1]\".", "", {Path});
 }

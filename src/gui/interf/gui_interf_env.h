@@ -24,8 +24,11 @@ class vrk_CGuiInterfEnv : public virtual vrk_CUtilEyeBase {
  public:
   ~vrk_CGuiInterfEnv() override;
 
+  // Where nodes report; may be null (then nothing is reported). Borrowed:
+  // the environment keeps it.
   virtual vrk_CUtilMsgHandler *EnvGetMsgHandler();
   // The supplier of every component: the host's chain of module suppliers.
+  // Borrowed; may be null.
   virtual vrk_CCompSuppl *EnvGetSuppl();
   // The text of a resource key, or Default when the host has none.
   virtual vrk_CUtilStr EnvGetText(const vrk_CUtilStr &Default, const vrk_CUtilStr &Key);
@@ -44,19 +47,28 @@ class vrk_CGuiInterfEnv : public virtual vrk_CUtilEyeBase {
 
   // Build targets: appends the targets that SourcePath is a source of.
   virtual void EnvCollectTargets(vrk_CUtilArray<vrk_CUtilStr> &TargetArray, const vrk_CUtilStr &SourcePath);
+  // Builds the targets, one after the other; failures are reported.
   virtual void EnvMakeTargets(vrk_CUtilArray<vrk_CUtilStr> &TargetArray);
+  // Hands a built target to the running game.
   virtual void EnvUpdateTarget(const vrk_CUtilStr &TargetPath);
   // Fills Path with the file that Target stands for.
   virtual void EnvGetTargetPath(vrk_CUtilStr &Path, const vrk_CUtilStr &Target);
 
-  // The running game.
+  // The running game. True: every applied edit goes to it at once.
   virtual bool EnvIsAutoUpdate();
+  // The name the game knows the file at Path by; "" when it has none.
   virtual vrk_CUtilStr EnvCalcCopyResName(const vrk_CUtilStr &Path);
+  // Hands Chunk, the content of the file at Path, to the game under
+  // CopyResName. Chunk is borrowed for the call.
   virtual void EnvUpdateCurrent(const vrk_CUtilStr &CopyResName, const vrk_CUtilStr &Path, vrk_CUtilSnkChunk *Chunk);
 
-  // The chunk clipboard.
+  // The chunk clipboard, shared by every list of the project.
   virtual void EnvClipboardClear();
+  // Adds Chunk at the end (null: nothing). The caller passes a copy that it
+  // will not change (the editor's clipboard copies once more).
   virtual void EnvClipboardAdd(vrk_CUtilSnkChunk *Chunk);
+  // Appends the clipboard's chunks to Array, in order. A caller that changes
+  // or inserts one copies it first.
   virtual void EnvClipboardGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Array);
 
   // The host's area where editor components open, one page each; null when

@@ -145,7 +145,8 @@ vrk_CGuiStdIlkChunkEditor::~vrk_CGuiStdIlkChunkEditor() { EyeNotifDisconnect(); 
 
 vrk_CUtilStr vrk_CGuiStdIlkChunkEditor::CalcLabel() {
   vrk_CGuiInterfOwn *Own = OwnRef.Get();
-  vrk_CUtilStr Label = Own != nullptr ? Own->OwnGetDepLabel(this, false, false) : vrk_CUtilStr();
+  vrk_CUtilStr Label =
+      Own != nullptr ? Own->OwnGetDepLabel(this, /*WithDesc=*/false, /*WithMarks=*/false) : vrk_CUtilStr();
   if (!Label.IsEmpty()) return Label;
   return vrk_GuiStdIlkText(EnvRef.Get(), "editor_chunk_label", "Chunk");
 }

@@ -236,8 +236,8 @@ void vrk_CGuiStdNodeDir::DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) {
   if (Cfg) Cfg->SelfTest(Problems);
 }
 
-void vrk_CGuiStdNodeDir::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *, bool Flag) {
-  if (Flag) return;
+void vrk_CGuiStdNodeDir::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *, bool BeforeDepOnly) {
+  if (BeforeDepOnly) return;
   vrk_GuiStdNodeEachChild(TreeRef.Get(), ItemId, [&List](int, vrk_CGuiInterfNode *Node) { Node->DepGetRefList(List); });
 }
 

@@ -100,7 +100,7 @@ class vrk_CGuiStdNodeDir : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
   void DepMenuCmd(int CmdId) override;
   void DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) override;
 
-  void OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool Flag) override;
+  void OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool BeforeDepOnly) override;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> OwnGetRefChunk(const vrk_CUtilStr &Name) override;
   void OwnDepMenuItems(vrk_CGuiInterfDep *Dep, wxMenu *Menu) override;
   void OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) override;

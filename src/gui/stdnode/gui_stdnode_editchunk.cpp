@@ -161,8 +161,9 @@ void vrk_CGuiStdNodeEditChunk::OwnSave() {
 
 void vrk_CGuiStdNodeEditChunk::OwnActivate(vrk_CGuiInterfDep *) { SelectItem(); }
 
-void vrk_CGuiStdNodeEditChunk::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *, bool Flag) {
-  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnGetRefList(List, this, Flag);
+void vrk_CGuiStdNodeEditChunk::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *,
+                                             bool BeforeDepOnly) {
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnGetRefList(List, this, BeforeDepOnly);
 }
 
 vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeEditChunk::OwnGetRefChunk(const vrk_CUtilStr &Name) {
@@ -184,9 +185,9 @@ vrk_CGuiInterfIlk *vrk_CGuiStdNodeEditChunk::OwnGetDepIlk(vrk_CGuiInterfDep *) {
   return Own != nullptr ? Own->OwnGetDepIlk(this) : nullptr;
 }
 
-vrk_CUtilStr vrk_CGuiStdNodeEditChunk::OwnGetDepLabel(vrk_CGuiInterfDep *, bool Flag1, bool Flag2) {
+vrk_CUtilStr vrk_CGuiStdNodeEditChunk::OwnGetDepLabel(vrk_CGuiInterfDep *, bool WithDesc, bool WithMarks) {
   vrk_CGuiInterfOwn *Own = OwnRef.Get();
-  return Own != nullptr ? Own->OwnGetDepLabel(this, Flag1, Flag2) : vrk_CUtilStr();
+  return Own != nullptr ? Own->OwnGetDepLabel(this, WithDesc, WithMarks) : vrk_CUtilStr();
 }
 
 vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_CGuiStdNodeEditChunk::CreateEditorIlk() {
@@ -246,7 +247,8 @@ void vrk_CGuiStdNodeEditChunk::UpdateLabel() {
   // One mark: the editor's pending edits, else the owner's (a file's unsaved changes).
   vrk_CGuiInterfDep *Ed = Editor.Get();
   bool EdDirty = Ed != nullptr && Ed->DepIsDirty();
-  vrk_CUtilStr Label = Own != nullptr ? Own->OwnGetDepLabel(this, false, !EdDirty) : vrk_CUtilStr();
+  vrk_CUtilStr Label =
+      Own != nullptr ? Own->OwnGetDepLabel(this, /*WithDesc=*/false, /*WithMarks=*/!EdDirty) : vrk_CUtilStr();
   Tree->TreeSetLabel(ItemId, vrk_CGuiUtilDecor::CalcDirty(Label, EdDirty));
   vrk_CUtilStr Icon;
   vrk_CUtilStr IconInfo;

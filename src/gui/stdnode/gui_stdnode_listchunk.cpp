@@ -214,7 +214,7 @@ void vrk_CGuiStdNodeListChunk::OpenEditor() {
 
 void vrk_CGuiStdNodeListChunk::UpdateLabel() {
   vrk_CUtilStr Label;
-  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Label = Own->OwnGetDepLabel(this, false, true);
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Label = Own->OwnGetDepLabel(this, /*WithDesc=*/false, /*WithMarks=*/true);
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
   if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSetLabel(ItemId, Label);
 }
@@ -358,10 +358,10 @@ int vrk_CGuiStdNodeListChunk::FindElemByName(const vrk_CUtilStr &Name) {
   return -1;
 }
 
-vrk_CUtilStr vrk_CGuiStdNodeListChunk::OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool Flag1, bool Flag2) {
+vrk_CUtilStr vrk_CGuiStdNodeListChunk::OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool WithDesc, bool WithMarks) {
   vrk_CGuiInterfOwn *Own = OwnRef.Get();
   // The editor shows the node's own label.
-  if (Dep != nullptr && Dep == Editor.Get() && Own != nullptr) return Own->OwnGetDepLabel(this, Flag1, Flag2);
+  if (Dep != nullptr && Dep == Editor.Get() && Own != nullptr) return Own->OwnGetDepLabel(this, WithDesc, WithMarks);
   int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep);
   if (Idx < 0) return vrk_CUtilStr();
   vrk_CGuiInterfIlk *Ilk = GetElemIlk(Idx);
@@ -371,7 +371,7 @@ vrk_CUtilStr vrk_CGuiStdNodeListChunk::OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bo
   Ilk->IlkGetDesc(Desc);
   vrk_CUtilStrBuf Label;
   vrk_CUtilStrLit::ExpandStr(Label, Name, true, 0, 0);
-  if (Label.IsEmpty() || Flag1) {
+  if (Label.IsEmpty() || WithDesc) {
     if (!Label.IsEmpty()) Label.AppendChar(' ');
     Label.AppendChar('<').Append(Desc).AppendChar('>');
   }
@@ -383,9 +383,10 @@ vrk_CGuiInterfIlk *vrk_CGuiStdNodeListChunk::OwnGetDepIlk(vrk_CGuiInterfDep *Dep
   return GetElemIlk(vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep));
 }
 
-void vrk_CGuiStdNodeListChunk::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool Flag) {
+void vrk_CGuiStdNodeListChunk::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep,
+                                             bool BeforeDepOnly) {
   int Cnt = ChildChunkCopies.GetCnt();
-  if (Flag) {
+  if (BeforeDepOnly) {
     int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep);
     if (Idx >= 0) Cnt = std::min(Idx, Cnt);
   }
@@ -393,8 +394,8 @@ void vrk_CGuiStdNodeListChunk::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List,
     vrk_CUtilStr Name = GetElemName(I);
     if (!Name.IsEmpty()) List.InsertBack(Name);
   }
-  if (Flag) return;
-  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnGetRefList(List, nullptr, false);
+  if (BeforeDepOnly) return;
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnGetRefList(List, nullptr, /*BeforeDepOnly=*/false);
 }
 
 vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeListChunk::OwnGetRefChunk(const vrk_CUtilStr &Name) {

@@ -86,7 +86,7 @@ void vrk_CGuiStdNodeSnkFile::Load() {
   int NewFormat = 0;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> NewRoot;
   // All or nothing: a file that fails to read gives no root, never a part of one.
-  vrk_CUtilSnkWork::ReadStream(Handler, "", File.Get(), false, NewFormat, NewRoot);
+  vrk_CUtilSnkWork::ReadStream(Handler, "", File.Get(), /*EmptyIsError=*/false, NewFormat, NewRoot);
   File->Close();
   // What is on disk now is what memory stands for from here on.
   if (NewRoot) {
@@ -139,7 +139,7 @@ bool vrk_CGuiStdNodeSnkFile::Save() {
   vrk_CUtilSilentMsgEval SilentMsgEval(Handler);
   vrk_CUtilPtr<vrk_CUtilDestFile> File(new (Src, __LINE__) vrk_CUtilDestFile(Handler, "", "", Path, true, -1));
   if (Expect.Exists) File->ExpectTarget(Expect);
-  bool Written = vrk_CUtilSnkWork::WriteStream(Handler, "", File.Get(), true, Format, Chunk.Get());
+  bool Written = vrk_CUtilSnkWork::WriteStream(Handler, "", File.Get(), /*WithHeader=*/true, Format, Chunk.Get());
   // A writer that gave up before touching the file leaves it open; closing
   // it then would replace the old file by an empty one.
   if (Written) {
@@ -321,9 +321,10 @@ void vrk_CGuiStdNodeSnkFile::OwnMakeDirty(vrk_CGuiInterfDep *) { Dirty = true; }
 // The file is saved from its own menu and the host's save walk only.
 void vrk_CGuiStdNodeSnkFile::OwnSave() {}
 
-void vrk_CGuiStdNodeSnkFile::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool Flag) {
-  if (Flag) return;
-  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnGetRefList(List, Dep, Flag);
+void vrk_CGuiStdNodeSnkFile::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep,
+                                           bool BeforeDepOnly) {
+  if (BeforeDepOnly) return;
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnGetRefList(List, Dep, BeforeDepOnly);
 }
 
 vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeSnkFile::OwnGetRefChunk(const vrk_CUtilStr &Name) {
@@ -382,13 +383,13 @@ vrk_CGuiInterfIlk *vrk_CGuiStdNodeSnkFile::OwnGetDepIlk(vrk_CGuiInterfDep *) {
   return Own != nullptr ? Own->OwnGetDepIlk(this) : nullptr;
 }
 
-vrk_CUtilStr vrk_CGuiStdNodeSnkFile::OwnGetDepLabel(vrk_CGuiInterfDep *, bool, bool Flag2) {
+vrk_CUtilStr vrk_CGuiStdNodeSnkFile::OwnGetDepLabel(vrk_CGuiInterfDep *, bool, bool WithMarks) {
   vrk_CUtilStr Name = vrk_CGuiUtilDecor::CalcPathName(EnvRef.Get(), Path, false);
-  if (ChangedOnDisk && Flag2) {
+  if (ChangedOnDisk && WithMarks) {
     vrk_CGuiInterfEnv *Env = EnvRef.Get();
     Name = Name + " " +
            (Env != nullptr ? Env->EnvGetText("(changed on disk)", "label_changed_on_disk")
                            : vrk_CUtilStr("(changed on disk)"));
   }
-  return vrk_CGuiUtilDecor::CalcDirty(Name, Dirty && Flag2);
+  return vrk_CGuiUtilDecor::CalcDirty(Name, Dirty && WithMarks);
 }

@@ -184,9 +184,9 @@ bool vrk_CGuiUtilTree::TreeIsExpanded(const wxTreeItemId &Item) {
   return Ctrl->Book->Find(Item) != nullptr && Ctrl->IsExpanded(Item);
 }
 
-void vrk_CGuiUtilTree::TreeSetHasChildren(const wxTreeItemId &Item, bool Flag) {
+void vrk_CGuiUtilTree::TreeSetHasChildren(const wxTreeItemId &Item, bool HasChildren) {
   if (Ctrl->Book->Find(Item) == nullptr) return;
-  Ctrl->SetItemHasChildren(Item, Flag);
+  Ctrl->SetItemHasChildren(Item, HasChildren);
 }
 
 void vrk_CGuiUtilTree::TreeSetItemState(const wxTreeItemId &Item, bool Expanded) {

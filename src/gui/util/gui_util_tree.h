@@ -40,7 +40,7 @@ class vrk_CGuiUtilTree : public vrk_CGuiInterfTree {
   wxTreeItemId TreeGetFirstChild(const wxTreeItemId &Item) override;
   wxTreeItemId TreeGetNextSibling(const wxTreeItemId &Item) override;
   bool TreeIsExpanded(const wxTreeItemId &Item) override;
-  void TreeSetHasChildren(const wxTreeItemId &Item, bool Flag) override;
+  void TreeSetHasChildren(const wxTreeItemId &Item, bool HasChildren) override;
   // The hidden root stays expanded.
   void TreeSetItemState(const wxTreeItemId &Item, bool Expanded) override;
   // A negative Idx inserts first.

@@ -172,12 +172,12 @@ bool vrk_CUtilSnkWork::ReadBuffer(vrk_CUtilMsgHandler *Handler, const vrk_CUtilS
 }
 
 bool vrk_CUtilSnkWork::ReadStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr & /*Info*/,
-                                  vrk_CUtilCachedFile *File, bool Flag, int &Format,
+                                  vrk_CUtilCachedFile *File, bool EmptyIsError, int &Format,
                                   vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root) {
   Format = vrk_UtilSnkFormatNone;
   Root = nullptr;
   if (File == nullptr || !File->IsOpen()) return false;
-  if (Flag && File->GetSize() == 0) {
+  if (EmptyIsError && File->GetSize() == 0) {
     vrk_UtilSnkReportError(Handler, "util/snk/util_snkwork.empty_file", "The chunk file is empty.",
                            vrk_UtilSnkPlaceInfo(File->GetPath().Std(), 1, 1));
     return false;
@@ -192,13 +192,13 @@ bool vrk_CUtilSnkWork::WriteBuffer(vrk_CUtilMsgHandler *Handler, int Format, con
 }
 
 bool vrk_CUtilSnkWork::WriteStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, vrk_CUtilDestFile *File,
-                                   bool Flag, int Format, const vrk_CUtilSnkChunk *Chunk) {
+                                   bool WithHeader, int Format, const vrk_CUtilSnkChunk *Chunk) {
   if (File == nullptr) {
     ReportNoContext(Handler, Info, "util/snk/util_snkwork.no_file", "There is no file to write the chunks to.");
     return false;
   }
   std::string Out;
-  if (!WriteForm(Handler, Info, Format, Flag, Chunk, Out)) return false;
+  if (!WriteForm(Handler, Info, Format, WithHeader, Chunk, Out)) return false;
   // The file reports its own failure (and one at its creation) once, naming
   // the file and the cause: a second message would only repeat it.
   return File->Write(Out);

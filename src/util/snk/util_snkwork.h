@@ -24,21 +24,22 @@ class vrk_CUtilSnkWork {
   // nothing: on an error one error is reported with the place in the file
   // ("path:line:col"; binary: "path:0:offset"), Root is null, Format 0, and
   // the answer false. A file that is null or not open gives false, Root
-  // null and no message (the file reported its own failure). Flag true: an
-  // empty file is an error; false: it is an empty root chunk in the text
-  // form. Info is the context of the request (unused by the reader itself,
+  // null and no message (the file reported its own failure). EmptyIsError
+  // true: an empty file is an error; false: it is an empty root chunk in the
+  // text form. Info is the context of the request (unused by the reader itself,
   // whose messages name places in the file).
-  static bool ReadStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, vrk_CUtilCachedFile *File, bool Flag,
-                         int &Format, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root);
+  static bool ReadStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, vrk_CUtilCachedFile *File,
+                         bool EmptyIsError, int &Format, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root);
 
   // Writes Chunk in form Format into File (File->Write; File stays open, the
-  // caller closes it). Flag true: the text form starts with its header line
-  // (a file); false leaves it out (a snippet); the binary form ignores Flag.
+  // caller closes it). WithHeader true: the text form starts with its header
+  // line (a file); false leaves it out (a snippet); the binary form ignores
+  // it.
   // Reports an unknown format, a null chunk or file, or a tree deeper than
   // the readers accept, with Info as the context, and answers false then. A
   // failed write answers false too; the file has reported it (once).
-  static bool WriteStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, vrk_CUtilDestFile *File, bool Flag,
-                          int Format, const vrk_CUtilSnkChunk *Chunk);
+  static bool WriteStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, vrk_CUtilDestFile *File,
+                          bool WithHeader, int Format, const vrk_CUtilSnkChunk *Chunk);
 
   // ReadStream on a buffer; Path names the places. An empty buffer is an
   // empty root in the text form.

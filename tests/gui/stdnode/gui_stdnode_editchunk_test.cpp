@@ -209,7 +209,7 @@ TEST_F(StdNodeEditChunk, RenameWithTheSameNameStillMarksTheFileModified) {
   User.AnswerTextOk("quarry");
   File->DepMenuCmd(vrk_GuiInterfCmdRename);
   auto *FileOwn = dynamic_cast<vrk_CGuiInterfOwn *>(File.Get());
-  EXPECT_EQ(FileOwn->OwnGetDepLabel(nullptr, false, true), "a.snk *");
+  EXPECT_EQ(FileOwn->OwnGetDepLabel(nullptr, /*WithDesc=*/false, /*WithMarks=*/true), "a.snk *");
   EXPECT_TRUE(File->DepUpdateCurrent());
   EXPECT_EQ(Env.Updates.size(), 1u);
   EXPECT_TRUE(File->DepSaveDirty());
@@ -299,10 +299,10 @@ TEST_F(StdNodeEditChunk, PassesTheEditorsRequestsUpOnItsOwnBehalf) {
 
   Own.Asking.clear();
   vrk_CUtilArray<vrk_CUtilStr> List;
-  AsOwn->OwnGetRefList(List, Ed, true);
+  AsOwn->OwnGetRefList(List, Ed, /*BeforeDepOnly=*/true);
   EXPECT_EQ(Own.CountCalls("OwnGetRefList 1"), 1);
   EXPECT_EQ(AsOwn->OwnGetDepIlk(Ed), Stone.Get());
-  EXPECT_EQ(AsOwn->OwnGetDepLabel(Ed, true, true), "owned");
+  EXPECT_EQ(AsOwn->OwnGetDepLabel(Ed, /*WithDesc=*/true, /*WithMarks=*/true), "owned");
   AsOwn->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdMake);
   EXPECT_EQ(Own.Cmds, std::vector<int>{29});
   EXPECT_EQ(Own.Asking, (std::vector<vrk_CGuiInterfDep *>(4, Node))) << "the node, never the editor";
@@ -317,7 +317,7 @@ TEST_F(StdNodeEditChunk, PassesTheEditorsRequestsUpOnItsOwnBehalf) {
     vrk_CTestRefOwn Leaving;
     Node->DepSetOwn(&Leaving);
   }
-  EXPECT_EQ(AsOwn->OwnGetDepLabel(Ed, false, false), "");
+  EXPECT_EQ(AsOwn->OwnGetDepLabel(Ed, /*WithDesc=*/false, /*WithMarks=*/false), "");
   EXPECT_EQ(AsOwn->OwnGetDepIlk(Ed), nullptr);
   EXPECT_FALSE(AsOwn->OwnGetRefChunk("level"));
   AsOwn->OwnModified(Ed);

@@ -121,7 +121,7 @@ TEST_F(StdNodeList, ThreeElementsGiveThreeItemsWithTheirNodesAndLabels) {
   EXPECT_EQ(ListOwn()->OwnGetDepIlk(First), Stone);
   EXPECT_EQ(Label(Item), "owned") << "the node's own label comes from its owner";
   // Asked for its name and description: both, the description in brackets.
-  EXPECT_EQ(ListOwn()->OwnGetDepLabel(First, true, false), vrk_CUtilStr("first <Stone>"));
+  EXPECT_EQ(ListOwn()->OwnGetDepLabel(First, /*WithDesc=*/true, /*WithMarks=*/false), vrk_CUtilStr("first <Stone>"));
 }
 
 TEST_F(StdNodeList, AnUnchangedSynchronisationLeavesEveryNodeAlone) {
@@ -300,7 +300,7 @@ TEST_F(StdNodeList, TheChildThatReportsItsOwnChangeKeepsItsNode) {
   EXPECT_EQ(Second->CountCalls("DepClose"), 0);
   // The copy was renewed: the element is found by its new name.
   vrk_CUtilArray<vrk_CUtilStr> Refs;
-  ListOwn()->OwnGetRefList(Refs, nullptr, false);
+  ListOwn()->OwnGetRefList(Refs, nullptr, /*BeforeDepOnly=*/false);
   EXPECT_EQ(Refs.Std(), (std::vector<vrk_CUtilStr>{"first", "renamed"}));
   EXPECT_EQ(Own.CountCalls("OwnModified"), 1);
   EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 1);
@@ -395,7 +395,7 @@ TEST_F(StdNodeList, TheEditorGetsTheChunkBackOnlyWhenSomebodyElseChangedIt) {
   Elem(0)->ReportModified();
   EXPECT_EQ(Ed->CountCalls("DepSetChunk"), 2);
   // The editor sees the list's own label.
-  EXPECT_EQ(ListOwn()->OwnGetDepLabel(Ed, false, true), vrk_CUtilStr("owned"));
+  EXPECT_EQ(ListOwn()->OwnGetDepLabel(Ed, /*WithDesc=*/false, /*WithMarks=*/true), vrk_CUtilStr("owned"));
   List->DepMenuCmd(vrk_GuiInterfCmdEdit);
   EXPECT_EQ(Ed->CountCalls("DepActivate"), 1) << "one editor, then activation";
   List->DepClose();
@@ -542,7 +542,7 @@ TEST_F(StdNodeList, ReferencesAndLabels) {
 )");
   EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"a", "<Tree>", "c", ""}));
   EXPECT_EQ(Elem(3), nullptr) << "no kind: an item without a node";
-  EXPECT_EQ(ListOwn()->OwnGetDepLabel(nullptr, false, false), vrk_CUtilStr(""));
+  EXPECT_EQ(ListOwn()->OwnGetDepLabel(nullptr, /*WithDesc=*/false, /*WithMarks=*/false), vrk_CUtilStr(""));
   vrk_CUtilArray<vrk_CUtilStr> Before;
   ListOwn()->OwnGetRefList(Before, Elem(2), true);
   EXPECT_EQ(Before.Std(), std::vector<vrk_CUtilStr>{"a"}) << "the names before the third, empty names skipped";
@@ -616,7 +616,7 @@ TEST_F(StdNodeList, WithoutListKindElementsHaveItemsWithoutNodes) {
   List->DepSetChunk(Data.Get());
   EXPECT_EQ(Tree->TreeGetChildCnt(Item), 3);
   EXPECT_TRUE(Made.empty());
-  EXPECT_EQ(ListOwn()->OwnGetDepLabel(nullptr, false, false), vrk_CUtilStr(""));
+  EXPECT_EQ(ListOwn()->OwnGetDepLabel(nullptr, /*WithDesc=*/false, /*WithMarks=*/false), vrk_CUtilStr(""));
   User.ChooseNone();
   List->DepCtxMenu(wxPoint(0, 0));
   EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{777, -1, 23, 16, -1, 25}));

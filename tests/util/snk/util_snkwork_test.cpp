@@ -47,7 +47,7 @@ class UtilSnkWorkFiles : public ::testing::Test {
   bool Save(const char *Name, int Format, const vrk_CUtilSnkChunk *C, vrk_CUtilMsgHandler *Handler) const {
     vrk_CUtilPtr<vrk_CUtilDestFile> F =
         new ("test", __LINE__) vrk_CUtilDestFile(Handler, "ctx", "", PathOf(Name), false, -1);
-    bool Ok = vrk_CUtilSnkWork::WriteStream(Handler, "ctx", F.Get(), true, Format, C);
+    bool Ok = vrk_CUtilSnkWork::WriteStream(Handler, "ctx", F.Get(), /*WithHeader=*/true, Format, C);
     return F->Close() && Ok;
   }
   bool Load(const char *Name, bool Flag, int &Format, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root,
@@ -114,7 +114,7 @@ TEST_F(UtilSnkWorkFiles, AFileThatIsNotOpenGivesNothing) {
   EXPECT_FALSE(vrk_CUtilSnkWork::ReadStream(&Rec, "ctx", F.Get(), false, Format, Root));
   EXPECT_TRUE(Root.IsNull());
   EXPECT_EQ(Format, 0);
-  EXPECT_FALSE(vrk_CUtilSnkWork::ReadStream(&Rec, "ctx", nullptr, false, Format, Root));
+  EXPECT_FALSE(vrk_CUtilSnkWork::ReadStream(&Rec, "ctx", nullptr, /*EmptyIsError=*/false, Format, Root));
   EXPECT_EQ(Rec.GetEntries().size(), 0u);
 }
 
@@ -123,9 +123,11 @@ TEST_F(UtilSnkWorkFiles, WriteFailuresAreReportedWithTheContext) {
   vrk_CUtilMsgRecorder Rec;
   vrk_CUtilPtr<vrk_CUtilDestFile> F =
       new ("test", __LINE__) vrk_CUtilDestFile(&Rec, "ctx", "", PathOf("w.snk"), false, -1);
-  EXPECT_FALSE(vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", F.Get(), true, 7, T.Get()));
-  EXPECT_FALSE(vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", F.Get(), true, vrk_UtilSnkFormatText, nullptr));
-  EXPECT_FALSE(vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", nullptr, true, vrk_UtilSnkFormatText, T.Get()));
+  EXPECT_FALSE(vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", F.Get(), /*WithHeader=*/true, 7, T.Get()));
+  EXPECT_FALSE(
+      vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", F.Get(), /*WithHeader=*/true, vrk_UtilSnkFormatText, nullptr));
+  EXPECT_FALSE(
+      vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", nullptr, /*WithHeader=*/true, vrk_UtilSnkFormatText, T.Get()));
   ASSERT_EQ(Rec.GetEntries().size(), 3u);
   EXPECT_EQ(Rec.CountCode("util/snk/util_snkwork.unknown_format"), 1);
   EXPECT_EQ(Rec.CountCode("util/snk/util_snkwork.no_chunk"), 1);
@@ -138,7 +140,8 @@ TEST_F(UtilSnkWorkFiles, WriteFailuresAreReportedWithTheContext) {
   Rec.Clear();
   vrk_CUtilPtr<vrk_CUtilDestFile> G =
       new ("test", __LINE__) vrk_CUtilDestFile(&Rec, "ctx", "", PathOf("no/such/dir/w.snk"), false, -1);
-  EXPECT_FALSE(vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", G.Get(), true, vrk_UtilSnkFormatBinary, T.Get()));
+  EXPECT_FALSE(
+      vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", G.Get(), /*WithHeader=*/true, vrk_UtilSnkFormatBinary, T.Get()));
   EXPECT_FALSE(G->Close());
   ASSERT_EQ(Rec.GetEntries().size(), 1u);
   EXPECT_EQ(Rec.GetEntries()[0].Msg.GetCode(), vrk_CUtilStr("util/file/util_destfile.create_failed"));
@@ -169,7 +172,8 @@ TEST_F(UtilSnkWorkFiles, EveryFailedSaveIsExactlyOneError) {
           vrk_CUtilFileIoScope Scope(&Faulty);
           vrk_CUtilPtr<vrk_CUtilDestFile> F =
               new ("test", __LINE__) vrk_CUtilDestFile(&Rec, "ctx", "", PathOf("save.snk"), true, -1);
-          Saved = vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", F.Get(), true, Format, T.Get()) && F->Close();
+          Saved =
+              vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", F.Get(), /*WithHeader=*/true, Format, T.Get()) && F->Close();
           if (!Saved) F->Abandon();
         }
         EXPECT_EQ(Rec.GetEntries().size(), Saved ? 0u : 1u);
