@@ -15,6 +15,7 @@
 #include "support/support_env.h"
 #include "support/support_ilk.h"
 #include "support/support_module.h"
+#include "sys/sys_version.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ struct Setup {
     Env.Suppl->Register(Kinds);
     Ctrl = new vrk_CGuiUtilTreeCtrl(vrk_BenchWxFrame());
     Ctrl->GetTree()->SetEnv(&Env);
-    Dir = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(nullptr, "", Env.Suppl.Get(), "node_dir", "korvex_c164x12u");
+    Dir = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(nullptr, "", Env.Suppl.Get(), "node_dir", vrk_SysCompVersion);
     vrk_CUtilPtr<vrk_CUtilSnkChunk> Param =
         vrk_TestReadChunk("file_pat_ident = \"pat\"\nicon = \"icon_dir\"\nilk_ident = \"ilk_table\"\nilk_param {\n}\n");
     Dir->NodeInit("", &Env, Param.Get());

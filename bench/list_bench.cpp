@@ -12,6 +12,7 @@
 #include "support/support_env.h"
 #include "support/support_ilk.h"
 #include "support/support_module.h"
+#include "sys/sys_version.h"
 #include "util/snk/util_snkwork.h"
 
 namespace {
@@ -46,7 +47,7 @@ struct Setup {
       E->AppendField("size")->AppendInt(I);
       E->AppendField("pos")->AppendReal(I * 0.5);
     }
-    List = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(nullptr, "", Env.Suppl.Get(), "node_listchunk", "korvex_c164x12u");
+    List = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(nullptr, "", Env.Suppl.Get(), "node_listchunk", vrk_SysCompVersion);
     vrk_CUtilPtr<vrk_CUtilSnkChunk> Param =
         vrk_TestReadChunk("array_field_path = \"items\"\nlist_ilk = \"list_elems\"\n");
     List->NodeInit("", &Env, Param.Get());

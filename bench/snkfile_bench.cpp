@@ -14,6 +14,7 @@
 #include "gui/util/gui_util_tree.h"
 #include "support/support_env.h"
 #include "support/support_module.h"
+#include "sys/sys_version.h"
 #include "util/file/util_cachedfile.h"
 #include "util/file/util_destfile.h"
 #include "util/snk/util_snkchunk.h"
@@ -106,7 +107,7 @@ struct Setup {
     Env.Suppl->Register(vrk_TestLoadModule("gui_stdnode").Cover->CoverCreateSuppl(nullptr, "", nullptr));
     Ctrl = new vrk_CGuiUtilTreeCtrl(vrk_BenchWxFrame());
     Ctrl->GetTree()->SetEnv(&Env);
-    Node = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(nullptr, "", Env.Suppl.Get(), "node_snkfile", "korvex_c164x12u");
+    Node = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(nullptr, "", Env.Suppl.Get(), "node_snkfile", vrk_SysCompVersion);
     vrk_CUtilPtr<vrk_CUtilSnkChunk> Param = vrk_TestReadChunk(
         "child_ident = \"node_editchunk\"\nchild_param {\n  editor_ident = \"\"\n  editor_param {\n  }\n}\n");
     Node->NodeInit("", &Env, Param.Get());

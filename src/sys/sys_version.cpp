@@ -5,7 +5,7 @@
 #include <cstring>
 
 namespace {
-constexpr const char *BuildTag = "korvex_c164x12u_fwin32vc7x1debug";
+constexpr const char *BuildTag = vrk_SysHeaderBuildTag;
 std::atomic<int> MismatchCnt{0};
 }  // namespace
 

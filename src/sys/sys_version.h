@@ -3,6 +3,14 @@
 
 #include "sys/sys_api.h"
 
+// The component interface version that suppliers answer to, and the build
+// tag: that version followed by the build flavour. A module is built with
+// the tag of these headers and the engine compares it with its own at load.
+#define VRK_SYS_COMP_VERSION "korvex_c164x12u"
+#define VRK_SYS_BUILD_TAG VRK_SYS_COMP_VERSION "_fwin32vc7x1debug"
+inline constexpr const char *vrk_SysCompVersion = VRK_SYS_COMP_VERSION;
+inline constexpr const char *vrk_SysHeaderBuildTag = VRK_SYS_BUILD_TAG;
+
 VRK_API_BEGIN
 
 // The build tag the engine was built with.

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "sys/sys_version.h"
+
 namespace {
 
-constexpr const char *Version = "korvex_c164x12u";
+constexpr const char *Version = vrk_SysCompVersion;
 
 struct Widget : vrk_CCompObj {
   VRK_UTIL_RTTI_NAME(Widget)

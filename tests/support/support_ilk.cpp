@@ -9,10 +9,11 @@
 
 #include "gui/interf/gui_interf_env.h"
 #include "support_env.h"
+#include "sys/sys_version.h"
 
 namespace {
 constexpr const char *Src = "tests/support/support_ilk";
-constexpr const char *Version = "korvex_c164x12u";
+constexpr const char *Version = vrk_SysCompVersion;
 
 std::string BareName(const std::string &Path) {
   std::string P = Path;

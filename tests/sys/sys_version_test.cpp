@@ -7,7 +7,7 @@ namespace {
 TEST(SysVersion, MismatchWritesOneLineNamingSourceAndBothTags) {
   int Before = vrk_SysVersionMismatchCnt();
   testing::internal::CaptureStderr();
-  vrk_SysVersionCheckWith("gui/stdnode/gui_stdnode_versioncheck", "korvex_c164x12u_fwin32vc7x1debug");
+  vrk_SysVersionCheckWith("gui/stdnode/gui_stdnode_versioncheck", vrk_SysHeaderBuildTag);
   vrk_SysVersionCheckWith("some/module", "korvex_other");
   std::string Err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(vrk_SysVersionMismatchCnt(), Before + 1);

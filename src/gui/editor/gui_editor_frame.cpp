@@ -13,8 +13,10 @@
 #include "gui/editor/gui_editor_panes.h"
 #include "gui/interf/gui_interf_cmd.h"
 #include "gui/interf/gui_interf_node.h"
+#include "gui/interf/gui_interf_wxstr.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_tree.h"
+#include "sys/sys_version.h"
 #include "util/file/util_filesystem.h"
 #include "util/launch/util_launch.h"
 #include "util/msg/util_msg.h"
@@ -112,7 +114,7 @@ void vrk_CGuiEditorFrame::CreateRoots() {
   wxTreeItemId Root = Tree->GetRootId();
   for (const vrk_CGuiEditorRootCfg &RootCfg : Env->GetCfg().Roots) {
     vrk_CUtilPtr<vrk_CGuiInterfNode> Node = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(
-        Env->EnvGetMsgHandler(), RootCfg.Info, Env->EnvGetSuppl(), RootCfg.Ident, vrk_GuiEditorCompVersion);
+        Env->EnvGetMsgHandler(), RootCfg.Info, Env->EnvGetSuppl(), RootCfg.Ident, vrk_SysCompVersion);
     if (!Node) continue;
     Node->NodeInit(RootCfg.Info, Env, RootCfg.Param.Get());
     wxTreeItemId Item = Tree->TreeInsertChildAt(Root, Tree->TreeGetChildCnt(Root));

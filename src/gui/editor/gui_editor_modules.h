@@ -11,9 +11,6 @@
 
 class vrk_CUtilMsgHandler;
 
-// The component interface version the host asks the suppliers for.
-inline constexpr const char *vrk_GuiEditorCompVersion = "korvex_c164x12u";
-
 class vrk_CGuiEditorModules {
  public:
   struct Module {

@@ -8,7 +8,7 @@
 
 #include "gui/editor/gui_editor_env.h"
 #include "gui/editor/gui_editor_game.h"
-#include "gui/interf/gui_interf_node.h"
+#include "gui/interf/gui_interf_wxstr.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "gui/interf/gui_interf_node.h"
 
 #include "gui/interf/gui_interf_tree.h"
+#include "gui/interf/gui_interf_wxstr.h"
 
 vrk_CGuiInterfNode::~vrk_CGuiInterfNode() = default;
 
@@ -32,11 +33,4 @@ void vrk_CGuiInterfNode::NodeAssign(vrk_CGuiInterfTree *Tree, const wxTreeItemId
 void vrk_CGuiInterfNode::NodeDestroyItem(vrk_CGuiInterfTree *Tree, const wxTreeItemId &ItemId) {
   if (Tree == nullptr || !ItemId.IsOk()) return;
   Tree->TreeDestroyItem(ItemId);
-}
-
-wxString vrk_GuiInterfWxStrOfEngStr(const vrk_CUtilStr &Str) { return wxString::FromUTF8(Str.GetCStr(), Str.GetLen()); }
-
-vrk_CUtilStr vrk_GuiInterfEngStrOfWxStr(const wxString &Str) {
-  wxScopedCharBuffer Buf = Str.utf8_str();
-  return vrk_CUtilStr(Buf.data(), Buf.length());
 }

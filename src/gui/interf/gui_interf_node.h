@@ -1,7 +1,6 @@
 // The node: a component of the host's tree, bound to one tree item.
 #pragma once
 
-#include <wx/string.h>
 #include <wx/treebase.h>
 
 #include "comp/comp_obj.h"
@@ -37,9 +36,5 @@ class vrk_CGuiInterfNode : public vrk_CCompObj, public vrk_CGuiInterfDep {
   // Removes the item, its children and their nodes.
   static void NodeDestroyItem(vrk_CGuiInterfTree *Tree, const wxTreeItemId &ItemId);
 };
-
-// The toolkit's string of an engine string (UTF-8), and back.
-wxString vrk_GuiInterfWxStrOfEngStr(const vrk_CUtilStr &Str);
-vrk_CUtilStr vrk_GuiInterfEngStrOfWxStr(const wxString &Str);
 
 VRK_API_END

@@ -9,7 +9,7 @@
 
 #include <charconv>
 
-#include "gui/interf/gui_interf_node.h"
+#include "gui/interf/gui_interf_wxstr.h"
 #include "gui/stdilk/gui_stdilk_module.h"
 #include "util/msg/util_msg.h"
 #include "util/snk/util_snkextract.h"

@@ -1,6 +1,7 @@
 #include "gui/stdilk/gui_stdilk_kind.h"
 
 #include "gui/stdilk/gui_stdilk_module.h"
+#include "sys/sys_version.h"
 
 vrk_CGuiStdIlkKind::vrk_CGuiStdIlkKind() = default;
 
@@ -29,7 +30,7 @@ vrk_CUtilPtr<vrk_CGuiInterfNode> vrk_CGuiStdIlkKind::IlkCreateNode() {
   // A missing identifier was reported when the kind was read.
   if (Env == nullptr || NodeIdent.IsEmpty()) return nullptr;
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(
-      Env->EnvGetMsgHandler(), NodeIdentInfo, Env->EnvGetSuppl(), NodeIdent, vrk_GuiStdIlkVersion);
+      Env->EnvGetMsgHandler(), NodeIdentInfo, Env->EnvGetSuppl(), NodeIdent, vrk_SysCompVersion);
   if (!Node) return nullptr;
   Node->NodeInit(CfgInfo, Env, NodeParam.Get());
   return Node;

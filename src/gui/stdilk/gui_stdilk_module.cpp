@@ -7,6 +7,7 @@
 #include "gui/stdilk/gui_stdilk_list.h"
 #include "gui/stdilk/gui_stdilk_texteditor.h"
 #include "sys/sys_str.h"
+#include "sys/sys_version.h"
 #include "util/msg/util_msg.h"
 
 namespace {
@@ -33,8 +34,8 @@ const KindEntry Kinds[] = {
 extern "C" void Korvex_Module_Entrance(int *OutLen, int BufSize, char *Buf, vrk_CCompModuleCover **OutCover) {
   // Made on the first call, whatever the arguments; destroyed at unload.
   static vrk_CGuiStdIlkModuleCover Cover;
-  if (OutLen != nullptr) *OutLen = static_cast<int>(vrk_SysStrlen(vrk_GuiStdIlkBuildTag)) + 1;
-  if (BufSize > 0 && Buf != nullptr) vrk_SysStrncpy(Buf, vrk_GuiStdIlkBuildTag, static_cast<std::size_t>(BufSize));
+  if (OutLen != nullptr) *OutLen = static_cast<int>(vrk_SysStrlen(vrk_SysHeaderBuildTag)) + 1;
+  if (BufSize > 0 && Buf != nullptr) vrk_SysStrncpy(Buf, vrk_SysHeaderBuildTag, static_cast<std::size_t>(BufSize));
   if (OutCover != nullptr) *OutCover = &Cover;
 }
 
@@ -55,7 +56,7 @@ vrk_CUtilPtr<vrk_CCompObj> vrk_CGuiStdIlkSuppl::SupplCreateObj(vrk_CUtilMsgHandl
                                                                const vrk_CUtilStr &Info, const vrk_CUtilStr &Ident,
                                                                const vrk_CUtilStr &Version) {
   // A rejected version never reaches the identifiers.
-  if (!vrk_CompSupplCheckVersion(MsgHandler, Info, Ident, vrk_GuiStdIlkVersion, Version)) return nullptr;
+  if (!vrk_CompSupplCheckVersion(MsgHandler, Info, Ident, vrk_SysCompVersion, Version)) return nullptr;
   for (const KindEntry &Kind : Kinds) {
     if (Ident != vrk_CUtilStr(Kind.Ident)) continue;
     // Nothing thrown crosses the module's face: no memory is no component.

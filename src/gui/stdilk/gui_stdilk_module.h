@@ -10,11 +10,8 @@
 #include "util/msg/util_msg.h"
 #include "util/str/util_str.h"
 
-// The component interface version: the supplier's own, and the one this
-// module requests from the environment's supplier.
-inline constexpr const char *vrk_GuiStdIlkVersion = "korvex_c164x12u";
-// The module build tag: the interface version followed by the build flavour.
-inline constexpr const char *vrk_GuiStdIlkBuildTag = "korvex_c164x12u_fwin32vc7x1debug";
+// The module's description (the interface version and build tag are the
+// headers' own: sys/sys_version.h).
 inline constexpr const char *vrk_GuiStdIlkBuildDesc =
     "korvex_v5x0x6_t164x12u_c164x12u_tavrel_win32_vc7x1_debug_fwin32vc7x1debug";
 

@@ -6,7 +6,7 @@
 
 #include <cstring>
 
-#include "gui/interf/gui_interf_node.h"
+#include "gui/interf/gui_interf_wxstr.h"
 #include "gui/stdilk/gui_stdilk_module.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_stddlg.h"

@@ -4,7 +4,7 @@
 #include "sys/sys_version.h"
 
 vrk_CGuiStdIlkVersionCheck::vrk_CGuiStdIlkVersionCheck() {
-  vrk_SysVersionCheckWith("gui/stdilk/gui_stdilk_versioncheck", vrk_GuiStdIlkBuildTag);
+  vrk_SysVersionCheckWith("gui/stdilk/gui_stdilk_versioncheck", vrk_SysHeaderBuildTag);
 }
 
 namespace {

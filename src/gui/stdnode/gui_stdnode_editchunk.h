@@ -4,7 +4,7 @@
 // its own behalf; it renames the chunk through its kind.
 #pragma once
 
-#include "gui/stdnode/gui_stdnode_module.h"
+#include "gui/stdnode/gui_stdnode_nodeutil.h"
 
 class vrk_CGuiStdNodeEditChunk : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
  public:

@@ -1,7 +1,7 @@
 // "node_file": a plain file under a directory, shown with its kind's icon.
 #pragma once
 
-#include "gui/stdnode/gui_stdnode_module.h"
+#include "gui/stdnode/gui_stdnode_nodeutil.h"
 
 class vrk_CGuiStdNodeFile : public vrk_CGuiInterfNode {
  public:

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "gui/interf/gui_interf_cmd.h"
-#include "gui/stdnode/gui_stdnode_dir.h"
+#include "gui/stdnode/gui_stdnode_ilkmenu.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_stddlg.h"
 #include "util/snk/util_snkaccess.h"

@@ -4,7 +4,7 @@
 // context menus. An optional editor edits the chunk as a whole.
 #pragma once
 
-#include "gui/stdnode/gui_stdnode_module.h"
+#include "gui/stdnode/gui_stdnode_nodeutil.h"
 
 class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
  public:

@@ -12,6 +12,7 @@
 #include "gui/stdnode/gui_stdnode_snkfile.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "sys/sys_str.h"
+#include "sys/sys_version.h"
 #include "util/msg/util_msg.h"
 
 namespace {
@@ -40,8 +41,8 @@ const NodeKind NodeKinds[] = {
 extern "C" void Korvex_Module_Entrance(int *OutLen, int BufSize, char *Buf, vrk_CCompModuleCover **OutCover) {
   // Made on the first call, whatever the arguments; destroyed at unload.
   static vrk_CGuiStdNodeModuleCover Cover;
-  if (OutLen != nullptr) *OutLen = static_cast<int>(vrk_SysStrlen(vrk_GuiStdNodeBuildTag)) + 1;
-  if (BufSize > 0 && Buf != nullptr) vrk_SysStrncpy(Buf, vrk_GuiStdNodeBuildTag, static_cast<std::size_t>(BufSize));
+  if (OutLen != nullptr) *OutLen = static_cast<int>(vrk_SysStrlen(vrk_SysHeaderBuildTag)) + 1;
+  if (BufSize > 0 && Buf != nullptr) vrk_SysStrncpy(Buf, vrk_SysHeaderBuildTag, static_cast<std::size_t>(BufSize));
   if (OutCover != nullptr) *OutCover = &Cover;
 }
 
@@ -62,7 +63,7 @@ vrk_CUtilPtr<vrk_CCompObj> vrk_CGuiStdNodeSuppl::SupplCreateObj(vrk_CUtilMsgHand
                                                                 const vrk_CUtilStr &Info, const vrk_CUtilStr &Ident,
                                                                 const vrk_CUtilStr &Version) {
   // A rejected version never reaches the identifiers.
-  if (!vrk_CompSupplCheckVersion(MsgHandler, Info, Ident, vrk_GuiStdNodeVersion, Version)) return nullptr;
+  if (!vrk_CompSupplCheckVersion(MsgHandler, Info, Ident, vrk_SysCompVersion, Version)) return nullptr;
   for (const NodeKind &Kind : NodeKinds) {
     if (Ident != vrk_CUtilStr(Kind.Ident)) continue;
     // Nothing thrown crosses the module's face: no memory is no component.
@@ -76,56 +77,4 @@ vrk_CUtilPtr<vrk_CCompObj> vrk_CGuiStdNodeSuppl::SupplCreateObj(vrk_CUtilMsgHand
   }
   vrk_CompSupplUnknownIdent(MsgHandler, Info, Ident);
   return nullptr;
-}
-
-vrk_CUtilMsgHandler *vrk_GuiStdNodeMsgHandler(vrk_CGuiInterfEnv *Env) {
-  return Env != nullptr ? Env->EnvGetMsgHandler() : nullptr;
-}
-
-void vrk_GuiStdNodeAppendItem(wxMenu *Menu, int CmdId, vrk_CGuiInterfEnv *Env, const char *Key) {
-  vrk_CGuiUtilCtxMenu::AppendEntry(Env, Menu, CmdId, Key);
-}
-
-vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_GuiStdNodeCreateIlk(vrk_CGuiInterfEnv *Env, const vrk_CUtilStr &Info,
-                                                        const vrk_CUtilStr &Ident, vrk_CUtilSnkChunk *Param) {
-  vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = vrk_GuiStdNodeCreateComp<vrk_CGuiInterfIlk>(Env, Info, Ident);
-  if (Ilk) Ilk->IlkInit(Env, Param);
-  return Ilk;
-}
-
-bool vrk_GuiStdNodeAskChildren(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item, bool StopAt,
-                               const std::function<bool(vrk_CGuiInterfNode *)> &Ask) {
-  if (Tree == nullptr) return !StopAt;
-  for (wxTreeItemId Child = Tree->TreeGetFirstChild(Item); Child.IsOk(); Child = Tree->TreeGetNextSibling(Child)) {
-    // Held for the call, so a node that lets its own item go survives its answer.
-    vrk_CUtilPtr<vrk_CGuiInterfNode> Node(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Child));
-    if (Node && Ask(Node.Get()) == StopAt) return StopAt;
-  }
-  return !StopAt;
-}
-
-bool vrk_GuiStdNodeAskEveryChild(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item,
-                                 const std::function<bool(vrk_CGuiInterfNode *)> &Ask) {
-  bool All = true;
-  vrk_GuiStdNodeAskChildren(Tree, Item, /*StopAt=*/true, [&](vrk_CGuiInterfNode *N) {
-    All = Ask(N) && All;
-    return false;
-  });
-  return All;
-}
-
-void vrk_GuiStdNodeEachChild(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item,
-                             const std::function<void(int, vrk_CGuiInterfNode *)> &Visit) {
-  if (Tree == nullptr) return;
-  int Idx = 0;
-  for (wxTreeItemId Child = Tree->TreeGetFirstChild(Item); Child.IsOk();
-       Child = Tree->TreeGetNextSibling(Child), ++Idx) {
-    vrk_CGuiInterfNode *Node = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Child);
-    if (Node != nullptr) Visit(Idx, Node);
-  }
-}
-
-void vrk_GuiStdNodeDestroyChildren(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item) {
-  if (Tree == nullptr) return;
-  while (Tree->TreeGetChildCnt(Item) >= 1) vrk_CGuiInterfNode::NodeDestroyItem(Tree, Tree->TreeGetChildAt(Item, 0));
 }

@@ -4,7 +4,7 @@
 // the running environment on request.
 #pragma once
 
-#include "gui/stdnode/gui_stdnode_module.h"
+#include "gui/stdnode/gui_stdnode_nodeutil.h"
 #include "util/file/util_filestate.h"
 
 class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {

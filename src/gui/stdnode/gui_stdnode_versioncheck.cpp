@@ -1,10 +1,9 @@
 #include "gui/stdnode/gui_stdnode_versioncheck.h"
 
-#include "gui/stdnode/gui_stdnode_module.h"
 #include "sys/sys_version.h"
 
 vrk_CGuiStdNodeVersionCheck::vrk_CGuiStdNodeVersionCheck() {
-  vrk_SysVersionCheckWith("gui/stdnode/gui_stdnode_versioncheck", vrk_GuiStdNodeBuildTag);
+  vrk_SysVersionCheckWith("gui/stdnode/gui_stdnode_versioncheck", vrk_SysHeaderBuildTag);
 }
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "gui/interf/gui_interf_cmd.h"
 #include "gui/interf/gui_interf_env.h"
-#include "gui/interf/gui_interf_node.h"
+#include "gui/interf/gui_interf_wxstr.h"
 #include "gui/util/gui_util_user.h"
 
 namespace {}  // namespace

@@ -3,7 +3,7 @@
 #include <wx/menu.h>
 
 #include "gui/interf/gui_interf_cmd.h"
-#include "gui/interf/gui_interf_node.h"
+#include "gui/interf/gui_interf_wxstr.h"
 #include "util/snk/util_snkformat.h"
 #include "util/str/util_str.h"
 

@@ -3,7 +3,7 @@
 #include <wx/defs.h>
 
 #include "gui/interf/gui_interf_env.h"
-#include "gui/interf/gui_interf_node.h"
+#include "gui/interf/gui_interf_wxstr.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_user.h"
 #include "util/file/util_filestate.h"

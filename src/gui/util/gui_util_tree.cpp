@@ -11,6 +11,7 @@
 
 #include "gui/interf/gui_interf_env.h"
 #include "gui/interf/gui_interf_node.h"
+#include "gui/interf/gui_interf_wxstr.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 // hands out no cover.
 #include <cstring>
 
+#include "sys/sys_version.h"
+
 class vrk_CCompModuleCover;
 
 extern "C" __attribute__((visibility("default"))) void Korvex_Module_Entrance(int *OutLen, int BufSize, char *Buf,

@@ -62,7 +62,7 @@ TEST_F(EditorModules, RefusesEachBadModuleOnceAndLoadsTheOthers) {
   EXPECT_EQ(E->GetSupplChain()->GetCnt(), 2);
   for (const char *Ident : {"node_dir", "node_snkfile", "ilk_filetable"}) {
     vrk_CUtilPtr<vrk_CCompObj> Obj =
-        vrk_CompSupplObj(E->EnvGetMsgHandler(), "", E->EnvGetSuppl(), Ident, vrk_GuiEditorCompVersion);
+        vrk_CompSupplObj(E->EnvGetMsgHandler(), "", E->EnvGetSuppl(), Ident, vrk_SysCompVersion);
     EXPECT_TRUE(Obj) << Ident << "\n" << Dump();
   }
   EXPECT_EQ(Errors(), 4) << Dump();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gui/interf/gui_interf_wxstr.h"
 #include "gui/util/gui_util_tree.h"
 #include "support/support_wx.h"
 #include "sys/sys_mem.h"

@@ -10,10 +10,11 @@
 #include "stdilk_fixture.h"
 #include "support/support_env.h"
 #include "support/support_module.h"
+#include "sys/sys_version.h"
 
 namespace {
 
-constexpr const char *Version = "korvex_c164x12u";
+constexpr const char *Version = vrk_SysCompVersion;
 
 vrk_TestModule &Module() {
   vrk_TestModule &M = vrk_TestLoadModule("gui_stdilk");
@@ -24,7 +25,7 @@ vrk_TestModule &Module() {
 TEST(StdIlkModule, ExportsOnlyTheEntryPointWhichNamesTheModuleAndTheTag) {
   vrk_TestModule &M = Module();
   ASSERT_TRUE(M.IsLoaded());
-  EXPECT_EQ(M.Tag, "korvex_c164x12u_fwin32vc7x1debug");
+  EXPECT_EQ(M.Tag, vrk_SysHeaderBuildTag);
   EXPECT_EQ(M.Cover->CoverModuleName(), vrk_CUtilStr("gui_stdilk"));
   EXPECT_EQ(vrk_TestModuleExports("gui_stdilk"), std::vector<std::string>{"Korvex_Module_Entrance"});
 }

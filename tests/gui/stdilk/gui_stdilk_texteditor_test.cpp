@@ -7,6 +7,7 @@
 
 #include "gui/interf/gui_interf_cmd.h"
 #include "stdilk_fixture.h"
+#include "sys/sys_version.h"
 #include "util/file/util_fileio.h"
 
 namespace {
@@ -25,7 +26,7 @@ class StdIlkTextEditor : public StdIlkTest {
   }
   // The node of the file, bound in the tree, with its editor open.
   wxTextCtrl *OpenNode(const std::string &File) {
-    Node = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(&Env.Msgs, "", Env.Suppl.Get(), "node_editfile", "korvex_c164x12u");
+    Node = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(&Env.Msgs, "", Env.Suppl.Get(), "node_editfile", vrk_SysCompVersion);
     EXPECT_TRUE(Node);
     if (!Node) return nullptr;
     vrk_CUtilPtr<vrk_CUtilSnkChunk> Param = vrk_TestReadChunk("editor_ident = \"ilk_texteditor\"\n");

@@ -8,6 +8,7 @@
 
 #include "support/support_leak.h"
 #include "support/support_module.h"
+#include "sys/sys_version.h"
 
 namespace {
 // After every test of this program: no block of the module's sources alive.
@@ -40,7 +41,7 @@ void StdIlkTest::TearDown() {
 
 vrk_CUtilPtr<vrk_CGuiInterfIlk> StdIlkTest::MakeIlk(const std::string &Ident, const std::string &Param) {
   vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk =
-      vrk_CompSupplObjAs<vrk_CGuiInterfIlk>(&Env.Msgs, "", Env.Suppl.Get(), Ident, "korvex_c164x12u");
+      vrk_CompSupplObjAs<vrk_CGuiInterfIlk>(&Env.Msgs, "", Env.Suppl.Get(), Ident, vrk_SysCompVersion);
   EXPECT_TRUE(Ilk) << Ident << "\n" << Env.Msgs.Dump();
   if (!Ilk) return Ilk;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> ParamChunk;

@@ -10,11 +10,12 @@
 #include "support/support_env.h"
 #include "support/support_module.h"
 #include "sys/sys_mem.h"
+#include "sys/sys_version.h"
 
 namespace {
 
-constexpr const char *Tag = "korvex_c164x12u_fwin32vc7x1debug";
-constexpr const char *Version = "korvex_c164x12u";
+constexpr const char *Tag = vrk_SysHeaderBuildTag;
+constexpr const char *Version = vrk_SysCompVersion;
 
 vrk_TestModule &Module() {
   vrk_TestModule &M = vrk_TestLoadModule("gui_stdnode");

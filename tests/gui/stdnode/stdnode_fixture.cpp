@@ -4,6 +4,7 @@
 
 #include "support/support_leak.h"
 #include "support/support_module.h"
+#include "sys/sys_version.h"
 
 namespace {
 // After every test of this program: no block of the module's sources alive.
@@ -32,7 +33,7 @@ void StdNodeTest::TearDown() {
 
 vrk_CUtilPtr<vrk_CGuiInterfNode> StdNodeTest::MakeNode(const std::string &Ident, const std::string &Param) {
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node =
-      vrk_CompSupplObjAs<vrk_CGuiInterfNode>(&Env.Msgs, "", Env.Suppl.Get(), Ident, "korvex_c164x12u");
+      vrk_CompSupplObjAs<vrk_CGuiInterfNode>(&Env.Msgs, "", Env.Suppl.Get(), Ident, vrk_SysCompVersion);
   EXPECT_TRUE(Node) << Ident << "\n" << Env.Msgs.Dump();
   if (!Node) return Node;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> ParamChunk;
