@@ -169,6 +169,7 @@ bool vrk_CTestIlk::IlkIsFileCreatable() { return FileCreatable; }
 
 bool vrk_CTestIlk::IlkCreateFile(const vrk_CUtilStr &Path) {
   CreatedFiles.push_back(Path.Std());
+  if (RefuseCreate) return false;
   std::error_code Ec;
   if (std::filesystem::exists(Path.Std(), Ec)) return false;
   std::ofstream Out(Path.Std(), std::ios::binary);

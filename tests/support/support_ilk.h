@@ -62,6 +62,7 @@ class vrk_CTestIlk : public vrk_CGuiInterfIlk {
   // configured with NodeParam (text form; "" for none).
   std::string NodeIdent, NodeParam;
   std::string DefaultFileName = "new.txt", NewFileContent;
+  bool RefuseCreate = false;  // IlkCreateFile fails without creating anything
   std::string NameField = "name", KindField = "kind";
   std::string NewChunk;  // IlkCreateChunk: this text form, "" for none
   bool MakesEditor = false;

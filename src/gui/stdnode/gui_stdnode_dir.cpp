@@ -565,7 +565,10 @@ void vrk_CGuiStdNodeDir::NewFile(vrk_CGuiInterfIlk *Ilk) {
   // What was typed must name an entry before a suffix is added to it.
   if (!CheckEntryName(RawName)) return;
   vrk_CUtilStr Name = Fs::GetDefaultSuffix(RawName, Fs::GetSuffix(DefaultName));
-  Ilk->IlkCreateFile(Fs::GetCombinedPath(Path, Name));
+  vrk_CUtilStr NewPath = Fs::GetCombinedPath(Path, Name);
+  // A kind that failed has reported why; an item stands only for an entry
+  // that is there (one the kind would not replace is).
+  if (!Ilk->IlkCreateFile(NewPath) && Fs::GetEntryKind(nullptr, "", NewPath) == Fs::EntryNone) return;
   // One item per entry: a file that is shown already keeps its item.
   if (FindChildByName(Name) >= 0) return;
   CreateFileChild(FindInsertIdx(Name), Name, Ilk);
@@ -646,12 +649,7 @@ void vrk_CGuiStdNodeDir::DeleteChild(const vrk_CUtilStr &Name) {
   Again.Replace("[reason]", Why);
   if (vrk_CGuiUtilStdDlg::DoMsgDlg(Tree->TreeGetWindow(), DlgTitle, Again.GetStr(), wxOK | wxCANCEL) != wxID_OK) return;
   if (!StillThere()) return;
-  bool Failed;
-  {
-    vrk_CUtilSilentMsgEval SilentMsgEval(Env->EnvGetMsgHandler());
-    Fs::DelFile(&SilentMsgEval, "", ChildPath);
-    Failed = SilentMsgEval.WasError();
-  }
+  bool Failed = !Fs::DelFile(Env->EnvGetMsgHandler(), "", ChildPath);
   // The item stays exactly when the file is still there.
   if (Failed) {
     Refresh();

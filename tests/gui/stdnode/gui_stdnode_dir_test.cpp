@@ -345,6 +345,22 @@ TEST_F(StdNodeDir, NewFileTakesTheDefaultSuffixAndLandsInOrder) {
   EXPECT_EQ(Tree->TreeGetChildCnt(TopItem), 3);
 }
 
+TEST_F(StdNodeDir, ANewFileTheKindCouldNotCreateGetsNoItem) {
+  Dir.WriteFile("m.txt", "");
+  Open();
+  Text->RefuseCreate = true;
+  User.AnswerTextOk("a");
+  Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst);
+  EXPECT_EQ(Text->CreatedFiles.size(), 1u);
+  EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"m.txt"});
+  // An entry that is there (made outside, not shown yet) and that the kind
+  // would not replace is shown.
+  Dir.WriteFile("n.txt", "made outside");
+  User.AnswerTextOk("n");
+  Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst);
+  EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"m.txt", "n.txt"}));
+}
+
 TEST_F(StdNodeDir, NamesThatLeaveTheDirectoryAreRefused) {
   Dir.WriteFile("a.txt", "");
   Open();
