@@ -181,7 +181,8 @@ void vrk_CGuiEditorEnv::EnvLaunchTempl(const vrk_CUtilStr &TemplInfo, const vrk_
   LastLaunchPid = 0;
   std::vector<vrk_CUtilStr> Argv;
   if (!CalcLaunchArgs(Argv, TemplInfo, Templ, Pos)) return;
-  vrk_CUtilLaunchWork::Spawn(&Log, TemplInfo, Argv, &LastLaunchPid);
+  // A failed start is reported by the launcher and leaves no pid.
+  if (!vrk_CUtilLaunchWork::Spawn(&Log, TemplInfo, Argv, &LastLaunchPid)) LastLaunchPid = 0;
 }
 
 void vrk_CGuiEditorEnv::EnvWatchDir(const vrk_CUtilStr &Path) {

@@ -32,25 +32,25 @@ class vrk_CGuiInterfDep : public virtual vrk_CUtilEyeBase {
   // Somebody else is about to change the data the dependent shows: it ends
   // its own modifying (an open editor applies or drops its pending edits).
   // True: the caller may go ahead; false: the caller leaves the data alone.
-  virtual bool DepPreventModify();
+  [[nodiscard]] virtual bool DepPreventModify();
   // Reads the dependent's data again and updates what it shows.
   virtual void DepRefresh();
   // May the person leave this dependent (switch to another editor)? A
   // dependent with unapplied edits asks; false: it stays where it is.
-  virtual bool DepWantLeave();
+  [[nodiscard]] virtual bool DepWantLeave();
   // May it be closed? A dependent with unsaved or unapplied data asks the
   // person; false: nothing is closed. Asked before every DepClose that the
   // person caused.
-  virtual bool DepWantClose();
+  [[nodiscard]] virtual bool DepWantClose();
   // Drops loaded data, child items and the open editor, without a question;
   // the dependent stays usable (a later command loads again).
   virtual void DepClose();
   // Saves the dependent's data if it is modified. False: a save failed
   // (reported); true also when nothing needed saving.
-  virtual bool DepSaveDirty();
+  [[nodiscard]] virtual bool DepSaveDirty();
   // Hands modifications not yet passed to the running game on to it. False:
   // that failed (reported).
-  virtual bool DepUpdateCurrent();
+  [[nodiscard]] virtual bool DepUpdateCurrent();
   // The person activated the dependent (its editor page came to the front).
   virtual void DepActivate();
   // Sets the owner; null detaches. The owner is held weakly: it may go first.

@@ -52,7 +52,7 @@ class vrk_CGuiInterfIlk : public vrk_CCompObj {
   // May the person create a new file of this kind?
   virtual bool IlkIsFileCreatable();
   // Creates a new file of this kind at Path; false on failure (reported).
-  virtual bool IlkCreateFile(const vrk_CUtilStr &Path);
+  [[nodiscard]] virtual bool IlkCreateFile(const vrk_CUtilStr &Path);
   // The name offered for a new file of this kind ("" without one).
   virtual void IlkGetDefaultFileName(vrk_CUtilStr &Name);
   // May the person create a new list element of this kind?

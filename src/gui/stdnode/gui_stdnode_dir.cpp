@@ -469,7 +469,8 @@ void vrk_CGuiStdNodeDir::DepMenuCmd(int CmdId) {
     if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = GetSubIlk(CmdId - vrk_GuiInterfCmdNewFileFirst)) NewFile(Ilk.Get());
   } else if (CmdId == vrk_GuiInterfCmdExplore) {
     // The opener is started without a shell; the path is one argument.
-    vrk_CUtilLaunchWork::LaunchOpen(Env->EnvGetMsgHandler(), "", Path, "", "");
+    // A failure is reported by the launcher, and nothing follows either way.
+    (void)vrk_CUtilLaunchWork::LaunchOpen(Env->EnvGetMsgHandler(), "", Path, "", "");
   }
 }
 

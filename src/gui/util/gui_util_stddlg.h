@@ -16,7 +16,8 @@ class vrk_CGuiUtilStdDlg {
  public:
   // Asks for a line of text, starting from Text. True on OK, with Text
   // replaced by the answer; on cancel Text stays as it was. Win may be null.
-  static bool DoTextDlg(wxWindow *Win, vrk_CUtilStr &Text, const vrk_CUtilStr &Title, const vrk_CUtilStr &Prompt);
+  [[nodiscard]] static bool DoTextDlg(wxWindow *Win, vrk_CUtilStr &Text, const vrk_CUtilStr &Title,
+                                      const vrk_CUtilStr &Prompt);
   // Shows Text with the toolkit's button Style (wxOK | wxCANCEL, say) and
   // answers the button pressed as wxID_OK, wxID_CANCEL, wxID_YES or wxID_NO.
   static int DoMsgDlg(wxWindow *Win, const vrk_CUtilStr &Title, const vrk_CUtilStr &Text, long Style);
@@ -34,7 +35,7 @@ class vrk_CGuiUtilStdDlg {
                            const vrk_CUtilFileState &Read, vrk_CUtilFileState &Expect);
   // The second question before the changes here are dropped for the version
   // on disk ("dlg_dropchanges_text"); true on OK.
-  static bool AskDropChanges(wxWindow *Win, vrk_CGuiInterfEnv *Env, const vrk_CUtilStr &Path);
+  [[nodiscard]] static bool AskDropChanges(wxWindow *Win, vrk_CGuiInterfEnv *Env, const vrk_CUtilStr &Path);
   // The text an item's label adds for a file that changed on disk while it
   // has unsaved changes ("label_changed_on_disk").
   static vrk_CUtilStr ChangedOnDiskMark(vrk_CGuiInterfEnv *Env);

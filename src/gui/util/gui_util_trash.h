@@ -14,14 +14,14 @@ class vrk_CGuiUtilTrash {
   // Moves the file or folder Path (its exact bytes) to the trash. False when
   // it cannot (no trash where the file lives, no permission...), with Why
   // the reason as a person reads it; the file is then where it was.
-  virtual bool TrashMove(const vrk_CUtilStr &Path, vrk_CUtilStr &Why) = 0;
+  [[nodiscard]] virtual bool TrashMove(const vrk_CUtilStr &Path, vrk_CUtilStr &Why) = 0;
 };
 
 // The desktop's own trash, through the toolkit's file services.
 class vrk_CGuiUtilDesktopTrash : public vrk_CGuiUtilTrash {
  public:
   ~vrk_CGuiUtilDesktopTrash() override;
-  bool TrashMove(const vrk_CUtilStr &Path, vrk_CUtilStr &Why) override;
+  [[nodiscard]] bool TrashMove(const vrk_CUtilStr &Path, vrk_CUtilStr &Why) override;
 };
 
 // The trash every delete goes to; never null.

@@ -1,9 +1,11 @@
 // The engine's array. Every index is checked: one outside the range throws a
 // vrk_CUtilArrayOutOfRange record naming the element type, the operation,
-// the element count and the index.
+// the element count and the index. It is a std::out_of_range too, so what
+// guards a handler with std::exception catches it with its text.
 #pragma once
 
 #include <cstddef>
+#include <stdexcept>
 #include <typeinfo>
 #include <utility>
 #include <vector>
@@ -16,10 +18,14 @@ VRK_API_BEGIN
 
 // Code "util/cont/util_array.idx_out_of_range"; infos: "" (context), the
 // element type's name, the operation, the element count, the index.
-class vrk_CUtilArrayOutOfRange : public vrk_CUtilMsg {
+// what() is the filled text.
+class vrk_CUtilArrayOutOfRange : public std::out_of_range, public vrk_CUtilMsg {
  public:
   vrk_CUtilArrayOutOfRange(const std::type_info &ElemType, const char *Func, long long Cnt, long long Idx);
   ~vrk_CUtilArrayOutOfRange() override;
+
+ private:
+  explicit vrk_CUtilArrayOutOfRange(const vrk_CUtilMsg &Msg);
 };
 
 VRK_API_END

@@ -44,11 +44,11 @@ class vrk_CUtilDestFile : public vrk_CUtilPtrBase {
   // Path taken from BaseDir; a link stays the link.
   const vrk_CUtilStr &GetPath() const { return Path; }
   // Appends to the content; false once anything has failed (reported once).
-  bool Write(const void *Data, std::size_t Len);
-  bool Write(const std::string &Data) { return Write(Data.data(), Data.size()); }
+  [[nodiscard]] bool Write(const void *Data, std::size_t Len);
+  [[nodiscard]] bool Write(const std::string &Data) { return Write(Data.data(), Data.size()); }
   // Writes out, syncs and renames over the target; true on success. False
   // without a new report when the file is not open.
-  bool Close();
+  [[nodiscard]] bool Close();
   // Drops the temporary file; the target stays as it was.
   void Abandon();
   // Close replaces the target only while it is still in State (as the caller

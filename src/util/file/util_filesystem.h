@@ -42,23 +42,25 @@ class vrk_CUtilFilesystem {
   // counts as what it names). A path that does not exist, or runs through a
   // file, answers false without a report; any other failure of stat
   // (permission denied, say) is reported.
-  static bool IsFileExisting(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path);
+  [[nodiscard]] static bool IsFileExisting(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info,
+                                           const vrk_CUtilStr &Path);
   // The same for a directory.
-  static bool IsDirExisting(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path);
+  [[nodiscard]] static bool IsDirExisting(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info,
+                                          const vrk_CUtilStr &Path);
   enum { EntryNone = -1, EntryFile = 0, EntryDir = 1 };
   // Both questions with one look at the disk: EntryDir, EntryFile, or
   // EntryNone for a path that is not there (or a failure, reported as above).
   static int GetEntryKind(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path);
 
   // Deletes the file (or symbolic link) Path; a missing file is a failure too.
-  static bool DelFile(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path);
-  // The same without any report.
+  [[nodiscard]] static bool DelFile(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path);
+  // The same without any report, for cleaning up: the answer may be dropped.
   static bool DelFileSilent(const vrk_CUtilStr &Path);
   // Creates the directory Path (its parent must exist); one that exists
   // already is a failure.
-  static bool MakeDir(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path);
+  [[nodiscard]] static bool MakeDir(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path);
   // Deletes the empty directory Path.
-  static bool DelDir(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path);
+  [[nodiscard]] static bool DelDir(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path);
 
   // Renames the file or directory OldPath to NewPath. With Overwrite true an
   // existing NewPath is replaced as rename does. With Overwrite false an
@@ -66,8 +68,8 @@ class vrk_CUtilFilesystem {
   // "...mov_exists"; where the file system cannot rename without replacing, a
   // file is moved by a hard link and an unlink, and a directory is reported
   // as not movable.
-  static bool MovFile(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &OldPath,
-                      const vrk_CUtilStr &NewPath, bool Overwrite);
+  [[nodiscard]] static bool MovFile(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &OldPath,
+                                    const vrk_CUtilStr &NewPath, bool Overwrite);
 };
 
 VRK_API_END

@@ -33,8 +33,8 @@ class vrk_CUtilLaunchWork {
   // opener runs in a process group of its own, so a signal meant for the host
   // (Ctrl-C in its terminal) does not reach what it opened. A missing opener
   // is one error naming it. OutPid, when not null, receives the child's pid.
-  static bool LaunchOpen(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path,
-                         const vrk_CUtilStr &Arg1, const vrk_CUtilStr &Arg2, int *OutPid = nullptr);
+  [[nodiscard]] static bool LaunchOpen(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Path,
+                                       const vrk_CUtilStr &Arg1, const vrk_CUtilStr &Arg2, int *OutPid = nullptr);
 
   // Starts Argv[0] (looked up in PATH unless it holds a '/') with the
   // elements of Argv as its arguments, each exactly one. The child gets the
@@ -42,8 +42,8 @@ class vrk_CUtilLaunchWork {
   // empty signal mask. An empty Argv or program, an argument holding a zero
   // byte, and a failed start are reported. OutPid, when not null, receives
   // the pid (0 on failure).
-  static bool Spawn(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const std::vector<vrk_CUtilStr> &Argv,
-                    int *OutPid = nullptr);
+  [[nodiscard]] static bool Spawn(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info,
+                                  const std::vector<vrk_CUtilStr> &Argv, int *OutPid = nullptr);
 
   // Reaps the children started here that have ended; answers how many are
   // still running. A child that ended with a nonzero exit status or by a

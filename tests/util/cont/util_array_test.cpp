@@ -19,6 +19,9 @@ TEST(UtilArray, OutOfRangeRecordNamesTypeFunctionCountAndIndex) {
     EXPECT_EQ(E.CalcFilledText(),
               vrk_CUtilStr("Array of element type \"int\". Function \"FetchAt\". Containing 2 elements. Index 2 is out "
                            "of range."));
+    // Whoever guards with the standard base gets the same text.
+    const std::exception &Std = E;
+    EXPECT_EQ(std::string(Std.what()), E.CalcFilledText().Std());
   }
 }
 
