@@ -5,4 +5,5 @@ list(APPEND KORVEX_UTIL_SOURCES
   ${CMAKE_CURRENT_LIST_DIR}/util_snkbinary.cpp
   ${CMAKE_CURRENT_LIST_DIR}/util_snkwork.cpp
   ${CMAKE_CURRENT_LIST_DIR}/util_snkextract.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/util_snkaccess.cpp)
+  ${CMAKE_CURRENT_LIST_DIR}/util_snkaccess.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/util_snkhistory.cpp)

@@ -1,0 +1,147 @@
+#include "util/snk/util_snkhistory.h"
+
+#include "util/snk/util_snkchunk.h"
+#include "util/snk/util_snkwork.h"
+
+struct vrk_CUtilSnkHistory::Step {
+  vrk_CUtilStr Label;
+  bool IsSplice = false;
+  // The splice's list, or the edited chunk.
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Holder;
+  vrk_CUtilStr FieldName;
+  int Pos = 0;
+  // Splice: what the step took out and what it put in. Edit: Out is the
+  // content before, In the content after (known once the step was undone).
+  vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Out;
+  vrk_CUtilPtrArray<vrk_CUtilSnkChunk> In;
+};
+
+namespace {
+
+using Work = vrk_CUtilSnkWork;
+
+// Chunk's fields become deep copies of those of From.
+void SetContent(vrk_CUtilSnkChunk *Chunk, const vrk_CUtilSnkChunk *From) {
+  Chunk->DeleteAllFields();
+  for (int I = 0; I < From->GetFieldCnt(); ++I) {
+    vrk_CUtilPtr<vrk_CUtilSnkField> Copy = Work::CreateFieldCopy(From->GetFieldAt(I));
+    Chunk->InsertFieldCopyAt(I, *Copy);
+  }
+}
+
+// Takes the Want chunks out of Field at Pos (they must be there, by
+// identity) and puts Put there instead. False, with nothing changed, when
+// the field does not show Want at Pos.
+bool SpliceIfAsExpected(vrk_CUtilSnkField *Field, int Pos, const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Want,
+                        const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Put) {
+  int WantCnt = Want.GetCnt();
+  if (Pos < 0 || (Field == nullptr && (WantCnt > 0 || Put.GetCnt() > 0))) return false;
+  if (Field == nullptr) return true;
+  if (Pos > Field->GetValCnt() - WantCnt) return false;
+  for (int I = 0; I < WantCnt; ++I)
+    if (Field->GetChunkAt(Pos + I) != Want.FetchAt(I).Get()) return false;
+  for (int I = 0; I < WantCnt; ++I) Field->DeleteValAt(Pos);
+  for (int I = 0; I < Put.GetCnt(); ++I) Field->InsertChunkAt(Pos + I, Put.FetchAt(I));
+  return true;
+}
+
+}  // namespace
+
+vrk_CUtilSnkHistory::vrk_CUtilSnkHistory(int Max) : MaxSteps(Max < 1 ? 1 : Max) {}
+
+vrk_CUtilSnkHistory::~vrk_CUtilSnkHistory() = default;
+
+void vrk_CUtilSnkHistory::Push(Step &&NewStep) {
+  Steps.resize(static_cast<std::size_t>(Done));
+  Steps.push_back(std::move(NewStep));
+  if (static_cast<int>(Steps.size()) > MaxSteps) Steps.erase(Steps.begin());
+  Done = static_cast<int>(Steps.size());
+}
+
+void vrk_CUtilSnkHistory::RecordSplice(const vrk_CUtilStr &Label, vrk_CUtilSnkChunk *Holder,
+                                       const vrk_CUtilStr &FieldName, int Pos,
+                                       const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Removed,
+                                       const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Inserted) {
+  if (Holder == nullptr) return;
+  Step S;
+  S.Label = Label;
+  S.IsSplice = true;
+  S.Holder = Holder;
+  S.FieldName = FieldName;
+  S.Pos = Pos;
+  S.Out = Removed;
+  S.In = Inserted;
+  Push(std::move(S));
+}
+
+void vrk_CUtilSnkHistory::RecordEdit(const vrk_CUtilStr &Label, vrk_CUtilSnkChunk *Chunk,
+                                     const vrk_CUtilPtr<vrk_CUtilSnkChunk> &Before) {
+  if (Chunk == nullptr || !Before) return;
+  Step S;
+  S.Label = Label;
+  S.Holder = Chunk;
+  S.Out.InsertBack(Before);
+  Push(std::move(S));
+}
+
+bool vrk_CUtilSnkHistory::CanRedo() const { return Done < static_cast<int>(Steps.size()); }
+
+int vrk_CUtilSnkHistory::GetStepCnt() const { return static_cast<int>(Steps.size()); }
+
+vrk_CUtilStr vrk_CUtilSnkHistory::GetUndoLabel() const {
+  return CanUndo() ? Steps[static_cast<std::size_t>(Done - 1)].Label : vrk_CUtilStr();
+}
+
+vrk_CUtilStr vrk_CUtilSnkHistory::GetRedoLabel() const {
+  return CanRedo() ? Steps[static_cast<std::size_t>(Done)].Label : vrk_CUtilStr();
+}
+
+bool vrk_CUtilSnkHistory::Apply(Step &S, bool Back) {
+  vrk_CUtilSnkChunk *Holder = S.Holder.Get();
+  if (S.IsSplice) {
+    vrk_CUtilSnkField *Field = Holder->FindField(S.FieldName.Std());
+    if (Field == nullptr && !(Back ? S.Out : S.In).IsEmpty()) Field = Holder->AppendField(S.FieldName.Std());
+    return Back ? SpliceIfAsExpected(Field, S.Pos, S.In, S.Out) : SpliceIfAsExpected(Field, S.Pos, S.Out, S.In);
+  }
+  if (Back) {
+    // The content after is known exactly when it was undone before.
+    if (!S.In.IsEmpty() && !Work::IsChunkEqual(Holder, S.In.FetchAt(0).Get())) return false;
+    if (S.In.IsEmpty()) S.In.InsertBack(Work::CreateChunkCopy(Holder));
+    SetContent(Holder, S.Out.FetchAt(0).Get());
+    return true;
+  }
+  if (!Work::IsChunkEqual(Holder, S.Out.FetchAt(0).Get())) return false;
+  SetContent(Holder, S.In.FetchAt(0).Get());
+  return true;
+}
+
+bool vrk_CUtilSnkHistory::Undo(vrk_CUtilSnkChunk **Changed) {
+  if (Changed != nullptr) *Changed = nullptr;
+  if (!CanUndo()) return false;
+  Step &S = Steps[static_cast<std::size_t>(Done - 1)];
+  if (!Apply(S, true)) {
+    Clear();
+    return false;
+  }
+  if (Changed != nullptr) *Changed = S.Holder.Get();
+  --Done;
+  return true;
+}
+
+bool vrk_CUtilSnkHistory::Redo(vrk_CUtilSnkChunk **Changed) {
+  if (Changed != nullptr) *Changed = nullptr;
+  if (!CanRedo()) return false;
+  Step &S = Steps[static_cast<std::size_t>(Done)];
+  if (!Apply(S, false)) {
+    Clear();
+    return false;
+  }
+  if (Changed != nullptr) *Changed = S.Holder.Get();
+  ++Done;
+  return true;
+}
+
+void vrk_CUtilSnkHistory::Clear() {
+  Steps.clear();
+  Done = 0;
+}

@@ -1,0 +1,76 @@
+// The history of a chunk tree's changes, for undo and redo: one step per
+// person's action, taken back and done again in order.
+//
+// Two kinds of step:
+// - a splice of a list field: in the field named FieldName of the chunk
+//   Holder, the element chunks Removed at Pos gave way to Inserted. The step
+//   keeps the chunk objects themselves, so undoing a delete puts back the
+//   very chunk that went (with everything below it, and everything that
+//   refers to it by identity), and redoing it takes it out again;
+// - an edit in place: the fields of Chunk changed; the step keeps a deep
+//   copy of the fields before (and, once undone, of those after).
+//
+// A step is applied only to the tree as the step left it: a splice checks
+// that the elements it inserted are still there by identity, an edit that
+// the chunk's fields are still equal to what it made of them. A tree changed
+// in a way the history did not see (a reload, say) makes Undo and Redo
+// answer false, leave the tree alone and forget every step.
+#pragma once
+
+#include <vector>
+
+#include "sys/sys_api.h"
+#include "util/cont/util_array.h"
+#include "util/ptr/util_ptr.h"
+#include "util/str/util_str.h"
+
+VRK_API_BEGIN
+
+class vrk_CUtilSnkChunk;
+
+class vrk_CUtilSnkHistory {
+ public:
+  // How many steps are kept; the oldest go first.
+  explicit vrk_CUtilSnkHistory(int MaxSteps = 500);
+  ~vrk_CUtilSnkHistory();
+  vrk_CUtilSnkHistory(const vrk_CUtilSnkHistory &) = delete;
+  vrk_CUtilSnkHistory &operator=(const vrk_CUtilSnkHistory &) = delete;
+
+  // Records a splice that was just made (the tree shows Inserted at Pos).
+  // Removed and Inserted are the element chunks themselves, in order. Every
+  // step that could be redone is forgotten.
+  void RecordSplice(const vrk_CUtilStr &Label, vrk_CUtilSnkChunk *Holder, const vrk_CUtilStr &FieldName, int Pos,
+                    const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Removed,
+                    const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Inserted);
+  // Records an edit in place that was just made: Before is a copy of
+  // Chunk's content from before it (the history keeps it, not a copy of it).
+  void RecordEdit(const vrk_CUtilStr &Label, vrk_CUtilSnkChunk *Chunk, const vrk_CUtilPtr<vrk_CUtilSnkChunk> &Before);
+
+  bool CanUndo() const { return Done > 0; }
+  bool CanRedo() const;
+  // The label of the step Undo (Redo) would take back (do again), or "".
+  vrk_CUtilStr GetUndoLabel() const;
+  vrk_CUtilStr GetRedoLabel() const;
+
+  // Takes back the last step done. False: nothing to take back, or the tree
+  // is not as the step left it (then every step is forgotten). Changed, when
+  // not null, takes the chunk whose content or list changed.
+  [[nodiscard]] bool Undo(vrk_CUtilSnkChunk **Changed = nullptr);
+  // Does again the last step taken back; false as for Undo.
+  [[nodiscard]] bool Redo(vrk_CUtilSnkChunk **Changed = nullptr);
+
+  // Forgets every step (a reload, a close).
+  void Clear();
+  int GetStepCnt() const;
+
+ private:
+  struct Step;
+  void Push(Step &&NewStep);
+  bool Apply(Step &S, bool Back);
+
+  std::vector<Step> Steps;
+  int Done = 0;  // steps [0, Done) are done, [Done, end) taken back
+  int MaxSteps;
+};
+
+VRK_API_END

@@ -1,0 +1,173 @@
+#include "util/snk/util_snkhistory.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "util/msg/util_msg.h"
+#include "util/snk/util_snkchunk.h"
+#include "util/snk/util_snkformat.h"
+#include "util/snk/util_snkwork.h"
+
+namespace {
+
+vrk_CUtilPtr<vrk_CUtilSnkChunk> FromText(const std::string &Text) {
+  int Format = 0;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
+  vrk_CUtilMsgRecorder Rec;
+  EXPECT_TRUE(vrk_CUtilSnkWork::ReadBuffer(&Rec, "/d/h.snk", Text.data(), Text.size(), Format, Root)) << Text;
+  return Root;
+}
+
+// The names of the elements of the list "objects", in order.
+std::string Names(vrk_CUtilSnkChunk *Root) {
+  std::string Out;
+  vrk_CUtilSnkField *List = Root->FindField("objects");
+  for (int I = 0; List != nullptr && I < List->GetValCnt(); ++I) {
+    if (!Out.empty()) Out += ' ';
+    Out += List->GetChunkAt(I)->FindField("name")->GetStrAt(0).Std();
+  }
+  return Out;
+}
+
+vrk_CUtilSnkChunk *Elem(vrk_CUtilSnkChunk *Root, int Idx) { return Root->FindField("objects")->GetChunkAt(Idx); }
+
+constexpr const char *Level = R"(objects {
+  name = "a"
+} {
+  name = "b"
+  parts {
+    name = "b1"
+  }
+} {
+  name = "c"
+}
+)";
+
+class UtilSnkHistory : public ::testing::Test {
+ protected:
+  // Deletes the element at Idx as a list command does, and records it.
+  void Delete(int Idx) {
+    vrk_CUtilSnkField *List = Root->FindField("objects");
+    vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Removed;
+    Removed.InsertBack(vrk_CUtilPtr<vrk_CUtilSnkChunk>(List->GetChunkAt(Idx)));
+    List->DeleteValAt(Idx);
+    History.RecordSplice("Delete", Root.Get(), "objects", Idx, Removed, {});
+  }
+  // Pastes copies of Texts' roots at Pos, and records it.
+  void Paste(int Pos, std::initializer_list<const char *> Texts) {
+    vrk_CUtilSnkField *List = Root->FindField("objects");
+    vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Inserted;
+    int At = Pos;
+    for (const char *T : Texts) Inserted.InsertBack(vrk_CUtilPtr<vrk_CUtilSnkChunk>(List->InsertChunkAt(At++, FromText(T))));
+    History.RecordSplice("Paste", Root.Get(), "objects", Pos, {}, Inserted);
+  }
+  // Renames the element at Idx in place, and records it.
+  void Rename(int Idx, const char *Name) {
+    vrk_CUtilSnkChunk *E = Elem(Root.Get(), Idx);
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> Before = vrk_CUtilSnkWork::CreateChunkCopy(E);
+    E->FindField("name")->SetStrAt(0, Name);
+    History.RecordEdit("Rename", E, Before);
+  }
+
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root = FromText(Level);
+  vrk_CUtilSnkHistory History;
+};
+
+TEST_F(UtilSnkHistory, EachCommandIsTakenBackAndDoneAgainInOrder) {
+  vrk_CUtilSnkChunk *B = Elem(Root.Get(), 1);
+  Delete(1);
+  Paste(0, {"name = \"p\"\n", "name = \"q\"\n"});
+  Rename(3, "c2");
+  EXPECT_EQ(Names(Root.Get()), "p q a c2");
+  EXPECT_EQ(History.GetUndoLabel(), vrk_CUtilStr("Rename"));
+
+  const struct {
+    bool Undo;
+    const char *After;
+  } Moves[] = {{true, "p q a c"}, {true, "a c"}, {true, "a b c"}, {false, "a c"},
+               {false, "p q a c"}, {false, "p q a c2"}, {true, "p q a c"}};
+  for (const auto &M : Moves) {
+    SCOPED_TRACE(M.After);
+    ASSERT_TRUE(M.Undo ? History.Undo() : History.Redo());
+    EXPECT_EQ(Names(Root.Get()), M.After);
+  }
+  EXPECT_FALSE(History.CanRedo() && History.GetRedoLabel() != vrk_CUtilStr("Rename"));
+  // The deleted element came back as itself, with what it holds.
+  ASSERT_TRUE(History.Undo());
+  ASSERT_TRUE(History.Undo());
+  EXPECT_EQ(Elem(Root.Get(), 1), B);
+  EXPECT_EQ(B->FindField("parts")->GetChunkAt(0)->FindField("name")->GetStrAt(0), vrk_CUtilStr("b1"));
+  EXPECT_FALSE(History.CanUndo());
+  EXPECT_FALSE(History.Undo());
+}
+
+TEST_F(UtilSnkHistory, AnEditKeepsTheChunkAndANewStepForgetsWhatCouldBeRedone) {
+  vrk_CUtilSnkChunk *A = Elem(Root.Get(), 0);
+  Rename(0, "a2");
+  ASSERT_TRUE(History.Undo());
+  EXPECT_EQ(Elem(Root.Get(), 0), A) << "an edit is taken back in place";
+  EXPECT_EQ(Names(Root.Get()), "a b c");
+  Delete(2);
+  EXPECT_FALSE(History.CanRedo());
+  EXPECT_EQ(History.GetStepCnt(), 1);
+}
+
+TEST_F(UtilSnkHistory, StepsInsideAnElementSurviveItsDeleteAndReturn) {
+  // An edit deep inside b, then b deleted: undoing both brings back b as it
+  // was, the edit's chunk being the very chunk that came back.
+  vrk_CUtilSnkChunk *Part = Elem(Root.Get(), 1)->FindField("parts")->GetChunkAt(0);
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Before = vrk_CUtilSnkWork::CreateChunkCopy(Part);
+  Part->FindField("name")->SetStrAt(0, "b1x");
+  History.RecordEdit("Edit", Part, Before);
+  Delete(1);
+  ASSERT_TRUE(History.Undo());
+  ASSERT_TRUE(History.Undo());
+  EXPECT_EQ(Elem(Root.Get(), 1)->FindField("parts")->GetChunkAt(0)->FindField("name")->GetStrAt(0),
+            vrk_CUtilStr("b1"));
+}
+
+TEST_F(UtilSnkHistory, ATreeChangedBehindItsBackIsLeftAloneAndTheStepsForgotten) {
+  const struct {
+    const char *Name;
+    void (*Change)(vrk_CUtilSnkChunk *Root);
+    bool Record;  // what is recorded: a delete of element 1 (else a rename of element 0)
+  } Cases[] = {
+      {"the inserted element went", [](vrk_CUtilSnkChunk *R) { R->FindField("objects")->DeleteValAt(0); }, true},
+      {"the edited chunk changed again",
+       [](vrk_CUtilSnkChunk *R) { Elem(R, 0)->FindField("name")->SetStrAt(0, "other"); }, false},
+  };
+  for (const auto &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Root = FromText(Level);
+    History.Clear();
+    if (C.Record) {
+      Paste(0, {"name = \"p\"\n"});
+    } else {
+      Rename(0, "a2");
+      ASSERT_TRUE(History.Undo());
+    }
+    C.Change(Root.Get());
+    std::string Before = Names(Root.Get());
+    EXPECT_FALSE(C.Record ? History.Undo() : History.Redo());
+    EXPECT_EQ(Names(Root.Get()), Before);
+    EXPECT_EQ(History.GetStepCnt(), 0);
+  }
+}
+
+TEST_F(UtilSnkHistory, OnlyTheNewestStepsAreKept) {
+  vrk_CUtilSnkHistory Short(2);
+  for (const char *N : {"x", "y", "z"}) {
+    vrk_CUtilSnkChunk *E = Elem(Root.Get(), 0);
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> Before = vrk_CUtilSnkWork::CreateChunkCopy(E);
+    E->FindField("name")->SetStrAt(0, N);
+    Short.RecordEdit(N, E, Before);
+  }
+  EXPECT_EQ(Short.GetStepCnt(), 2);
+  ASSERT_TRUE(Short.Undo());
+  ASSERT_TRUE(Short.Undo());
+  EXPECT_FALSE(Short.CanUndo());
+  EXPECT_EQ(Names(Root.Get()), "x b c");
+}
+
+}  // namespace
