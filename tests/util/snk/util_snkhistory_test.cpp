@@ -59,7 +59,8 @@ class UtilSnkHistory : public ::testing::Test {
     vrk_CUtilSnkField *List = Root->FindField("objects");
     vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Inserted;
     int At = Pos;
-    for (const char *T : Texts) Inserted.InsertBack(vrk_CUtilPtr<vrk_CUtilSnkChunk>(List->InsertChunkAt(At++, FromText(T))));
+    for (const char *T : Texts)
+      Inserted.InsertBack(vrk_CUtilPtr<vrk_CUtilSnkChunk>(List->InsertChunkAt(At++, FromText(T))));
     History.RecordSplice("Paste", Root.Get(), "objects", Pos, {}, Inserted);
   }
   // Renames the element at Idx in place, and records it.
@@ -85,7 +86,7 @@ TEST_F(UtilSnkHistory, EachCommandIsTakenBackAndDoneAgainInOrder) {
   const struct {
     bool Undo;
     const char *After;
-  } Moves[] = {{true, "p q a c"}, {true, "a c"}, {true, "a b c"}, {false, "a c"},
+  } Moves[] = {{true, "p q a c"},  {true, "a c"},       {true, "a b c"},  {false, "a c"},
                {false, "p q a c"}, {false, "p q a c2"}, {true, "p q a c"}};
   for (const auto &M : Moves) {
     SCOPED_TRACE(M.After);
@@ -123,8 +124,7 @@ TEST_F(UtilSnkHistory, StepsInsideAnElementSurviveItsDeleteAndReturn) {
   Delete(1);
   ASSERT_TRUE(History.Undo());
   ASSERT_TRUE(History.Undo());
-  EXPECT_EQ(Elem(Root.Get(), 1)->FindField("parts")->GetChunkAt(0)->FindField("name")->GetStrAt(0),
-            vrk_CUtilStr("b1"));
+  EXPECT_EQ(Elem(Root.Get(), 1)->FindField("parts")->GetChunkAt(0)->FindField("name")->GetStrAt(0), vrk_CUtilStr("b1"));
 }
 
 TEST_F(UtilSnkHistory, ATreeChangedBehindItsBackIsLeftAloneAndTheStepsForgotten) {
