@@ -1,7 +1,12 @@
 #include "gui/stdilk/gui_stdilk_texteditor.h"
 
 #include <wx/bookctrl.h>
+#include <wx/button.h>
+#include <wx/panel.h>
+#include <wx/settings.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/stc/stc.h>
 #include <wx/textctrl.h>
 
 #include <cstring>
@@ -52,17 +57,60 @@ vrk_CGuiStdIlkTextEditor *vrk_CGuiStdIlkTextEditor::Open(vrk_CGuiInterfEnv *Env,
 vrk_CGuiStdIlkTextEditor::vrk_CGuiStdIlkTextEditor(vrk_CGuiInterfEnv *Env, wxBookCtrlBase *Book)
     : vrk_CGuiStdIlkPage(Env, Book, "ilk_texteditor") {
   auto *Main = new wxBoxSizer(wxVERTICAL);
-  Text = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_MULTILINE | wxTE_DONTWRAP,
-                        wxDefaultValidator, "text");
-  Text->SetFont(wxFont(wxFontInfo().Family(wxFONTFAMILY_TELETYPE)));
+  Text = new wxStyledTextCtrl(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, "text");
+  wxFont Mono(wxFontInfo().Family(wxFONTFAMILY_TELETYPE));
+  Text->StyleSetFont(wxSTC_STYLE_DEFAULT, Mono);
+  Text->StyleClearAll();
+  Text->SetCodePage(wxSTC_CP_UTF8);
+  Text->SetEOLMode(wxSTC_EOL_LF);
+  Text->SetMarginType(0, wxSTC_MARGIN_NUMBER);
+  Text->SetMarginType(1, wxSTC_MARGIN_SYMBOL);
+  Text->SetMarginWidth(1, 0);
+  Text->SetCaretLineVisible(true);
+  Text->SetCaretLineBackground(wxColour(236, 242, 252));
+  Text->SetTabWidth(4);
+  Text->SetUseTabs(false);
   // Nothing is there to edit until a file is read.
-  Text->SetEditable(false);
+  Text->SetReadOnly(true);
   Main->Add(Text, 1, wxEXPAND);
+
+  FindBar = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, "findbar");
+  auto *Bar = new wxBoxSizer(wxHORIZONTAL);
+  FindText = new wxTextCtrl(FindBar, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER,
+                            wxDefaultValidator, "find");
+  FindText->SetHint(vrk_GuiInterfWxStrOfEngStr(vrk_GuiStdIlkText(Env, "find_hint", "Find")));
+  auto *Prev =
+      new wxButton(FindBar, wxID_ANY, vrk_GuiInterfWxStrOfEngStr(vrk_GuiStdIlkText(Env, "btn_find_prev", "Previous")),
+                   wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, "find:prev");
+  auto *Next =
+      new wxButton(FindBar, wxID_ANY, vrk_GuiInterfWxStrOfEngStr(vrk_GuiStdIlkText(Env, "btn_find_next", "Next")),
+                   wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT, wxDefaultValidator, "find:next");
+  FindResult = new wxStaticText(FindBar, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, "find:result");
+  Bar->Add(FindText, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  Bar->Add(Prev, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  Bar->Add(Next, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
+  Bar->Add(FindResult, 0, wxALIGN_CENTER_VERTICAL | wxALL, 4);
+  FindBar->SetSizer(Bar);
+  FindBar->Hide();
+  Main->Add(FindBar, 0, wxEXPAND);
   SetSizer(Main);
-  Text->Bind(wxEVT_TEXT, [this](wxCommandEvent &) {
-    if (!Loading && Loaded) SetDirty(true);
+
+  Text->Bind(wxEVT_STC_SAVEPOINTLEFT, [this](wxStyledTextEvent &) { OnModifiedChange(true); });
+  Text->Bind(wxEVT_STC_SAVEPOINTREACHED, [this](wxStyledTextEvent &) { OnModifiedChange(false); });
+  Text->Bind(wxEVT_STC_UPDATEUI, [this](wxStyledTextEvent &Event) {
+    UpdateMarginWidth();
+    Event.Skip();
   });
-  // Key presses in the control come up to the page first.
+  FindText->Bind(wxEVT_TEXT, [this](wxCommandEvent &) {
+    // Finding as it is typed starts again at the current match.
+    Text->SetCurrentPos(Text->GetSelectionStart());
+    Text->SetAnchor(Text->GetSelectionStart());
+    FindNext(true);
+  });
+  FindText->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent &) { FindNext(!wxGetKeyState(WXK_SHIFT)); });
+  Prev->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { FindNext(false); });
+  Next->Bind(wxEVT_BUTTON, [this](wxCommandEvent &) { FindNext(true); });
+  // Key presses in the controls come up to the page first.
   Bind(wxEVT_CHAR_HOOK, &vrk_CGuiStdIlkTextEditor::OnCharHook, this);
 }
 
@@ -108,9 +156,14 @@ void vrk_CGuiStdIlkTextEditor::Load() {
     File->Close();
   }
   Loading = true;
-  Text->ChangeValue(Content);
+  Text->SetReadOnly(false);
+  Text->SetText(Content);
+  // What was read is where undo stops, and what is saved is the text.
+  Text->EmptyUndoBuffer();
+  Text->SetSavePoint();
+  Text->SetReadOnly(!Loaded);
   Loading = false;
-  Text->SetEditable(Loaded);
+  UpdateMarginWidth();
   SetDirty(false);
   UpdateLabel();
 }
@@ -140,6 +193,9 @@ bool vrk_CGuiStdIlkTextEditor::Save() {
   }
   DiskState = File->GetSavedState();
   ChangedOnDisk = false;
+  Loading = true;
+  Text->SetSavePoint();
+  Loading = false;
   SetDirty(false);
   UpdateLabel();
   return true;
@@ -166,12 +222,21 @@ bool vrk_CGuiStdIlkTextEditor::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
   if (Path.IsEmpty() || Pos.FileName != Path) return false;
   BringToFront();
   if (Pos.Line > 0) {
-    long At = Text->XYToPosition(Pos.Col > 0 ? Pos.Col - 1 : 0, Pos.Line - 1);
-    // A column past the end of its line goes to the line's start.
-    if (At < 0) At = Text->XYToPosition(0, Pos.Line - 1);
-    if (At < 0) At = Text->GetLastPosition();
-    Text->SetInsertionPoint(At);
-    Text->ShowPosition(At);
+    int Line = static_cast<int>(Pos.Line) - 1;
+    int At = Text->GetLength();
+    if (Line < Text->GetLineCount()) {
+      // Columns count characters; one past the end of its line goes to the
+      // line's start.
+      int Start = Text->PositionFromLine(Line);
+      int Len = Text->GetLineEndPosition(Line) - Start;
+      At = Start;
+      if (Pos.Col > 0) {
+        int Col = Text->PositionRelative(Start, static_cast<int>(Pos.Col) - 1);
+        if (Col >= Start && Col - Start <= Len && Text->LineFromPosition(Col) == Line) At = Col;
+      }
+    }
+    Text->GotoPos(At);
+    Text->EnsureCaretVisible();
   }
   Text->SetFocus();
   return true;
@@ -198,9 +263,93 @@ bool vrk_CGuiStdIlkTextEditor::DepExtChanged(const vrk_CUtilStr &ChangedPath) {
 }
 
 void vrk_CGuiStdIlkTextEditor::OnCharHook(wxKeyEvent &Event) {
-  if (Event.GetModifiers() != wxMOD_CONTROL || (Event.GetKeyCode() != 'S' && Event.GetKeyCode() != 's')) {
-    Event.Skip();
+  int Key = Event.GetKeyCode();
+  int Mods = Event.GetModifiers();
+  bool Ctrl = Mods == wxMOD_CONTROL;
+  if (Ctrl && (Key == 'S' || Key == 's')) {
+    if (DepIsDirty()) Save();
     return;
   }
-  if (DepIsDirty()) Save();
+  if (Ctrl && (Key == 'F' || Key == 'f')) {
+    ShowFind();
+    return;
+  }
+  if (Key == WXK_F3 && (Mods == wxMOD_NONE || Mods == wxMOD_SHIFT)) {
+    if (!FindBar->IsShown()) ShowFind();
+    FindNext(Mods == wxMOD_NONE);
+    return;
+  }
+  if (Key == WXK_ESCAPE && Mods == wxMOD_NONE && FindBar->IsShown()) {
+    HideFind();
+    return;
+  }
+  // The text's own keys do the rest; Ctrl+Shift+Z redoes as Ctrl+Y does.
+  if (Mods == (wxMOD_CONTROL | wxMOD_SHIFT) && (Key == 'Z' || Key == 'z') && wxWindow::FindFocus() == Text) {
+    if (Text->CanRedo()) Text->Redo();
+    return;
+  }
+  Event.Skip();
+}
+
+void vrk_CGuiStdIlkTextEditor::OnModifiedChange(bool Modified) {
+  if (Loading || !Loaded) return;
+  // Another program's version is on the disk: the undone text is still
+  // not what the file holds, and the save asks before it replaces it.
+  if (!Modified && ChangedOnDisk) return;
+  SetDirty(Modified);
+}
+
+void vrk_CGuiStdIlkTextEditor::UpdateMarginWidth() {
+  int Digits = 2;
+  for (int Lines = Text->GetLineCount(); Lines >= 100; Lines /= 10) ++Digits;
+  int Width = Text->TextWidth(wxSTC_STYLE_LINENUMBER, wxString('9', Digits + 1));
+  if (Text->GetMarginWidth(0) != Width) Text->SetMarginWidth(0, Width);
+}
+
+void vrk_CGuiStdIlkTextEditor::ShowFind() {
+  if (!FindBar->IsShown()) {
+    FindBar->Show();
+    Layout();
+  }
+  // The selected text is what a person wants to find, when it is one line.
+  wxString Selected = Text->GetSelectedText();
+  if (!Selected.empty() && !Selected.Contains("\n")) FindText->ChangeValue(Selected);
+  FindText->SetFocus();
+  FindText->SelectAll();
+}
+
+void vrk_CGuiStdIlkTextEditor::HideFind() {
+  FindBar->Hide();
+  FindResult->SetLabel(wxString());
+  Layout();
+  Text->SetFocus();
+}
+
+bool vrk_CGuiStdIlkTextEditor::FindNext(bool Forward) {
+  wxString Want = FindText->GetValue();
+  FindText->SetBackgroundColour(wxNullColour);
+  if (Want.empty()) {
+    FindResult->SetLabel(wxString());
+    return false;
+  }
+  int Len = Text->GetLength();
+  int From = Forward ? Text->GetSelectionEnd() : Text->GetSelectionStart();
+  int Found = Forward ? Text->FindText(From, Len, Want, 0) : Text->FindText(From, 0, Want, 0);
+  // Round the end to the other side.
+  if (Found < 0) Found = Forward ? Text->FindText(0, From, Want, 0) : Text->FindText(Len, From, Want, 0);
+  if (Found < 0) {
+    FindResult->SetLabel(vrk_GuiInterfWxStrOfEngStr(vrk_GuiStdIlkText(EnvRef.Get(), "find_none", "Not found")));
+    FindText->SetBackgroundColour(wxColour(255, 204, 204));
+    FindText->Refresh();
+    FindBar->Layout();
+    return false;
+  }
+  int End = Text->PositionRelative(Found, static_cast<int>(Want.length()));
+  if (End < Found) End = Len;
+  Text->SetSelection(Found, End);
+  Text->EnsureCaretVisible();
+  FindResult->SetLabel(wxString());
+  FindText->Refresh();
+  FindBar->Layout();
+  return true;
 }

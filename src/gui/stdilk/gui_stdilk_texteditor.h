@@ -1,6 +1,10 @@
 // "ilk_texteditor": a kind whose editor shows a text file on a page of the
-// host's editor book, in a multi-line control named "text", and saves it
-// (Ctrl+S on the page, or the host's save walk).
+// host's editor book, in a styled text control named "text" (line numbers,
+// the current line marked, undo and redo), and saves it (Ctrl+S on the page,
+// or the host's save walk). Ctrl+F opens the find bar under the text: the
+// control "find", Enter and F3 find the next match, Shift+Enter and
+// Shift+F3 the one before, Escape closes the bar; "find:result" says when
+// there is no match.
 #pragma once
 
 #include "gui/interf/gui_interf_ilk.h"
@@ -8,6 +12,9 @@
 #include "util/file/util_filestate.h"
 
 class wxKeyEvent;
+class wxPanel;
+class wxStaticText;
+class wxStyledTextCtrl;
 class wxTextCtrl;
 
 class vrk_CGuiStdIlkTextEditorIlk : public vrk_CGuiInterfIlk {
@@ -57,8 +64,19 @@ class vrk_CGuiStdIlkTextEditor final : public vrk_CGuiStdIlkPage {
   void Load();
   bool Save();
   void OnCharHook(wxKeyEvent &Event);
+  // The text's modified state follows its undo history: undoing back to
+  // the saved text leaves nothing unsaved.
+  void OnModifiedChange(bool Modified);
+  void ShowFind();
+  void HideFind();
+  // Selects the next (or previous) match of the find text, round the end.
+  bool FindNext(bool Forward);
+  void UpdateMarginWidth();
 
-  wxTextCtrl *Text = nullptr;
+  wxStyledTextCtrl *Text = nullptr;
+  wxPanel *FindBar = nullptr;
+  wxTextCtrl *FindText = nullptr;
+  wxStaticText *FindResult = nullptr;
   vrk_CUtilStr Path;
   bool Loaded = false;
   bool Opened = false;

@@ -539,12 +539,8 @@ TEST_F(E2eDemo, AnOpenTextFileFollowsOutsideChangesWhileCleanAndIsMarkedWhileEdi
   vrk_CGuiEditorFrame *Frame = Open();
   ASSERT_NE(Frame, nullptr);
   ASSERT_TRUE(Opened(Expanded(Top, "scripts"), "readme.txt").IsOk());
-  auto *Text = dynamic_cast<wxTextCtrl *>(FrontPage() != nullptr ? FrontPage()->FindWindow("text") : nullptr);
-  if (Text == nullptr && FrontPage() != nullptr) {
-    // The page's one multi-line control, whatever its name.
-    for (wxWindow *W : FrontPage()->GetChildren())
-      if (auto *T = dynamic_cast<wxTextCtrl *>(W)) Text = T;
-  }
+  // The page's text area, whatever kind of text control it is.
+  auto *Text = dynamic_cast<wxTextEntryBase *>(FrontPage() != nullptr ? FrontPage()->FindWindow("text") : nullptr);
   ASSERT_NE(Text, nullptr) << Dump();
   const std::string Path = Project + "/scripts/readme.txt";
   Dir.WriteFile("demo/scripts/readme.txt", "rewritten by another program\n");

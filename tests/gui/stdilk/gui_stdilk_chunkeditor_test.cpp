@@ -2,8 +2,11 @@
 // Apply and Revert, the owner's reports and the person's answers.
 #include <gtest/gtest.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 
 #include "stdilk_fixture.h"
 
@@ -346,19 +349,278 @@ TEST_F(StdIlkChunkEditor, ShowCtxInfoSelectsTheFieldAtThePlace) {
 TEST_F(StdIlkChunkEditor, SetChunkShowsTheChunkAgainAndDropsPendingEdits) {
   vrk_CGuiInterfDep *Ed = Open();
   Type(Field("title#0"), "Lake");
-  vrk_CUtilPtr<vrk_CUtilSnkChunk> Other = vrk_TestReadChunk("title = \"Pond\"\nv =\n");
-  vrk_CUtilSnkField *Many = Other->FindField("v");
-  for (int I = 0; I < 600; ++I) Many->AppendInt(I);
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Other = vrk_TestReadChunk("title = \"Pond\"\n");
   Ed->DepSetChunk(Other.Get());
   EXPECT_FALSE(Ed->DepIsDirty());
   EXPECT_EQ(Value(Field("title#0")), "Pond");
   EXPECT_EQ(Page(0)->FindWindow("spawn/pos#0"), nullptr);
-  // A huge chunk shows its first values; the rest stay out of reach, untouched.
-  EXPECT_EQ(Value(Field("v#498")), "498");
-  EXPECT_EQ(Page(0)->FindWindow("v#499"), nullptr);
   Ed->DepSetChunk(nullptr);
   EXPECT_EQ(Page(0)->FindWindow("title#0"), nullptr);
   EXPECT_TRUE(Ed->DepPreventModify());
+}
+
+TEST_F(StdIlkChunkEditor, RealsKeepTheirPointAndEveryFieldShowsItsType) {
+  Chunk = vrk_TestReadChunk("whole = 12\nr = 12.0 -3.0 0.5 1e20 inf\nmixed = 1 2.0 \"x\"\n", "chunk.snk");
+  vrk_CGuiInterfDep *Ed = Open();
+  ASSERT_NE(Ed, nullptr);
+  struct Case {
+    const char *Name;
+    const char *Shown;
+  } Cases[] = {
+      {"whole#0", "12"}, {"r#0", "12.0"}, {"r#1", "-3.0"},  {"r#2", "0.5"},
+      {"r#3", "1e+20"},  {"r#4", "inf"},  {"mixed#0", "1"}, {"mixed#1", "2.0"},
+  };
+  for (const Case &C : Cases) EXPECT_EQ(Value(Field(C.Name)), C.Shown) << C.Name;
+  struct TypeCase {
+    const char *Field;
+    const char *Shown;
+  } Types[] = {{"whole", "integer"}, {"r", "real"}, {"mixed", "integer, real, string"}};
+  for (const TypeCase &T : Types) {
+    wxStaticText *Shown = Note(Page(0), std::string(T.Field) + ":type");
+    ASSERT_NE(Shown, nullptr);
+    EXPECT_EQ(Shown->GetLabel().utf8_string(), T.Shown) << T.Field;
+  }
+  // A whole number typed into a real stays a real.
+  Type(Field("r#0"), "7");
+  Click(Page(0), "apply");
+  EXPECT_EQ(Chunk->FindField("r")->GetValType(0), vrk_UtilSnkValReal);
+  EXPECT_EQ(Value(Field("r#0")), "7.0");
+}
+
+// The colour a bad value's control shows, and the reason beside it.
+bool IsMarkedBad(wxTextCtrl *Ctrl) { return Ctrl->GetBackgroundColour() == wxColour(255, 204, 204); }
+
+TEST_F(StdIlkChunkEditor, ValuesAreCheckedAsTypedAndApplyRefusesABadOne) {
+  struct Case {
+    const char *Name;
+    const char *Field;
+    const char *Label;  // the field's label on the page
+    const char *Typed;
+    const char *Reason;
+    const char *Shown;  // the value as the messages name it
+  } Cases[] = {
+      {"letters for an integer", "size#0", "size", "abc", "\"abc\" is not an integer.", "size (1st value)"},
+      {"a real for an integer", "size#0", "size", "1.5", "\"1.5\" is not an integer: this value holds whole numbers.",
+       "size (1st value)"},
+      {"too large", "size#0", "size", "99999999999999999999", "\"99999999999999999999\" is too large for an integer.",
+       "size (1st value)"},
+      {"nothing for an integer", "size#0", "size", " ", "An integer is needed here.", "size (1st value)"},
+      {"a comma in a real", "spawn/pos#1", "spawn/pos", "1,5",
+       "\"1,5\" is not a real number: the decimal mark is a point.", "spawn/pos (2nd value)"},
+      {"no real", "size#1", "size", "x", "\"x\" is not a real number.", "size (2nd value)"},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Env.Msgs.Reports.clear();
+    Chunk = vrk_TestReadChunk(Quarry, "chunk.snk");
+    vrk_CGuiInterfDep *Ed = Open();
+    int Last = PageCnt() - 1;
+    wxTextCtrl *Edited = Field(C.Field, Last);
+    wxStaticText *Reason = Note(Page(Last), std::string(C.Label) + ":reason");
+    ASSERT_NE(Reason, nullptr);
+    EXPECT_FALSE(Reason->IsShown());
+    Type(Field("title#0", Last), "Lake");
+    Type(Edited, C.Typed);
+    // Marked on the field itself as it is typed, the reason beside it.
+    EXPECT_TRUE(IsMarkedBad(Edited));
+    EXPECT_TRUE(Reason->IsShown());
+    EXPECT_NE(Reason->GetLabel().utf8_string().find(C.Reason), std::string::npos) << Reason->GetLabel();
+    EXPECT_TRUE(Env.Msgs.Reports.empty()) << "typing reports nothing";
+    // Apply refuses with the reason where the person looks, names the
+    // value as the page does, and writes nothing.
+    Click(Page(Last), "apply");
+    EXPECT_EQ(Note(Page(Last), "problem")->GetLabel().utf8_string(),
+              std::string("Not applied: ") + C.Shown + ": " + C.Reason);
+    ASSERT_EQ(Env.Msgs.Reports.size(), 1u) << Env.Msgs.Dump();
+    EXPECT_EQ(Env.Msgs.Reports[0].Code, "gui/stdilk/gui_stdilk_chunkeditor.bad_value");
+    EXPECT_EQ(Env.Msgs.Dump().find('#'), std::string::npos) << Env.Msgs.Dump();
+    EXPECT_NE(Env.Msgs.Dump().find(C.Shown), std::string::npos) << Env.Msgs.Dump();
+    EXPECT_EQ(Text(Chunk.Get()), Original);
+    EXPECT_TRUE(Ed->DepIsDirty());
+    EXPECT_FALSE(Ed->DepPreventModify()) << "pending edits that cannot be applied hold the modification off";
+    // Put right, the mark and the reason go, and Apply writes.
+    Type(Edited, "2");
+    EXPECT_FALSE(IsMarkedBad(Edited));
+    EXPECT_FALSE(Reason->IsShown());
+    EXPECT_EQ(Note(Page(Last), "problem")->GetLabel(), "");
+    Click(Page(Last), "apply");
+    EXPECT_FALSE(Ed->DepIsDirty());
+    EXPECT_EQ(Chunk->FindField("title")->GetStrAt(0).Std(), "Lake");
+  }
+  EXPECT_EQ(Own.CountCalls("OwnWantModify"), static_cast<int>(std::size(Cases)))
+      << "a refused apply does not ask the owner";
+}
+
+TEST_F(StdIlkChunkEditor, EnterInAValueApplies) {
+  vrk_CGuiInterfDep *Ed = Open();
+  wxTextCtrl *Edited = Field("spawn/pos#0");
+  Type(Edited, "2.5");
+  wxCommandEvent Enter(wxEVT_TEXT_ENTER, Edited->GetId());
+  Enter.SetEventObject(Edited);
+  Edited->ProcessWindowEvent(Enter);
+  EXPECT_FALSE(Ed->DepIsDirty());
+  EXPECT_EQ(Chunk->FindField("spawn")->GetChunkAt(0)->FindField("pos")->GetRealAt(0), 2.5);
+  EXPECT_EQ(Own.CountCalls("OwnModified"), 1);
+}
+
+TEST_F(StdIlkChunkEditor, UndoAndRedoTakeBackFieldEditsBeforeAndAfterApply) {
+  vrk_CGuiInterfDep *Ed = Open();
+  wxTextCtrl *Size = Field("size#0");
+  wxTextCtrl *Title = Field("title#0");
+  // Typing on in one value is one step.
+  Type(Size, "8");
+  Type(Size, "81");
+  Type(Title, "Lake");
+  PressKey(Title, 'Z', wxMOD_CONTROL);
+  EXPECT_EQ(Value(Title), "The quarry");
+  EXPECT_EQ(Value(Size), "81");
+  EXPECT_TRUE(Ed->DepIsDirty());
+  PressKey(Title, 'Z', wxMOD_CONTROL);
+  EXPECT_EQ(Value(Size), "3");
+  EXPECT_FALSE(Ed->DepIsDirty()) << "undone back to the chunk, nothing is pending";
+  PressKey(Size, 'Z', wxMOD_CONTROL);
+  EXPECT_EQ(Value(Size), "3") << "nothing more to undo";
+  PressKey(Size, 'Y', wxMOD_CONTROL);
+  EXPECT_EQ(Value(Size), "81");
+  PressKey(Size, 'Z', wxMOD_CONTROL | wxMOD_SHIFT);
+  EXPECT_EQ(Value(Title), "Lake");
+  EXPECT_TRUE(Ed->DepIsDirty());
+
+  // A bad value undone takes its mark with it.
+  Type(Size, "x");
+  EXPECT_TRUE(IsMarkedBad(Size));
+  PressKey(Size, 'Z', wxMOD_CONTROL);
+  EXPECT_FALSE(IsMarkedBad(Size));
+  EXPECT_EQ(Value(Size), "81");
+
+  // After Apply an undone edit is pending again; Apply writes it back.
+  Click(Page(0), "apply");
+  EXPECT_EQ(Chunk->FindField("title")->GetStrAt(0).Std(), "Lake");
+  PressKey(Title, 'Z', wxMOD_CONTROL);
+  EXPECT_EQ(Value(Title), "The quarry");
+  EXPECT_TRUE(Ed->DepIsDirty());
+  EXPECT_EQ(Chunk->FindField("title")->GetStrAt(0).Std(), "Lake");
+  Click(Page(0), "apply");
+  EXPECT_EQ(Chunk->FindField("title")->GetStrAt(0).Std(), "The quarry");
+
+  // What Revert drops comes back with Ctrl+Z.
+  Type(Title, "Pond");
+  Click(Page(0), "revert");
+  EXPECT_FALSE(Ed->DepIsDirty());
+  PressKey(Title, 'Z', wxMOD_CONTROL);
+  EXPECT_EQ(Value(Title), "Pond");
+  EXPECT_TRUE(Ed->DepIsDirty());
+
+  // Another chunk ends the history.
+  Ed->DepSetChunk(vrk_TestReadChunk(Quarry, "other.snk").Get());
+  PressKey(Field("title#0"), 'Z', wxMOD_CONTROL);
+  EXPECT_EQ(Value(Field("title#0")), "The quarry");
+  EXPECT_FALSE(Ed->DepIsDirty());
+}
+
+// An owner that shows its chunk again when told of a change, as a list
+// does after an apply.
+class ReshowingOwn : public vrk_CTestOwn {
+ public:
+  vrk_CGuiInterfDep *Ed = nullptr;
+  vrk_CUtilSnkChunk *Chunk = nullptr;
+  void OwnModified(vrk_CGuiInterfDep *Dep) override {
+    vrk_CTestOwn::OwnModified(Dep);
+    if (Ed != nullptr) Ed->DepSetChunk(Chunk);
+  }
+};
+
+TEST_F(StdIlkChunkEditor, AChunkShownAgainFromTheEnterThatAppliedKeepsTheValueAndItsHistory) {
+  ReshowingOwn Reshow;
+  Ilk = MakeIlk("ilk_chunkeditor");
+  vrk_CGuiInterfDep *Ed = Ilk->IlkCreateEditor();
+  ASSERT_NE(Ed, nullptr);
+  Ed->DepSetOwn(&Reshow);
+  Ed->DepSetChunk(Chunk.Get());
+  Reshow.Ed = Ed;
+  Reshow.Chunk = Chunk.Get();
+  wxTextCtrl *Pos = Field("spawn/pos#0");
+  Type(Pos, "8");
+  // The control whose Enter applied outlives its own event.
+  wxWeakRef<wxTextCtrl> Alive(Pos);
+  wxCommandEvent Enter(wxEVT_TEXT_ENTER, Pos->GetId());
+  Enter.SetEventObject(Pos);
+  Pos->ProcessWindowEvent(Enter);
+  EXPECT_NE(Alive.get(), nullptr);
+  vrk_TestWxYield();
+  EXPECT_EQ(Chunk->FindField("spawn")->GetChunkAt(0)->FindField("pos")->GetRealAt(0), 8.0);
+  EXPECT_EQ(Value(Field("spawn/pos#0")), "8.0");
+  EXPECT_FALSE(Ed->DepIsDirty());
+  // The same values shown again: the history goes on.
+  PressKey(Field("spawn/pos#0"), 'Z', wxMOD_CONTROL);
+  EXPECT_EQ(Value(Field("spawn/pos#0")), "12.5");
+  EXPECT_TRUE(Ed->DepIsDirty());
+  Reshow.Ed = nullptr;
+}
+
+// A list of many element chunks, as a level's list of objects is.
+vrk_CUtilPtr<vrk_CUtilSnkChunk> BigList(int Cnt) {
+  std::string Text = "objects";
+  for (int Idx = 0; Idx < Cnt; ++Idx)
+    Text += " {\n  name = \"o" + std::to_string(Idx) + "\"\n  pos = " + std::to_string(Idx) + ".5 2.0\n}";
+  Text += "\n";
+  return vrk_TestReadChunk(Text, "big.snk");
+}
+
+TEST_F(StdIlkChunkEditor, ABigChunkIsAListThatReachesEveryValue) {
+  Chunk = BigList(20000);
+  vrk_CGuiInterfDep *Ed = Open();
+  ASSERT_NE(Ed, nullptr);
+  wxListCtrl *Values = ListCtrl(Page(0), "values");
+  ASSERT_NE(Values, nullptr);
+  ASSERT_EQ(Values->GetItemCount(), 60000);
+  EXPECT_EQ(Page(0)->FindWindow("objects[0]/name#0"), nullptr) << "no control per value";
+  EXPECT_EQ(Values->GetItemText(59999, 0).utf8_string(), "objects[19999]/pos (2nd value)");
+  EXPECT_EQ(Values->GetItemText(59998, 1).utf8_string(), "19999.5");
+  EXPECT_EQ(Values->GetItemText(59998, 2).utf8_string(), "real");
+
+  // The last value of all, chosen in the list, is edited below it.
+  ClickRow(Values, 59998);
+  wxTextCtrl *Box = Control(Page(0), "value");
+  ASSERT_NE(Box, nullptr);
+  EXPECT_EQ(Value(Box), "19999.5");
+  EXPECT_EQ(Note(Page(0), "value:name")->GetLabel().utf8_string(), "objects[19999]/pos (1st value)");
+  Type(Box, "1,5");
+  EXPECT_TRUE(IsMarkedBad(Box));
+  EXPECT_EQ(Note(Page(0), "value:reason")->GetLabel().utf8_string(),
+            "\"1,5\" is not a real number: the decimal mark is a point.");
+  EXPECT_EQ(Values->GetItemText(59998, 1).utf8_string(), "1,5") << "the list shows what is typed";
+  Click(Page(0), "apply");
+  EXPECT_EQ(Env.Msgs.CountCode("gui/stdilk/gui_stdilk_chunkeditor.bad_value"), 1);
+  EXPECT_TRUE(Ed->DepIsDirty());
+
+  Type(Box, "-4.25");
+  EXPECT_FALSE(IsMarkedBad(Box));
+  // Another value meanwhile; the edit stays with its row.
+  ClickRow(Values, 3);
+  EXPECT_EQ(Value(Box), "o1");
+  Type(Box, "first");
+  ClickRow(Values, 59998);
+  EXPECT_EQ(Value(Box), "-4.25");
+  wxCommandEvent Enter(wxEVT_TEXT_ENTER, Box->GetId());
+  Enter.SetEventObject(Box);
+  Box->ProcessWindowEvent(Enter);
+  EXPECT_FALSE(Ed->DepIsDirty());
+  const vrk_CUtilSnkField *Objects = Chunk->FindField("objects");
+  EXPECT_EQ(Objects->GetChunkAt(19999)->FindField("pos")->GetRealAt(0), -4.25);
+  EXPECT_EQ(Objects->GetChunkAt(1)->FindField("name")->GetStrAt(0).Std(), "first");
+
+  // Undo brings the old value back into its row, pending again.
+  PressKey(Box, 'Z', wxMOD_CONTROL);
+  EXPECT_EQ(Values->GetItemText(59998, 1).utf8_string(), "-4.25");
+  EXPECT_EQ(Values->GetItemText(3, 1).utf8_string(), "o1");
+  EXPECT_EQ(Value(Box), "o1") << "the undone value is the one shown";
+  EXPECT_TRUE(Ed->DepIsDirty());
+
+  // A place in the file selects its value in the list.
+  EXPECT_TRUE(Ed->DepShowCtxInfo("big.snk:" + std::to_string(3 * 12345 + 3) + ":3"));
+  EXPECT_EQ(Value(Box), "12345.5");
+  EXPECT_EQ(Values->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED), 3 * 12345 + 1);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The file-table kind: which kind a file belongs to, the kinds' answers, the
 // nodes they make and the new files they write.
 #include <gtest/gtest.h>
+#include <wx/stc/stc.h>
 #include <wx/textctrl.h>
 
 #include "gui/interf/gui_interf_cmd.h"
@@ -235,7 +236,7 @@ TEST_F(StdIlkFileTable, KindsMakeTheirNodesWithTheirPlaceAndParameters) {
   LevelNode->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
   ASSERT_EQ(PageCnt(), 1);
   EXPECT_EQ(PageText(0), "a.lvl");
-  EXPECT_EQ(Value(Control(Page(0), "text")), "size = 3\n");
+  EXPECT_EQ(Value(TextArea(Page(0))), "size = 3\n");
   EXPECT_EQ(Label(Item), "a.lvl");
   // A node's configuration is its kind's chunk.
   vrk_CUtilPtr<vrk_CGuiInterfNode> TextNode = Kind("/p/a.txt")->IlkCreateNode();

@@ -1,6 +1,8 @@
 // The text editor, opened by a real edit-file node of gui_stdnode: loading,
 // editing, saving, the modified mark on the node's label and the questions.
 #include <gtest/gtest.h>
+#include <wx/stattext.h>
+#include <wx/stc/stc.h>
 #include <wx/textctrl.h>
 
 #include <cerrno>
@@ -25,7 +27,7 @@ class StdIlkTextEditor : public StdIlkTest {
     StdIlkTest::TearDown();
   }
   // The node of the file, bound in the tree, with its editor open.
-  wxTextCtrl *OpenNode(const std::string &File) {
+  wxStyledTextCtrl *OpenNode(const std::string &File) {
     Node = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(&Env.Msgs, "", Env.Suppl.Get(), "node_editfile", vrk_SysCompVersion);
     EXPECT_TRUE(Node);
     if (!Node) return nullptr;
@@ -35,7 +37,7 @@ class StdIlkTextEditor : public StdIlkTest {
     Node->DepSetPath(File);
     Node->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
     EXPECT_EQ(PageCnt(), 1);
-    return PageCnt() == 1 ? Control(Page(0), "text") : nullptr;
+    return PageCnt() == 1 ? TextArea(Page(0)) : nullptr;
   }
   vrk_CGuiInterfDep *Editor() { return PageCnt() > 0 ? dynamic_cast<vrk_CGuiInterfDep *>(Page(0)) : nullptr; }
 
@@ -46,7 +48,7 @@ class StdIlkTextEditor : public StdIlkTest {
 };
 
 TEST_F(StdIlkTextEditor, EditsAreMarkedOnTheNodeAndCtrlSWritesThem) {
-  wxTextCtrl *Text = OpenNode(Path);
+  wxStyledTextCtrl *Text = OpenNode(Path);
   ASSERT_NE(Text, nullptr);
   EXPECT_EQ(Value(Text), "one\ntwo \xc3\xa4\n");
   EXPECT_TRUE(Text->IsEditable());
@@ -66,7 +68,7 @@ TEST_F(StdIlkTextEditor, EditsAreMarkedOnTheNodeAndCtrlSWritesThem) {
 }
 
 TEST_F(StdIlkTextEditor, TheSaveWalkWritesOnlyUnsavedEditsAndAFailedSaveKeepsThem) {
-  wxTextCtrl *Text = OpenNode(Path);
+  wxStyledTextCtrl *Text = OpenNode(Path);
   ASSERT_NE(Text, nullptr);
   // Clean: the file on the disk is not touched, whatever it holds now; told
   // of the change, the editor reads it again.
@@ -110,7 +112,7 @@ TEST_F(StdIlkTextEditor, ClosingWithUnsavedEditsAsksThePerson) {
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
     Dir.WriteFile("a.txt", "one\ntwo \xc3\xa4\n");
-    wxTextCtrl *Text = OpenNode(Path);
+    wxStyledTextCtrl *Text = OpenNode(Path);
     ASSERT_NE(Text, nullptr);
     wxWindow *EdPage = Page(0);
     Type(Text, "edited");
@@ -156,7 +158,7 @@ TEST_F(StdIlkTextEditor, AFileThatCannotBeShownAsTextIsNeverSaved) {
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.File);
     Env.Msgs.Reports.clear();
-    wxTextCtrl *Text = OpenNode(Dir / C.File);
+    wxStyledTextCtrl *Text = OpenNode(Dir / C.File);
     ASSERT_NE(Text, nullptr);
     ASSERT_EQ(Env.Msgs.Reports.size(), 1u) << Env.Msgs.Dump();
     EXPECT_EQ(Env.Msgs.Reports[0].Code, C.Code);
@@ -178,7 +180,7 @@ TEST_F(StdIlkTextEditor, AFileThatCannotBeShownAsTextIsNeverSaved) {
 
 TEST_F(StdIlkTextEditor, AMessagePlacePutsTheCaretThere) {
   Dir.WriteFile("a.txt", "first\nsecond line\nthird\n");
-  wxTextCtrl *Text = OpenNode(Path);
+  wxStyledTextCtrl *Text = OpenNode(Path);
   ASSERT_NE(Text, nullptr);
   struct Case {
     std::string Place;
@@ -195,7 +197,7 @@ TEST_F(StdIlkTextEditor, AMessagePlacePutsTheCaretThere) {
 }
 
 TEST_F(StdIlkTextEditor, ARenameKeepsUnsavedEditsAndOutsideChangesReachOnlyACleanEditor) {
-  wxTextCtrl *Text = OpenNode(Path);
+  wxStyledTextCtrl *Text = OpenNode(Path);
   ASSERT_NE(Text, nullptr);
   vrk_CGuiInterfDep *Ed = Editor();
   ASSERT_NE(Ed, nullptr);
@@ -232,6 +234,84 @@ TEST_F(StdIlkTextEditor, ARenameKeepsUnsavedEditsAndOutsideChangesReachOnlyAClea
   EXPECT_TRUE(Node->DepSaveDirty());
   EXPECT_EQ(User.GetDlgs().size(), Asked);
   EXPECT_EQ(Dir.ReadFile("c.txt"), "more\n");
+}
+
+TEST_F(StdIlkTextEditor, UndoAndRedoFollowTheSavedText) {
+  wxStyledTextCtrl *Text = OpenNode(Path);
+  ASSERT_NE(Text, nullptr);
+  // Line numbers beside the text, the caret's line marked.
+  EXPECT_EQ(Text->GetMarginType(0), wxSTC_MARGIN_NUMBER);
+  EXPECT_GT(Text->GetMarginWidth(0), 0);
+  EXPECT_TRUE(Text->GetCaretLineVisible());
+  // What was read is not undone.
+  PressKey(Text, 'Z', wxMOD_CONTROL);
+  EXPECT_EQ(Value(Text), "one\ntwo \xc3\xa4\n");
+
+  Type(Text, "edited\n");
+  EXPECT_EQ(Label(Item), "a.txt *");
+  PressKey(Text, 'Z', wxMOD_CONTROL);
+  EXPECT_EQ(Value(Text), "one\ntwo \xc3\xa4\n");
+  EXPECT_EQ(Label(Item), "a.txt") << "undone back to the file, nothing is unsaved";
+  EXPECT_FALSE(Editor()->DepIsDirty());
+  PressKey(Text, 'Y', wxMOD_CONTROL);
+  EXPECT_EQ(Value(Text), "edited\n");
+  EXPECT_EQ(Label(Item), "a.txt *");
+
+  // Saved, the saved text is the clean one: undo makes it unsaved again.
+  PressCtrlS(Text);
+  EXPECT_EQ(Dir.ReadFile("a.txt"), "edited\n");
+  EXPECT_EQ(Label(Item), "a.txt");
+  PressKey(Text, 'Z', wxMOD_CONTROL);
+  EXPECT_EQ(Value(Text), "one\ntwo \xc3\xa4\n");
+  EXPECT_EQ(Label(Item), "a.txt *");
+  PressKey(Text, 'Z', wxMOD_CONTROL | wxMOD_SHIFT);
+  EXPECT_EQ(Value(Text), "edited\n");
+  EXPECT_EQ(Label(Item), "a.txt");
+
+  // Read again after another program's change, the history starts anew.
+  Dir.WriteFile("a.txt", "outside\n");
+  EXPECT_TRUE(Node->DepExtChanged(Path));
+  PressKey(Text, 'Z', wxMOD_CONTROL);
+  EXPECT_EQ(Value(Text), "outside\n");
+  EXPECT_FALSE(Editor()->DepIsDirty());
+  EXPECT_TRUE(Env.Msgs.Reports.empty()) << Env.Msgs.Dump();
+}
+
+TEST_F(StdIlkTextEditor, CtrlFOpensAFindBarThatFindsRoundTheEnd) {
+  Dir.WriteFile("a.txt", "red fox\nblue fox\nred hen\n");
+  wxStyledTextCtrl *Text = OpenNode(Path);
+  ASSERT_NE(Text, nullptr);
+  wxWindow *Bar = Page(0)->FindWindow("findbar");
+  ASSERT_NE(Bar, nullptr);
+  EXPECT_FALSE(Bar->IsShown());
+  PressKey(Text, 'F', wxMOD_CONTROL);
+  EXPECT_TRUE(Bar->IsShown());
+  wxTextCtrl *Find = Control(Page(0), "find");
+  ASSERT_NE(Find, nullptr);
+  auto Enter = [Find] {
+    wxCommandEvent Event(wxEVT_TEXT_ENTER, Find->GetId());
+    Event.SetEventObject(Find);
+    Find->ProcessWindowEvent(Event);
+  };
+  // Found as it is typed, then each Enter or F3 the next, round the end.
+  Type(Find, "fox");
+  EXPECT_EQ(Text->GetSelectionStart(), 4);
+  Enter();
+  EXPECT_EQ(Text->GetSelectionStart(), 13);
+  PressKey(Find, WXK_F3);
+  EXPECT_EQ(Text->GetSelectionStart(), 4);
+  EXPECT_EQ(Text->GetSelectedText(), "fox");
+  PressKey(Find, WXK_F3, wxMOD_SHIFT);
+  EXPECT_EQ(Text->GetSelectionStart(), 13);
+  EXPECT_EQ(Note(Page(0), "find:result")->GetLabel(), "");
+  // No match is said beside the box, and the selection stays.
+  Type(Find, "cat");
+  EXPECT_EQ(Note(Page(0), "find:result")->GetLabel(), "find_none");
+  EXPECT_EQ(Text->GetSelectionStart(), 13);
+  EXPECT_EQ(Value(Text), "red fox\nblue fox\nred hen\n") << "finding changes nothing";
+  EXPECT_FALSE(Editor()->DepIsDirty());
+  PressKey(Find, WXK_ESCAPE);
+  EXPECT_FALSE(Bar->IsShown());
 }
 
 }  // namespace

@@ -2,7 +2,10 @@
 
 #include <wx/button.h>
 #include <wx/frame.h>
+#include <wx/listctrl.h>
 #include <wx/notebook.h>
+#include <wx/stattext.h>
+#include <wx/stc/stc.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 
@@ -78,8 +81,31 @@ wxTextCtrl *StdIlkTest::Control(wxWindow *OnPage, const std::string &Name) const
   return Text;
 }
 
-void StdIlkTest::Type(wxTextCtrl *Ctrl, const std::string &Text) {
-  if (Ctrl != nullptr) Ctrl->SetValue(wxString::FromUTF8(Text));
+wxStyledTextCtrl *StdIlkTest::TextArea(wxWindow *OnPage, const std::string &Name) const {
+  auto *Text =
+      dynamic_cast<wxStyledTextCtrl *>(OnPage != nullptr ? OnPage->FindWindow(wxString::FromUTF8(Name)) : nullptr);
+  EXPECT_NE(Text, nullptr) << "no text area " << Name;
+  return Text;
+}
+
+wxListCtrl *StdIlkTest::ListCtrl(wxWindow *OnPage, const std::string &Name) const {
+  auto *Found = dynamic_cast<wxListCtrl *>(OnPage != nullptr ? OnPage->FindWindow(wxString::FromUTF8(Name)) : nullptr);
+  EXPECT_NE(Found, nullptr) << "no list " << Name;
+  return Found;
+}
+
+wxStaticText *StdIlkTest::Note(wxWindow *OnPage, const std::string &Name) const {
+  auto *Found =
+      dynamic_cast<wxStaticText *>(OnPage != nullptr ? OnPage->FindWindow(wxString::FromUTF8(Name)) : nullptr);
+  EXPECT_NE(Found, nullptr) << "no label " << Name;
+  return Found;
+}
+
+void StdIlkTest::Type(wxTextEntryBase *Ctrl, const std::string &Text) {
+  if (Ctrl == nullptr) return;
+  // A person cannot type into what does not take typing.
+  if (!Ctrl->IsEditable()) return;
+  Ctrl->SetValue(wxString::FromUTF8(Text));
 }
 
 void StdIlkTest::Click(wxWindow *OnPage, const std::string &Name) const {
@@ -99,4 +125,23 @@ void StdIlkTest::PressCtrlS(wxWindow *Focus) {
   Focus->ProcessWindowEvent(Event);
 }
 
-std::string StdIlkTest::Value(wxTextCtrl *Ctrl) { return Ctrl != nullptr ? Ctrl->GetValue().utf8_string() : ""; }
+void StdIlkTest::PressKey(wxWindow *Focus, int Key, int Mods) {
+  wxKeyEvent Hook(wxEVT_CHAR_HOOK);
+  Hook.m_keyCode = Key;
+  Hook.SetControlDown((Mods & wxMOD_CONTROL) != 0);
+  Hook.SetShiftDown((Mods & wxMOD_SHIFT) != 0);
+  Hook.SetEventObject(Focus);
+  // The page's hook first; a key it leaves goes on to the control itself.
+  if (Focus->ProcessWindowEvent(Hook) && !Hook.GetSkipped()) return;
+  wxKeyEvent Down(Hook);
+  Down.SetEventType(wxEVT_KEY_DOWN);
+  Focus->ProcessWindowEvent(Down);
+}
+
+void StdIlkTest::ClickRow(wxListCtrl *In, long Row) {
+  if (In == nullptr) return;
+  In->SetItemState(Row, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+  In->EnsureVisible(Row);
+}
+
+std::string StdIlkTest::Value(wxTextEntryBase *Ctrl) { return Ctrl != nullptr ? Ctrl->GetValue().utf8_string() : ""; }

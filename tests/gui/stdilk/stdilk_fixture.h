@@ -14,8 +14,12 @@
 #include "support/support_wx.h"
 #include "util/file/util_file_testdir.h"
 
+class wxListCtrl;
 class wxNotebook;
+class wxStaticText;
+class wxStyledTextCtrl;
 class wxTextCtrl;
+class wxTextEntryBase;
 class wxWindow;
 
 class StdIlkTest : public vrk_TestWxFixture {
@@ -37,12 +41,19 @@ class StdIlkTest : public vrk_TestWxFixture {
   int Selected() const;
   // The control of that name on a page; fails the test when there is none.
   wxTextCtrl *Control(wxWindow *OnPage, const std::string &Name) const;
+  wxStyledTextCtrl *TextArea(wxWindow *OnPage, const std::string &Name = "text") const;
+  wxListCtrl *ListCtrl(wxWindow *OnPage, const std::string &Name) const;
+  wxStaticText *Note(wxWindow *OnPage, const std::string &Name) const;
   // What a person does: types a whole new text into a control (the control
-  // sends its change event), clicks a named button, presses Ctrl+S in a control.
-  static void Type(wxTextCtrl *Ctrl, const std::string &Text);
+  // sends its change event; a read-only one takes nothing), clicks a named
+  // button, presses Ctrl+S or another key in a control (the page sees it
+  // first; what it leaves goes to the control), clicks a row of a list.
+  static void Type(wxTextEntryBase *Ctrl, const std::string &Text);
   void Click(wxWindow *OnPage, const std::string &Name) const;
   static void PressCtrlS(wxWindow *Focus);
-  static std::string Value(wxTextCtrl *Ctrl);
+  static void PressKey(wxWindow *Focus, int Key, int Mods = 0);
+  static void ClickRow(wxListCtrl *In, long Row);
+  static std::string Value(wxTextEntryBase *Ctrl);
 
   int Reported(const std::string &Code) const { return Env.Msgs.CountCode(Code); }
 
