@@ -370,9 +370,17 @@ void vrk_CGuiStdIlkChunkEditor::ShowChunk() {
   std::vector<Sub> OldSubs = std::move(Subs);
   std::vector<Row> OldRows = std::move(Rows);
   IndexChunk();
-  if (HistoryOf != Chunk || OldSubs != Subs || OldRows != Rows) {
+  bool Keep = HistoryOf == Chunk && OldSubs == Subs && OldRows == Rows;
+  // Elements of one shape may have moved: the values the history knows
+  // must still be where it knows them.
+  for (auto It = HistoryTexts.begin(); Keep && It != HistoryTexts.end(); ++It) {
+    bool ReadOnly = false;
+    Keep = ChunkText(It->first, ReadOnly) == It->second;
+  }
+  if (!Keep) {
     UndoSteps.clear();
     RedoSteps.clear();
+    HistoryTexts.clear();
   }
   HistoryOf = Chunk;
   Edits.clear();
@@ -584,6 +592,8 @@ void vrk_CGuiStdIlkChunkEditor::SetRowText(int RowIdx, const wxString &Text, wxT
   wxString Before = RowText(RowIdx);
   if (Text == Before) return;
   if (Record) {
+    bool ReadOnly = false;
+    if (HistoryTexts.find(RowIdx) == HistoryTexts.end()) HistoryTexts[RowIdx] = ChunkText(RowIdx, ReadOnly);
     if (Typing && !UndoSteps.empty() && UndoSteps.back().RowIdx == RowIdx) {
       UndoSteps.back().After = Text;
     } else {
@@ -774,7 +784,11 @@ bool vrk_CGuiStdIlkChunkEditor::Apply() {
   Edits.clear();
   BadCnt = 0;
   Typing = false;
-  for (const Write &W : Writes) ShowRowState(W.RowIdx, nullptr);
+  for (const Write &W : Writes) {
+    bool ReadOnly = false;
+    HistoryTexts[W.RowIdx] = ChunkText(W.RowIdx, ReadOnly);
+    ShowRowState(W.RowIdx, nullptr);
+  }
   ShowProblem(wxString());
   UpdateButtons();
   SetDirty(false);
@@ -829,7 +843,8 @@ bool vrk_CGuiStdIlkChunkEditor::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
     Marked->SetFont(Fields->GetFont().Bold());
   }
   FocusRow(Best);
-  wxTextCtrl *Ctrl = List != nullptr ? EditBox : Ctrls[Best];
+  wxTextCtrl *Ctrl = List != nullptr ? EditBox : nullptr;
+  if (static_cast<std::size_t>(Best) < Ctrls.size()) Ctrl = Ctrls[Best];
   if (Ctrl != nullptr) Ctrl->SelectAll();
   return true;
 }

@@ -160,8 +160,9 @@ class vrk_CGuiStdIlkChunkEditor final : public vrk_CGuiStdIlkPage {
   std::vector<Step> RedoSteps;
   // Typing on in the same value adds to the last step.
   bool Typing = false;
-  // The chunk the history is of.
+  // The chunk the history is of, and what it holds at the history's rows.
   vrk_CUtilPtr<vrk_CUtilSnkChunk> HistoryOf;
+  std::unordered_map<int, wxString> HistoryTexts;
 
   wxWindow *Body = nullptr;
   // The form: a control per row.

@@ -283,10 +283,19 @@ void vrk_CGuiStdIlkTextEditor::OnCharHook(wxKeyEvent &Event) {
     HideFind();
     return;
   }
-  // The text's own keys do the rest; Ctrl+Shift+Z redoes as Ctrl+Y does.
-  if (Mods == (wxMOD_CONTROL | wxMOD_SHIFT) && (Key == 'Z' || Key == 'z') && wxWindow::FindFocus() == Text) {
-    if (Text->CanRedo()) Text->Redo();
-    return;
+  // Undo and redo in the text are the text's, never a shortcut of the
+  // window's menus; Ctrl+Shift+Z redoes as Ctrl+Y does.
+  bool Z = Key == 'Z' || Key == 'z';
+  bool Y = Key == 'Y' || Key == 'y';
+  if (wxWindow::FindFocus() == Text || Event.GetEventObject() == Text) {
+    if (Ctrl && Z) {
+      if (Text->CanUndo()) Text->Undo();
+      return;
+    }
+    if ((Ctrl && Y) || (Mods == (wxMOD_CONTROL | wxMOD_SHIFT) && Z)) {
+      if (Text->CanRedo()) Text->Redo();
+      return;
+    }
   }
   Event.Skip();
 }

@@ -511,7 +511,20 @@ TEST_F(StdIlkChunkEditor, UndoAndRedoTakeBackFieldEditsBeforeAndAfterApply) {
   EXPECT_EQ(Value(Title), "Pond");
   EXPECT_TRUE(Ed->DepIsDirty());
 
+  // The same chunk shown again with another element of the same shape
+  // where the edited one was ends the history: an undo never lands in
+  // another element's value.
+  Click(Page(0), "revert");
+  Type(Field("items[0]/kind#0"), "stone");
+  Click(Page(0), "apply");
+  Chunk->FindField("items")->SetChunkAt(0, vrk_TestReadChunk("kind = \"gravel\"\n"));
+  Ed->DepSetChunk(Chunk.Get());
+  PressKey(Field("items[0]/kind#0"), 'Z', wxMOD_CONTROL);
+  EXPECT_EQ(Value(Field("items[0]/kind#0")), "gravel");
+  EXPECT_FALSE(Ed->DepIsDirty());
+
   // Another chunk ends the history.
+  Type(Field("title#0"), "Pond");
   Ed->DepSetChunk(vrk_TestReadChunk(Quarry, "other.snk").Get());
   PressKey(Field("title#0"), 'Z', wxMOD_CONTROL);
   EXPECT_EQ(Value(Field("title#0")), "The quarry");

@@ -256,6 +256,15 @@ TEST_F(StdIlkTextEditor, UndoAndRedoFollowTheSavedText) {
   PressKey(Text, 'Y', wxMOD_CONTROL);
   EXPECT_EQ(Value(Text), "edited\n");
   EXPECT_EQ(Label(Item), "a.txt *");
+  // The page keeps undo from the window's menu shortcuts while the text has it.
+  wxKeyEvent Hook(wxEVT_CHAR_HOOK);
+  Hook.m_keyCode = 'Z';
+  Hook.SetControlDown(true);
+  Hook.SetEventObject(Text);
+  EXPECT_TRUE(Text->ProcessWindowEvent(Hook));
+  EXPECT_EQ(Value(Text), "one\ntwo \xc3\xa4\n");
+  PressKey(Text, 'Z', wxMOD_CONTROL | wxMOD_SHIFT);
+  EXPECT_EQ(Value(Text), "edited\n");
 
   // Saved, the saved text is the clean one: undo makes it unsaved again.
   PressCtrlS(Text);
