@@ -611,10 +611,12 @@ void vrk_CGuiStdIlkChunkEditor::SetRowText(int RowIdx, const wxString &Text, wxT
   } else {
     if (It == Edits.end()) {
       const vrk_CUtilSnkField *Field = FindRowField(RowIdx);
-      It = Edits
-               .emplace(RowIdx, Pending{Orig, wxString(), Field != nullptr ? std::string(Field->GetNameView()) : "",
-                                        wxString()})
-               .first;
+      Pending P{Orig, wxString(), "", vrk_CUtilStr(), wxString()};
+      if (Field != nullptr) {
+        P.FieldName = Field->GetNameView();
+        P.Info = Field->GetInfo();
+      }
+      It = Edits.emplace(RowIdx, std::move(P)).first;
     }
     It->second.Text = Text;
     It->second.Reason = CheckText(Rows[RowIdx].Type, Text);
@@ -760,7 +762,7 @@ bool vrk_CGuiStdIlkChunkEditor::Apply() {
     if (W.Field == nullptr || !W.Field->IsName(P.FieldName)) {
       wxString Shown = W.Field != nullptr ? PathLabel(Rows[Idx].In, W.Field) : wxString::FromUTF8(P.FieldName);
       vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "gui/stdilk/gui_stdilk_chunkeditor.stale",
-                        "The value \"[1]\" is no longer where the editor showed it; nothing was applied.", "",
+                        "The value \"[1]\" is no longer where the editor showed it; nothing was applied.", P.Info,
                         {vrk_GuiInterfEngStrOfWxStr(Shown)});
       ShowProblem("Not applied: " + Shown + " is no longer where the editor showed it.");
       Failed = true;

@@ -93,7 +93,8 @@ class vrk_CGuiStdIlkChunkEditor final : public vrk_CGuiStdIlkPage {
     wxString Orig;  // the chunk's value as it was shown
     wxString Text;
     std::string FieldName;
-    wxString Reason;  // empty: the text is a good value of the row's type
+    vrk_CUtilStr Info;  // the field's place
+    wxString Reason;    // empty: the text is a good value of the row's type
   };
   struct Step {
     int RowIdx;

@@ -206,6 +206,9 @@ TEST_F(StdIlkChunkEditor, WhatCannotBeAppliedIsReportedAndNothingIsWritten) {
   Chunk->DeleteFieldAt(0);
   Click(Page(Last), "apply");
   EXPECT_EQ(Env.Msgs.CountCode("gui/stdilk/gui_stdilk_chunkeditor.stale"), 1) << Env.Msgs.Dump();
+  ASSERT_FALSE(Env.Msgs.Reports.empty());
+  EXPECT_EQ(Env.Msgs.Reports.back().Infos[0], "chunk.snk:1:1") << "where the value was";
+  EXPECT_EQ(Env.Msgs.Reports.back().Infos[1], "title");
   EXPECT_EQ(Chunk->FindField("title"), nullptr);
 }
 
