@@ -7,8 +7,10 @@
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_stddlg.h"
 
+// Made at the book's size: laid out at a default size first, the page's
+// buttons would be given less room than they need.
 vrk_CGuiStdIlkPage::vrk_CGuiStdIlkPage(vrk_CGuiInterfEnv *Env, wxBookCtrlBase *Book, const wxString &Name)
-    : wxPanel(Book, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL, Name) {
+    : wxPanel(Book, wxID_ANY, wxDefaultPosition, Book->GetClientSize(), wxTAB_TRAVERSAL, Name) {
   EnvRef.Attach(Env);
   Bind(wxEVT_CLOSE_WINDOW, &vrk_CGuiStdIlkPage::OnCloseWindow, this);
 }

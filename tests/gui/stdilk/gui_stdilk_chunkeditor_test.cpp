@@ -77,6 +77,17 @@ TEST_F(StdIlkChunkEditor, WithoutABookThereIsNoEditor) {
   EXPECT_EQ(PageCnt(), 0);
 }
 
+// A page starts at the book's size: laid out smaller first, its buttons
+// would get less room than they need, and the toolkit complains under a
+// window manager.
+TEST_F(StdIlkChunkEditor, APageStartsAtTheSizeOfTheBook) {
+  Book->SetSize(600, 400);
+  ASSERT_NE(Open(), nullptr);
+  wxSize Room = Book->GetClientSize();
+  EXPECT_EQ(Page(0)->GetSize(), Room);
+  vrk_TestWxYield();
+}
+
 TEST_F(StdIlkChunkEditor, EveryValueHasAControlNamedByItsPath) {
   ASSERT_NE(Open(), nullptr);
   ASSERT_EQ(PageCnt(), 1);
