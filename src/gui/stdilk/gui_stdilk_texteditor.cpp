@@ -67,6 +67,7 @@ vrk_CGuiStdIlkTextEditor::vrk_CGuiStdIlkTextEditor(vrk_CGuiInterfEnv *Env, wxBoo
   Text->SetMarginType(1, wxSTC_MARGIN_SYMBOL);
   Text->SetMarginWidth(1, 0);
   Text->SetCaretLineVisible(true);
+  Text->SetCaretLineVisibleAlways(true);
   Text->SetCaretLineBackground(wxColour(236, 242, 252));
   Text->SetTabWidth(4);
   Text->SetUseTabs(false);
@@ -311,7 +312,8 @@ void vrk_CGuiStdIlkTextEditor::OnModifiedChange(bool Modified) {
 void vrk_CGuiStdIlkTextEditor::UpdateMarginWidth() {
   int Digits = 2;
   for (int Lines = Text->GetLineCount(); Lines >= 100; Lines /= 10) ++Digits;
-  int Width = Text->TextWidth(wxSTC_STYLE_LINENUMBER, wxString('9', Digits + 1));
+  // Room for the digits and a little air on both sides.
+  int Width = Text->TextWidth(wxSTC_STYLE_LINENUMBER, wxString('9', Digits)) + Text->FromDIP(12);
   if (Text->GetMarginWidth(0) != Width) Text->SetMarginWidth(0, Width);
 }
 
