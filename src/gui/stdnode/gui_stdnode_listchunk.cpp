@@ -3,12 +3,17 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <vector>
 
 #include "gui/interf/gui_interf_cmd.h"
 #include "gui/stdnode/gui_stdnode_ilkmenu.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_stddlg.h"
 #include "util/snk/util_snkaccess.h"
+#include "util/snk/util_snkchunk.h"
 #include "util/snk/util_snkextract.h"
 #include "util/snk/util_snkwork.h"
 
@@ -148,6 +153,13 @@ bool vrk_CGuiStdNodeListChunk::OwnWantModify(vrk_CGuiInterfDep *Dep) {
 }
 
 void vrk_CGuiStdNodeListChunk::OwnModified(vrk_CGuiInterfDep *Dep) {
+  // A child changed its own element: that element is the one looked at. The
+  // list's own commands have said what they did; the editor may have
+  // changed anything.
+  if (Dep != this) {
+    int Idx = Dep != Editor.Get() ? FindElemOfDep(Dep) : -1;
+    LastEdit = Elems.IsValidIdx(Idx) ? Edit{EditChanged, Idx, Elems.FetchAt(Idx).Chunk.Get()} : Edit();
+  }
   SyncChildren(Dep);
   // The editor that made the change has the chunk already.
   if (Dep != Editor.Get()) RefreshEditor();
@@ -241,9 +253,89 @@ void vrk_CGuiStdNodeListChunk::AttachElemNode(const wxTreeItemId &ChildItemId, v
   NewNode->DepSetChunk(ElemChunk);
 }
 
+namespace {
+
+// A sum of a chunk's content, places ignored: equal content gives equal
+// sums (as IsChunkEqual compares: names, order, types and values; reals by
+// their bits, every NaN alike). Walked with a stack of its own, so a deep
+// tree is safe.
+class ContentSum {
+ public:
+  std::uint64_t Of(const vrk_CUtilSnkChunk *Root) {
+    H = 0x243F6A8885A308D3ull;
+    Stack.clear();
+    if (Root != nullptr) Stack.push_back(Root);
+    while (!Stack.empty()) {
+      const vrk_CUtilSnkChunk *C = Stack.back();
+      Stack.pop_back();
+      // The nested chunks are summed after their parent, in reverse order;
+      // the markers keep the shape in the sum.
+      Mix(0xC0 + static_cast<std::uint64_t>(C->GetFieldCnt()));
+      for (int F = 0; F < C->GetFieldCnt(); ++F) {
+        const vrk_CUtilSnkField *Field = C->GetFieldAt(F);
+        MixStr(Field->GetNameView());
+        Mix(static_cast<std::uint64_t>(Field->GetValCnt()));
+        for (int V = 0; V < Field->GetValCnt(); ++V) {
+          int Type = Field->GetValType(V);
+          Mix(static_cast<std::uint64_t>(Type));
+          switch (Type) {
+            case vrk_UtilSnkValStr:
+              MixStr(Field->GetStrViewAt(V));
+              break;
+            case vrk_UtilSnkValInt:
+              Mix(static_cast<std::uint64_t>(Field->GetIntAt(V)));
+              break;
+            case vrk_UtilSnkValReal: {
+              double R = Field->GetRealAt(V);
+              std::uint64_t Bits = 0x7FF8000000000000ull;
+              if (R == R) std::memcpy(&Bits, &R, sizeof Bits);
+              Mix(Bits);
+              break;
+            }
+            case vrk_UtilSnkValChunk:
+              if (const vrk_CUtilSnkChunk *Sub = Field->GetChunkAt(V)) Stack.push_back(Sub);
+              break;
+            default:
+              break;
+          }
+        }
+      }
+    }
+    return H;
+  }
+
+ private:
+  void Mix(std::uint64_t V) {
+    H = (H ^ V) * 0x9E3779B97F4A7C15ull;
+    H ^= H >> 29;
+  }
+  void MixStr(std::string_view S) {
+    Mix(S.size());
+    std::size_t I = 0;
+    for (; I + 8 <= S.size(); I += 8) {
+      std::uint64_t W;
+      std::memcpy(&W, S.data() + I, 8);
+      Mix(W);
+    }
+    std::uint64_t Rest = 0;
+    std::memcpy(&Rest, S.data() + I, S.size() - I);
+    Mix(Rest);
+  }
+
+  std::uint64_t H = 0;
+  std::vector<const vrk_CUtilSnkChunk *> Stack;
+};
+
+std::uint64_t SumOf(const vrk_CUtilSnkChunk *Chunk) {
+  ContentSum Sum;
+  return Sum.Of(Chunk);
+}
+
+}  // namespace
+
 void vrk_CGuiStdNodeListChunk::FollowElem(int Idx, vrk_CUtilSnkChunk *ElemChunk) {
-  if (ChildChunks.FetchAt(Idx).Get() == ElemChunk) return;
-  ChildChunks.SetAt(Idx, vrk_CUtilPtr<vrk_CUtilSnkChunk>(ElemChunk));
+  if (Elems.FetchAt(Idx).Chunk.Get() == ElemChunk) return;
+  Elems.FetchAt(Idx).Chunk = ElemChunk;
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
   // The same element in another chunk tree (the file read again): its node,
   // and an editor open on it, follow, so what they apply reaches the file.
@@ -252,6 +344,10 @@ void vrk_CGuiStdNodeListChunk::FollowElem(int Idx, vrk_CUtilSnkChunk *ElemChunk)
 }
 
 void vrk_CGuiStdNodeListChunk::SyncChildren(vrk_CGuiInterfDep *Exempt) {
+  // What the list's own command did, or which child changed its element:
+  // good for the pass it was made for only.
+  Edit Done = LastEdit;
+  LastEdit = Edit();
   // Closing a node may ask the person, and an answer may change the list
   // again: the pass that runs sees to it once it is through.
   if (Syncing) {
@@ -259,11 +355,69 @@ void vrk_CGuiStdNodeListChunk::SyncChildren(vrk_CGuiInterfDep *Exempt) {
     return;
   }
   Syncing = true;
-  do {
+  SyncAgain = false;
+  if (!SyncByEdit(Done, Exempt)) SyncChildrenOnce(Exempt);
+  while (SyncAgain) {
     SyncAgain = false;
     SyncChildrenOnce(Exempt);
-  } while (SyncAgain);
+  }
   Syncing = false;
+}
+
+bool vrk_CGuiStdNodeListChunk::SyncByEdit(const Edit &Done, vrk_CGuiInterfDep *Exempt) {
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Done.Kind == EditNone || Tree == nullptr || !ItemId.IsOk()) return false;
+  vrk_CUtilSnkField *Field = GetArrayField();
+  const int NewCnt = Field != nullptr ? Field->GetValCnt() : 0;
+  const int OldCnt = Elems.GetCnt();
+  const int At = Done.Idx;
+  // The element at Old is the one at New: the same chunk object, held here.
+  auto Same = [&](int Old, int New) { return Elems.FetchAt(Old).Chunk.Get() == Field->GetChunkAt(New); };
+  // The edit is taken only where the field shows exactly it; anything else
+  // is the full comparison's.
+  switch (Done.Kind) {
+    case EditInsert: {
+      if (NewCnt != OldCnt + 1 || At < 0 || At > OldCnt || Field->GetChunkAt(At) != Done.Chunk) return false;
+      if ((At > 0 && !Same(At - 1, At - 1)) || (At < OldCnt && !Same(At, At + 1))) return false;
+      wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+      wxTreeItemId ChildItemId = At == OldCnt ? Tree->TreeGetWindow()->AppendItem(ItemId, wxString(), -1, -1, nullptr)
+                                              : Tree->TreeInsertChildAt(ItemId, At);
+      Elems.InsertAt(At, ElemRec{vrk_CUtilPtr<vrk_CUtilSnkChunk>(Done.Chunk), SumOf(Done.Chunk)});
+      AttachElemNode(ChildItemId, Done.Chunk);
+      break;
+    }
+    case EditDelete: {
+      if (NewCnt != OldCnt - 1 || At < 0 || At >= OldCnt || Elems.FetchAt(At).Chunk.Get() != Done.Chunk) return false;
+      if ((At > 0 && !Same(At - 1, At - 1)) || (At < NewCnt && !Same(At + 1, At))) return false;
+      wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+      wxTreeItemId ChildItemId = Tree->TreeGetChildAt(ItemId, At);
+      if (vrk_CUtilPtr<vrk_CGuiInterfNode> ChildNode = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildItemId))
+        ChildNode->DepClose();
+      // Only this pass changes the items and their records, also while the
+      // close asks the person.
+      vrk_CGuiInterfNode::NodeDestroyItem(Tree, ChildItemId);
+      Elems.DeleteAt(At);
+      break;
+    }
+    case EditChanged: {
+      if (NewCnt != OldCnt || At < 0 || At >= OldCnt || !Same(At, At)) return false;
+      std::uint64_t Sum = SumOf(Field->GetChunkAt(At));
+      if (Sum == Elems.FetchAt(At).Sum) return true;
+      Elems.FetchAt(At).Sum = Sum;
+      wxTreeItemId ChildItemId = Tree->TreeGetChildAt(ItemId, At);
+      vrk_CUtilPtr<vrk_CGuiInterfNode> ChildNode(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildItemId));
+      // The dependent that reported its own change keeps its node.
+      if (ChildNode && Exempt != nullptr && static_cast<vrk_CGuiInterfDep *>(ChildNode.Get()) == Exempt) break;
+      if (ChildNode) ChildNode->DepClose();
+      AttachElemNode(ChildItemId, Done.Chunk);
+      break;
+    }
+    default:
+      return false;
+  }
+  UpdateHasChildren();
+  UpdateLabel();
+  return true;
 }
 
 void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
@@ -275,9 +429,24 @@ void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Held = Chunk;
   vrk_CUtilSnkField *Field = GetArrayField();
   const int NewCnt = Field != nullptr ? Field->GetValCnt() : 0;
-  const int OldCnt = ChildChunkCopies.GetCnt();
+  const int OldCnt = Elems.GetCnt();
+  if (NewCnt == 0 && OldCnt > 0) {
+    RemoveAllChildren();
+    return;
+  }
+  // Every element's sum, once: they tell an element changed in place.
+  std::vector<std::uint64_t> Sums(static_cast<std::size_t>(NewCnt));
+  {
+    ContentSum Summer;
+    for (int I = 0; I < NewCnt; ++I) Sums[static_cast<std::size_t>(I)] = Summer.Of(Field->GetChunkAt(I));
+  }
+  // Unchanged: the same sum, and the same chunk or an equal one (the file
+  // read again gives other chunk objects).
   auto Same = [&](int Old, int New) {
-    return Work::IsChunkEqual(ChildChunkCopies.FetchAt(Old).Get(), Field->GetChunkAt(New));
+    const ElemRec &Rec = Elems.FetchAt(Old);
+    vrk_CUtilSnkChunk *NewChunk = Field->GetChunkAt(New);
+    return Rec.Sum == Sums[static_cast<std::size_t>(New)] &&
+           (Rec.Chunk.Get() == NewChunk || Work::IsChunkEqual(Rec.Chunk.Get(), NewChunk));
   };
   // The elements that did not change keep their nodes, and with them their
   // open editors: only what lies between the unchanged start and the
@@ -301,29 +470,25 @@ void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
       vrk_CUtilPtr<vrk_CGuiInterfNode> ChildNode(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildItemId));
       // The dependent that reported its own change keeps its node.
       bool Keep = Exempt != nullptr && ChildNode && static_cast<vrk_CGuiInterfDep *>(ChildNode.Get()) == Exempt;
-      // Closed while its copy still tells which element it was.
       if (ChildNode && !Keep) ChildNode->DepClose();
-      ChildChunkCopies.SetAt(I, Work::CreateChunkCopy(ElemChunk));
-      ChildChunks.SetAt(I, vrk_CUtilPtr<vrk_CUtilSnkChunk>(ElemChunk));
+      Elems.SetAt(I, ElemRec{vrk_CUtilPtr<vrk_CUtilSnkChunk>(ElemChunk), Sums[static_cast<std::size_t>(I)]});
       if (Keep) continue;
       AttachElemNode(ChildItemId, ElemChunk);
     }
-    for (int Gone = OldMid - Common; Gone > 0; --Gone) {
-      int Idx = Head + Common;
+    // The gone ones from the last: the tree finds a last child fastest.
+    for (int Idx = Head + OldMid - 1; Idx >= Head + Common; --Idx) {
       wxTreeItemId ChildItemId = Tree->TreeGetChildAt(ItemId, Idx);
       if (vrk_CUtilPtr<vrk_CGuiInterfNode> ChildNode = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildItemId))
         ChildNode->DepClose();
       vrk_CGuiInterfNode::NodeDestroyItem(Tree, ChildItemId);
-      ChildChunkCopies.DeleteAt(Idx);
-      ChildChunks.DeleteAt(Idx);
+      Elems.DeleteAt(Idx);
     }
     for (int Idx = Head + Common; Idx < Head + NewMid; ++Idx) {
       vrk_CUtilSnkChunk *ElemChunk = Field->GetChunkAt(Idx);
-      wxTreeItemId ChildItemId = Idx == ChildChunkCopies.GetCnt()
+      wxTreeItemId ChildItemId = Idx == Elems.GetCnt()
                                      ? Tree->TreeGetWindow()->AppendItem(ItemId, wxString(), -1, -1, nullptr)
                                      : Tree->TreeInsertChildAt(ItemId, Idx);
-      ChildChunkCopies.InsertAt(Idx, Work::CreateChunkCopy(ElemChunk));
-      ChildChunks.InsertAt(Idx, vrk_CUtilPtr<vrk_CUtilSnkChunk>(ElemChunk));
+      Elems.InsertAt(Idx, ElemRec{vrk_CUtilPtr<vrk_CUtilSnkChunk>(ElemChunk), Sums[static_cast<std::size_t>(Idx)]});
       AttachElemNode(ChildItemId, ElemChunk);
     }
   }
@@ -334,26 +499,38 @@ void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
   UpdateLabel();
 }
 
+void vrk_CGuiStdNodeListChunk::RemoveAllChildren() {
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+  // In one step: item by item, the toolkit searches its children for each.
+  // The tree closes every node once the items are gone; the record is
+  // already empty then, should a close ask the person.
+  Elems.DeleteAll();
+  Tree->TreeGetWindow()->DeleteChildren(ItemId);
+  UpdateHasChildren();
+  UpdateLabel();
+}
+
 void vrk_CGuiStdNodeListChunk::UpdateHasChildren() {
-  if (vrk_CGuiInterfTree *Tree = TreeRef.Get()) Tree->TreeSetHasChildren(ItemId, ChildChunkCopies.GetCnt() > 0);
+  if (vrk_CGuiInterfTree *Tree = TreeRef.Get()) Tree->TreeSetHasChildren(ItemId, Elems.GetCnt() > 0);
 }
 
 vrk_CGuiInterfIlk *vrk_CGuiStdNodeListChunk::GetElemIlk(int Idx) {
-  if (!ListIlk || !ChildChunkCopies.IsValidIdx(Idx)) return nullptr;
+  if (!ListIlk || !Elems.IsValidIdx(Idx)) return nullptr;
   // The list kind keeps its element kinds alive.
-  return ListIlk->IlkGetElemIlk(ChildChunkCopies.FetchAt(Idx).Get()).Get();
+  return ListIlk->IlkGetElemIlk(Elems.FetchAt(Idx).Chunk.Get()).Get();
 }
 
 vrk_CUtilStr vrk_CGuiStdNodeListChunk::GetElemName(int Idx) {
   vrk_CUtilStr Name;
-  if (vrk_CGuiInterfIlk *Ilk = GetElemIlk(Idx)) Ilk->IlkGetName(Name, ChildChunkCopies.FetchAt(Idx).Get());
+  if (vrk_CGuiInterfIlk *Ilk = GetElemIlk(Idx)) Ilk->IlkGetName(Name, Elems.FetchAt(Idx).Chunk.Get());
   return Name;
 }
 
 int vrk_CGuiStdNodeListChunk::FindElemByName(const vrk_CUtilStr &Name) {
   // No element is named by nothing: one without a kind or a name is never found.
   if (Name.IsEmpty()) return -1;
-  for (int I = 0; I < ChildChunkCopies.GetCnt(); ++I)
+  for (int I = 0; I < Elems.GetCnt(); ++I)
     if (GetElemName(I) == Name) return I;
   return -1;
 }
@@ -367,7 +544,7 @@ vrk_CUtilStr vrk_CGuiStdNodeListChunk::OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bo
   vrk_CGuiInterfIlk *Ilk = GetElemIlk(Idx);
   if (Ilk == nullptr) return vrk_CUtilStr("?");
   vrk_CUtilStr Name, Desc;
-  Ilk->IlkGetName(Name, ChildChunkCopies.FetchAt(Idx).Get());
+  Ilk->IlkGetName(Name, Elems.FetchAt(Idx).Chunk.Get());
   Ilk->IlkGetDesc(Desc);
   vrk_CUtilStrBuf Label;
   vrk_CUtilStrLit::ExpandStr(Label, Name, true, 0, 0);
@@ -385,7 +562,7 @@ vrk_CGuiInterfIlk *vrk_CGuiStdNodeListChunk::OwnGetDepIlk(vrk_CGuiInterfDep *Dep
 
 void vrk_CGuiStdNodeListChunk::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep,
                                              bool BeforeDepOnly) {
-  int Cnt = ChildChunkCopies.GetCnt();
+  int Cnt = Elems.GetCnt();
   if (BeforeDepOnly) {
     int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep);
     if (Idx >= 0) Cnt = std::min(Idx, Cnt);
@@ -400,14 +577,14 @@ void vrk_CGuiStdNodeListChunk::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List,
 
 vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeListChunk::OwnGetRefChunk(const vrk_CUtilStr &Name) {
   int Idx = FindElemByName(Name);
-  if (Idx >= 0) return ChildChunkCopies.FetchAt(Idx);
+  if (Idx >= 0) return CopyOfElem(Idx);
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) return Own->OwnGetRefChunk(Name);
   return nullptr;
 }
 
 vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeListChunk::DepGetRefChunk(const vrk_CUtilStr &Name) {
   int Idx = FindElemByName(Name);
-  return Idx >= 0 ? ChildChunkCopies.FetchAt(Idx) : nullptr;
+  return Idx >= 0 ? CopyOfElem(Idx) : nullptr;
 }
 
 vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_CGuiStdNodeListChunk::GetSubIlk(int Idx) {
@@ -546,7 +723,8 @@ bool vrk_CGuiStdNodeListChunk::InsertElem(int Pos, vrk_CUtilSnkChunk *ElemChunk)
   if (!EditorAllowsModify() || ElemChunk == nullptr) return false;
   vrk_CUtilSnkField *Field = GetArrayField();
   if (Field == nullptr || Pos < 0 || Pos > Field->GetValCnt()) return false;
-  Field->InsertChunkAt(Pos, Work::CreateChunkCopy(ElemChunk));
+  vrk_CUtilSnkChunk *Inserted = Field->InsertChunkAt(Pos, Work::CreateChunkCopy(ElemChunk));
+  LastEdit = Edit{EditInsert, Pos, Inserted};
   ReportOwnChange();
   return true;
 }
@@ -578,15 +756,31 @@ void vrk_CGuiStdNodeListChunk::DeleteElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDe
   }
   int Idx = FindElemOfDep(DepRef.Get());
   vrk_CUtilSnkField *Field = GetArrayField();
-  if (Field == nullptr || Idx < 0 || Idx >= Field->GetValCnt()) return;
+  if (Field == nullptr || !Elems.IsValidIdx(Idx)) return;
+  // The dependent's own element, wherever the field has it by now.
+  vrk_CUtilSnkChunk *Gone = Elems.FetchAt(Idx).Chunk.Get();
+  if (Field->GetChunkAt(Idx) != Gone) {
+    Idx = -1;
+    for (int I = 0; I < Field->GetValCnt() && Idx < 0; ++I)
+      if (Field->GetChunkAt(I) == Gone) Idx = I;
+  }
+  if (Idx < 0) {
+    GoneReport();
+    return;
+  }
   Field->DeleteValAt(Idx);
+  LastEdit = Edit{EditDelete, Idx, Gone};
   ReportOwnChange();
+}
+
+vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeListChunk::CopyOfElem(int Idx) {
+  return Work::CreateChunkCopy(Elems.FetchAt(Idx).Chunk.Get());
 }
 
 void vrk_CGuiStdNodeListChunk::CopyElem(int Idx) {
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
-  if (Env == nullptr || !ChildChunkCopies.IsValidIdx(Idx)) return;
-  Env->EnvClipboardAdd(ChildChunkCopies.FetchAt(Idx).Get());
+  if (Env == nullptr || !Elems.IsValidIdx(Idx)) return;
+  Env->EnvClipboardAdd(CopyOfElem(Idx).Get());
 }
 
 void vrk_CGuiStdNodeListChunk::PasteElems(int Pos) {

@@ -4,6 +4,10 @@
 // context menus. An optional editor edits the chunk as a whole.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <utility>
+
 #include "gui/stdnode/gui_stdnode_nodeutil.h"
 
 class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
@@ -57,18 +61,34 @@ class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   // The array field, looked up afresh each time it is needed; null when
   // there is none (an empty list).
   vrk_CUtilSnkField *GetArrayField();
+  // What changed in the field since the last synchronisation, when the
+  // list knows it: its own command inserted or deleted one element, or a
+  // child reported a change of its own element. Chunk names the element
+  // (inserted, deleted or changed); it is compared, never followed.
+  enum EditKind { EditNone, EditInsert, EditDelete, EditChanged };
+  struct Edit {
+    EditKind Kind = EditNone;
+    int Idx = -1;
+    vrk_CUtilSnkChunk *Chunk = nullptr;
+  };
   // Brings the child items in line with the elements: unchanged elements
-  // keep their nodes, the others are closed and made anew.
+  // keep their nodes, the others are closed and made anew. A known edit
+  // costs what it touches; anything else compares the whole list.
   void SyncChildren(vrk_CGuiInterfDep *Exempt);
+  // False when the field does not show exactly the edit: then nothing was done.
+  bool SyncByEdit(const Edit &Done, vrk_CGuiInterfDep *Exempt);
   void SyncChildrenOnce(vrk_CGuiInterfDep *Exempt);
+  void RemoveAllChildren();
   // Gives the item a new node for the element (none without a kind).
   void AttachElemNode(const wxTreeItemId &ChildItemId, vrk_CUtilSnkChunk *ElemChunk);
   // The kept child at Idx stands for ElemChunk from now on.
   void FollowElem(int Idx, vrk_CUtilSnkChunk *ElemChunk);
   void UpdateHasChildren();
-  // The kind of the element whose private copy is at Idx, or null.
+  // The kind of the element at Idx, or null.
   vrk_CGuiInterfIlk *GetElemIlk(int Idx);
   vrk_CUtilStr GetElemName(int Idx);
+  // A private copy of the element at Idx (a valid index).
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> CopyOfElem(int Idx);
   int FindElemByName(const vrk_CUtilStr &Name);
   // The kind at Idx of the list kind's kinds, or null.
   vrk_CUtilPtr<vrk_CGuiInterfIlk> GetSubIlk(int Idx);
@@ -108,11 +128,31 @@ class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   vrk_CUtilEyePtr<vrk_CGuiInterfDep> Editor;
   vrk_CUtilPtr<vrk_CGuiInterfIlk> EditorIlk;
   vrk_CUtilStr ArrayFieldPath;
-  // Private copies of the elements, one per child item, in child order:
-  // they tell what changed and answer questions about the elements.
-  vrk_CUtilPtrArray<vrk_CUtilSnkChunk> ChildChunkCopies;
-  // The live elements the children stand for, in the same order.
-  vrk_CUtilPtrArray<vrk_CUtilSnkChunk> ChildChunks;
+  // One record per child item, in child order: the live element it stands
+  // for (held, so its address names it) and a sum of the element's content
+  // when the child was last brought in line, which tells a change in place
+  // without keeping a copy of every element.
+  struct ElemRec {
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> Chunk;
+    std::uint64_t Sum = 0;
+  };
+  // A deque: an element taken from or put at either end moves no others, so
+  // an edit at the start of a long list costs what one at its end does.
+  class ElemRecs {
+   public:
+    int GetCnt() const { return static_cast<int>(Recs.size()); }
+    bool IsValidIdx(int Idx) const { return Idx >= 0 && Idx < GetCnt(); }
+    ElemRec &FetchAt(int Idx) { return Recs.at(static_cast<std::size_t>(Idx)); }
+    void SetAt(int Idx, ElemRec Rec) { FetchAt(Idx) = std::move(Rec); }
+    void InsertAt(int Idx, ElemRec Rec) { Recs.insert(Recs.begin() + Idx, std::move(Rec)); }
+    void DeleteAt(int Idx) { Recs.erase(Recs.begin() + Idx); }
+    void DeleteAll() { Recs.clear(); }
+
+   private:
+    std::deque<ElemRec> Recs;
+  };
+  ElemRecs Elems;
+  Edit LastEdit;
   bool Syncing = false;
   bool SyncAgain = false;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Chunk;

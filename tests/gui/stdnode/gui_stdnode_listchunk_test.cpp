@@ -306,6 +306,77 @@ TEST_F(StdNodeList, TheChildThatReportsItsOwnChangeKeepsItsNode) {
   EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 1);
 }
 
+// The list's editor changes elements in place and does not say which: the
+// list finds them by their content, without a copy of every element.
+TEST_F(StdNodeList, AnElementTheEditorChangedInPlaceGetsANewNodeAndTheOthersStay) {
+  struct Case {
+    const char *Name;
+    const char *Field;  // changed in the second element
+    const char *Value;
+    std::vector<std::string> Labels;
+  } Cases[] = {
+      {"its name", "name", "renamed", {"first", "renamed", "<Tree>"}},
+      {"a value the label does not show", "size", "7", {"first", "second", "<Tree>"}},
+      {"its kind", "kind", "tree", {"first", "second", "<Tree>"}},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Made.clear();
+    Open(Three, WithEditor);
+    vrk_CTestEditor *Ed = OpenEditor();
+    ASSERT_NE(Ed, nullptr);
+    std::vector<vrk_CTestNode *> Before = Elems();
+    vrk_CUtilEyePtr<vrk_CTestNode> Second(Before[1]);
+    vrk_CUtilSnkChunk *Elem = Data->FindField("items")->GetChunkAt(1);
+    if (vrk_CUtilSnkField *F = Elem->FindField(C.Field)) {
+      F->SetStrAt(0, C.Value);
+    } else {
+      Elem->AppendField(C.Field)->AppendStr(C.Value);
+    }
+    ListOwn()->OwnModified(Ed);
+    EXPECT_EQ(ChildLabels(Item), C.Labels);
+    std::vector<vrk_CTestNode *> After = Elems();
+    ASSERT_EQ(After.size(), 3u);
+    EXPECT_EQ(After[0], Before[0]);
+    EXPECT_EQ(After[2], Before[2]);
+    EXPECT_EQ(Second.Get(), nullptr) << "the changed element's node is released";
+    EXPECT_EQ(Made.size(), 4u) << "one node made for the changed element";
+    EXPECT_EQ(After[1]->Chunk.Get(), Elem);
+    EXPECT_EQ(ListOwn()->OwnGetDepIlk(After[1]), std::string(C.Field) == "kind" ? TreeKind : Stone);
+    // Nothing changed since: the next report renews nothing.
+    ListOwn()->OwnModified(Ed);
+    EXPECT_EQ(Made.size(), 4u);
+    vrk_CGuiInterfNode::NodeDestroyItem(Tree, Item);
+  }
+}
+
+// Dropping the content of a long list: every element's node is closed and
+// let go, and the item loses its expand button.
+TEST_F(StdNodeList, ClosingTheListClosesAndReleasesEveryElementsNode) {
+  std::string Many = "items ";
+  for (int I = 0; I < 50; ++I)
+    Many += std::string(I == 0 ? "" : " ") + "{\n    kind = \"stone\"\n    name = \"e" + std::to_string(I) + "\"\n}";
+  Open((Many + "\n").c_str());
+  ASSERT_EQ(Made.size(), 50u);
+  std::vector<vrk_CTestNode *> Nodes = Elems();
+  int Closed = 0;
+  for (vrk_CTestNode *N : Nodes) N->WhileClosing = [&Closed] { ++Closed; };
+  List->DepClose();
+  EXPECT_EQ(Closed, 50);
+  EXPECT_EQ(Tree->TreeGetChildCnt(Item), 0);
+  EXPECT_FALSE(Ctrl->ItemHasChildren(Item));
+  for (const vrk_CUtilEyePtr<vrk_CTestNode> &N : Made) EXPECT_EQ(N.Get(), nullptr);
+  // Given the content again, the list is whole again.
+  List->DepSetChunk(Data.Get());
+  EXPECT_EQ(Tree->TreeGetChildCnt(Item), 50);
+  EXPECT_EQ(Label(Tree->TreeGetChildAt(Item, 49)), "e49");
+  // A close that asks the person, while the file is read again: the list
+  // ends with the new content's elements.
+  Elem(7)->WhileClosing = [&] { List->DepSetChunk(vrk_TestReadChunk(Two).Get()); };
+  List->DepClose();
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"first", "second"}));
+}
+
 TEST_F(StdNodeList, PasteKeepsTheClipboardsOrderBetweenTheNeighbours) {
   Open(Two);
   Env.EnvClipboardClear();
