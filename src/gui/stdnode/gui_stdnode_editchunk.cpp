@@ -2,6 +2,9 @@
 
 #include <wx/treectrl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "gui/interf/gui_interf_cmd.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_decor.h"
@@ -21,16 +24,51 @@ vrk_CGuiStdNodeEditChunk::vrk_CGuiStdNodeEditChunk() = default;
 
 vrk_CGuiStdNodeEditChunk::~vrk_CGuiStdNodeEditChunk() = default;
 
+namespace {
+// The configurations in use, a few at most (one per element kind of the
+// lists open); not counted: each one's destructor takes it out.
+std::vector<vrk_CGuiStdNodeEditChunkCfg *> &KnownCfgs() {
+  static std::vector<vrk_CGuiStdNodeEditChunkCfg *> Known;
+  return Known;
+}
+constexpr std::size_t MaxKnownCfgs = 64;
+}  // namespace
+
+vrk_CUtilPtr<vrk_CGuiStdNodeEditChunkCfg> vrk_CGuiStdNodeEditChunkCfg::Get(const vrk_CUtilStr &NewCfgInfo,
+                                                                           vrk_CGuiInterfEnv *Env,
+                                                                           vrk_CUtilSnkChunk *FromParam) {
+  std::vector<vrk_CGuiStdNodeEditChunkCfg *> &Known = KnownCfgs();
+  if (FromParam != nullptr)
+    for (vrk_CGuiStdNodeEditChunkCfg *Cfg : Known)
+      if (Cfg->Param.Get() == FromParam && Cfg->EnvRef.Get() == Env && Cfg->CfgInfo == NewCfgInfo)
+        return vrk_CUtilPtr<vrk_CGuiStdNodeEditChunkCfg>(Cfg);
+  vrk_CUtilPtr<vrk_CGuiStdNodeEditChunkCfg> Made(new (Src, __LINE__) vrk_CGuiStdNodeEditChunkCfg);
+  Made->EnvRef.Attach(Env);
+  Made->CfgInfo = NewCfgInfo;
+  Made->Param = FromParam;
+  vrk_CUtilSnkExtract Extract;
+  Extract.Assign(vrk_GuiStdNodeMsgHandler(Env), FromParam);
+  Made->EditorInfo = Extract.GetInfo();
+  Made->EditorIdent = Extract.ExtractStr("editor_ident", true, "");
+  Made->EditorParam = Extract.ExtractChunk("editor_param", true);
+  Extract.CheckForUnknown();
+  // Without a chunk there is no address to know it by again. Past the few,
+  // the oldest is no longer offered (it lives on with its nodes).
+  if (FromParam != nullptr) {
+    if (Known.size() >= MaxKnownCfgs) Known.erase(Known.begin());
+    Known.push_back(Made.Get());
+  }
+  return Made;
+}
+
+vrk_CGuiStdNodeEditChunkCfg::~vrk_CGuiStdNodeEditChunkCfg() {
+  std::vector<vrk_CGuiStdNodeEditChunkCfg *> &Known = KnownCfgs();
+  Known.erase(std::remove(Known.begin(), Known.end(), this), Known.end());
+}
+
 void vrk_CGuiStdNodeEditChunk::NodeInit(const vrk_CUtilStr &NewCfgInfo, vrk_CGuiInterfEnv *Env,
                                         vrk_CUtilSnkChunk *Param) {
-  EnvRef.Attach(Env);
-  vrk_CUtilSnkExtract Extract;
-  Extract.Assign(vrk_GuiStdNodeMsgHandler(Env), Param);
-  CfgInfo = NewCfgInfo;
-  EditorInfo = Extract.GetInfo();
-  EditorIdent = Extract.ExtractStr("editor_ident", true, "");
-  EditorParam = Extract.ExtractChunk("editor_param", true);
-  Extract.CheckForUnknown();
+  Cfg = vrk_CGuiStdNodeEditChunkCfg::Get(NewCfgInfo, Env, Param);
 }
 
 void vrk_CGuiStdNodeEditChunk::NodeAttachItem(vrk_CGuiInterfTree *Tree, const wxTreeItemId &NewItemId) {
@@ -100,14 +138,14 @@ bool vrk_CGuiStdNodeEditChunk::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
 void vrk_CGuiStdNodeEditChunk::DepCtxMenu(const wxPoint &Pos) {
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
   if (Tree == nullptr) return;
-  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  vrk_CGuiInterfEnv *Env = GetEnv();
   vrk_CGuiUtilCtxMenu Menu;
   wxMenu *M = Menu.GetMenu();
   vrk_CGuiInterfOwn *Own = OwnRef.Get();
   if (Own != nullptr) Own->OwnDepMenuItems(this, M);
   if (Chunk) {
     vrk_CGuiUtilCtxMenu::CheckAppendSeparator(M);
-    if (!EditorIdent.IsEmpty()) vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdEdit, Env, "menu_edit");
+    if (Cfg && !Cfg->EditorIdent.IsEmpty()) vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdEdit, Env, "menu_edit");
     // The owner's items may have let the owner go.
     Own = OwnRef.Get();
     vrk_CGuiInterfIlk *Ilk = Own != nullptr ? Own->OwnGetDepIlk(this) : nullptr;
@@ -130,7 +168,8 @@ void vrk_CGuiStdNodeEditChunk::DepMenuCmd(int CmdId) {
       Rename();
       return;
     case vrk_GuiInterfCmdShowCfg:
-      if (vrk_CGuiInterfEnv *Env = EnvRef.Get()) Env->EnvShowCfg(CfgInfo);
+      // No environment without a configuration.
+      if (vrk_CGuiInterfEnv *Env = GetEnv()) Env->EnvShowCfg(Cfg->CfgInfo);
       return;
     default:
       break;
@@ -191,7 +230,8 @@ vrk_CUtilStr vrk_CGuiStdNodeEditChunk::OwnGetDepLabel(vrk_CGuiInterfDep *, bool 
 }
 
 vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_CGuiStdNodeEditChunk::CreateEditorIlk() {
-  return vrk_GuiStdNodeCreateIlk(EnvRef.Get(), EditorInfo, EditorIdent, EditorParam.Get());
+  if (!Cfg) return nullptr;
+  return vrk_GuiStdNodeCreateIlk(GetEnv(), Cfg->EditorInfo, Cfg->EditorIdent, Cfg->EditorParam.Get());
 }
 
 void vrk_CGuiStdNodeEditChunk::SelectItem() {
@@ -226,7 +266,7 @@ void vrk_CGuiStdNodeEditChunk::Rename() {
   vrk_CUtilStr Val;
   Ilk->IlkGetName(Val, Chunk.Get());
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  vrk_CGuiInterfEnv *Env = GetEnv();
   vrk_CUtilStr Title = Env != nullptr ? Env->EnvGetText("", "dlg_rename_title") : vrk_CUtilStr();
   vrk_CUtilStr Prompt = Env != nullptr ? Env->EnvGetText("", "dlg_rename_text") : vrk_CUtilStr();
   if (!vrk_CGuiUtilStdDlg::DoTextDlg(Tree != nullptr ? Tree->TreeGetWindow() : nullptr, Val, Title, Prompt)) return;

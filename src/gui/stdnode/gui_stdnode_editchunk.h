@@ -6,6 +6,31 @@
 
 #include "gui/stdnode/gui_stdnode_nodeutil.h"
 
+// What NodeInit read from one parameter chunk, shared by every node made
+// from it in one environment: the thousands of elements of one kind in a
+// level hold it once.
+class vrk_CGuiStdNodeEditChunkCfg : public vrk_CUtilPtrBase {
+ public:
+  // The configuration read from Param, or the one read from it before while
+  // that one is still in use (same chunk, environment and context info).
+  // Reading reports what is missing or unknown, so a kind's faulty parameter
+  // chunk is reported once, not once per element.
+  static vrk_CUtilPtr<vrk_CGuiStdNodeEditChunkCfg> Get(const vrk_CUtilStr &NewCfgInfo, vrk_CGuiInterfEnv *Env,
+                                                       vrk_CUtilSnkChunk *FromParam);
+  ~vrk_CGuiStdNodeEditChunkCfg() override;
+
+  vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
+  vrk_CUtilStr CfgInfo;
+  vrk_CUtilStr EditorInfo;
+  vrk_CUtilStr EditorIdent;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> EditorParam;
+
+ private:
+  vrk_CGuiStdNodeEditChunkCfg() = default;
+  // Held, so no other chunk takes its address while this is shared.
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Param;
+};
+
 class vrk_CGuiStdNodeEditChunk : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
  public:
   static vrk_CGuiStdNodeEditChunk *Create();
@@ -55,14 +80,13 @@ class vrk_CGuiStdNodeEditChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   void UpdateLabel();
   void SelectItem();
 
-  vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
-  vrk_CUtilStr CfgInfo;
+  vrk_CGuiInterfEnv *GetEnv() const { return Cfg ? Cfg->EnvRef.Get() : nullptr; }
+
+  // Null until NodeInit.
+  vrk_CUtilPtr<vrk_CGuiStdNodeEditChunkCfg> Cfg;
   vrk_CUtilEyePtr<vrk_CGuiInterfOwn> OwnRef;
   vrk_CUtilEyePtr<vrk_CGuiInterfTree> TreeRef;
   wxTreeItemId ItemId;
-  vrk_CUtilStr EditorInfo;
-  vrk_CUtilStr EditorIdent;
-  vrk_CUtilPtr<vrk_CUtilSnkChunk> EditorParam;
   // Never held by count: when the host closes the editor this reads null
   // and the next opening makes a new one.
   vrk_CUtilEyePtr<vrk_CGuiInterfDep> Editor;

@@ -5,6 +5,7 @@
 
 #include "gui/interf/gui_interf_cmd.h"
 #include "stdnode_fixture.h"
+#include "sys/sys_version.h"
 #include "util/snk/util_snkwork.h"
 
 namespace {
@@ -342,6 +343,44 @@ TEST_F(StdNodeEditChunk, ParameterErrorsAreReportedAndTheNodeStaysUsable) {
   Env.Msgs.Reports.clear();
   Make("editor_ident = \"ilk_editor\"\neditor_param {\n}\neditor = 1\n");
   EXPECT_EQ(Reported("util/snk/util_snkextract.unknown_key"), 1) << Env.Msgs.Dump();
+}
+
+// A kind makes the nodes of all its elements from one parameter chunk: they
+// share what was read, a fault in it is reported once, and each node still
+// opens its own editor.
+TEST_F(StdNodeEditChunk, NodesFromOneParameterChunkShareItAndItsFaultIsReportedOnce) {
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Param =
+      vrk_TestReadChunk("editor_ident = \"ilk_editor\"\neditor_param {\n}\neditor = 1\n", "kind.cfg");
+  std::vector<wxTreeItemId> Items;
+  auto MakeFrom = [&](vrk_CUtilSnkChunk *P, const char *CfgInfo) {
+    vrk_CUtilPtr<vrk_CGuiInterfNode> N =
+        vrk_CompSupplObjAs<vrk_CGuiInterfNode>(&Env.Msgs, "", Env.Suppl.Get(), "node_editchunk", vrk_SysCompVersion);
+    N->NodeInit(CfgInfo, &Env, P);
+    Items.push_back(Bind(N.Get(), &Own));
+    N->DepSetChunk(Elem);
+    return N;
+  };
+  std::vector<vrk_CUtilPtr<vrk_CGuiInterfNode>> Nodes;
+  for (int I = 0; I < 3; ++I) Nodes.push_back(MakeFrom(Param.Get(), "kind.cfg:4:1"));
+  EXPECT_EQ(Reported("util/snk/util_snkextract.unknown_key"), 1) << Env.Msgs.Dump();
+  // Another place in the configuration, or another chunk, is read for itself.
+  Nodes.push_back(MakeFrom(Param.Get(), "kind.cfg:9:1"));
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Other = vrk_TestReadChunk("editor_ident = \"ilk_editor\"\n", "other.cfg");
+  Nodes.push_back(MakeFrom(Other.Get(), "kind.cfg:4:1"));
+  EXPECT_EQ(Reported("util/snk/util_snkextract.unknown_key"), 2);
+  EXPECT_EQ(Reported("util/snk/util_snkextract.missing_key"), 1) << "editor_param of the other chunk";
+  for (const vrk_CUtilPtr<vrk_CGuiInterfNode> &N : Nodes) N->DepMenuCmd(vrk_GuiInterfCmdEdit);
+  EXPECT_EQ(vrk_TestEditors().size(), Nodes.size()) << "every node opens an editor of its own";
+  User.ChooseId(vrk_GuiInterfCmdShowCfg);
+  Nodes[3]->DepCtxMenu(wxPoint(0, 0));
+  User.ChooseId(vrk_GuiInterfCmdShowCfg);
+  Nodes[0]->DepCtxMenu(wxPoint(0, 0));
+  EXPECT_EQ(Env.ShownCfgs, (std::vector<std::string>{"kind.cfg:9:1", "kind.cfg:4:1"}));
+  // Once every node that shared it is gone, the same chunk is read again.
+  Nodes.clear();
+  for (const wxTreeItemId &I : Items) vrk_CGuiInterfNode::NodeDestroyItem(Tree, I);
+  Nodes.push_back(MakeFrom(Param.Get(), "kind.cfg:4:1"));
+  EXPECT_EQ(Reported("util/snk/util_snkextract.unknown_key"), 3);
 }
 
 }  // namespace
