@@ -42,6 +42,10 @@ enum vrk_EGuiInterfCmd : int {
   // The directory's rename of a chunk file, beside the root chunk's own
   // vrk_GuiInterfCmdRename that renames the chunk.
   vrk_GuiInterfCmdRenameFile = 36,
+  // Takes back, or does again, the last change of a chunk file's content
+  // (the file the node that gets it belongs to).
+  vrk_GuiInterfCmdUndo = 37,
+  vrk_GuiInterfCmdRedo = 38,
   vrk_GuiInterfCmdExplore = 48,
 
   // Ranges, both ends included; an entry's id is First + the kind's index

@@ -41,3 +41,4 @@ void vrk_CGuiInterfOwn::OwnDepMenuItems(vrk_CGuiInterfDep *, wxMenu *) {}
 void vrk_CGuiInterfOwn::OwnDepMenuCmd(vrk_CGuiInterfDep *, int) {}
 vrk_CGuiInterfIlk *vrk_CGuiInterfOwn::OwnGetDepIlk(vrk_CGuiInterfDep *) { return nullptr; }
 vrk_CUtilStr vrk_CGuiInterfOwn::OwnGetDepLabel(vrk_CGuiInterfDep *, bool, bool) { return vrk_CUtilStr(); }
+vrk_CUtilSnkHistory *vrk_CGuiInterfOwn::OwnGetHistory(vrk_CGuiInterfDep *) { return nullptr; }

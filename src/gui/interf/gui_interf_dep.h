@@ -15,6 +15,7 @@
 class wxMenu;
 class wxPoint;
 class vrk_CUtilSnkChunk;
+class vrk_CUtilSnkHistory;
 
 VRK_API_BEGIN
 
@@ -134,6 +135,11 @@ class vrk_CGuiInterfOwn : public virtual vrk_CUtilEyeBase {
   // WithMarks: add the state marks (modified, changed on disk). "" when the
   // owner does not know Dep.
   virtual vrk_CUtilStr OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool WithDesc, bool WithMarks);
+  // Where Dep records the changes it makes to the content, so that the
+  // person can take them back: the history of the file the content belongs
+  // to, or null (nothing is recorded). Borrowed; valid until the content is
+  // replaced or closed, so ask again for each change.
+  virtual vrk_CUtilSnkHistory *OwnGetHistory(vrk_CGuiInterfDep *Dep);
 };
 
 VRK_API_END

@@ -11,6 +11,7 @@
 #include "gui/util/gui_util_stddlg.h"
 #include "util/snk/util_snkchunk.h"
 #include "util/snk/util_snkextract.h"
+#include "util/snk/util_snkhistory.h"
 #include "util/snk/util_snkwork.h"
 
 namespace {
@@ -184,9 +185,25 @@ void vrk_CGuiStdNodeEditChunk::DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems)
 
 void vrk_CGuiStdNodeEditChunk::OwnRefresh() { UpdateLabel(); }
 
-void vrk_CGuiStdNodeEditChunk::OwnModified(vrk_CGuiInterfDep *) {
+bool vrk_CGuiStdNodeEditChunk::OwnWantModify(vrk_CGuiInterfDep *Dep) {
+  BeforeEdit = nullptr;
+  if (Dep != nullptr && Dep == Editor.Get() && Chunk && vrk_GuiStdNodeHistoryOf(OwnRef.Get(), this) != nullptr)
+    BeforeEdit = vrk_CUtilSnkWork::CreateChunkCopy(Chunk.Get());
+  return true;
+}
+
+void vrk_CGuiStdNodeEditChunk::OwnModified(vrk_CGuiInterfDep *Dep) {
+  if (Dep != nullptr && Dep == Editor.Get() && BeforeEdit && Chunk) {
+    if (vrk_CUtilSnkHistory *History = vrk_GuiStdNodeHistoryOf(OwnRef.Get(), this))
+      History->RecordEdit(vrk_GuiStdNodeStepName(GetEnv(), "step_edit", "Edit"), Chunk.Get(), BeforeEdit);
+  }
+  BeforeEdit = nullptr;
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnModified(this);
   UpdateLabel();
+}
+
+vrk_CUtilSnkHistory *vrk_CGuiStdNodeEditChunk::OwnGetHistory(vrk_CGuiInterfDep *) {
+  return vrk_GuiStdNodeHistoryOf(OwnRef.Get(), this);
 }
 
 void vrk_CGuiStdNodeEditChunk::OwnMakeDirty(vrk_CGuiInterfDep *) {
@@ -271,7 +288,10 @@ void vrk_CGuiStdNodeEditChunk::Rename() {
   vrk_CUtilStr Prompt = Env != nullptr ? Env->EnvGetText("", "dlg_rename_text") : vrk_CUtilStr();
   if (!vrk_CGuiUtilStdDlg::DoTextDlg(Tree != nullptr ? Tree->TreeGetWindow() : nullptr, Val, Title, Prompt)) return;
   // Set also when unchanged or empty: the kind decides what a name is.
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Before = vrk_CUtilSnkWork::CreateChunkCopy(Chunk.Get());
   Ilk->IlkSetName(Chunk.Get(), Val);
+  if (vrk_CUtilSnkHistory *History = vrk_GuiStdNodeHistoryOf(OwnRef.Get(), this))
+    History->RecordEdit(vrk_GuiStdNodeStepName(Env, "step_rename", "Rename"), Chunk.Get(), Before);
   if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepSetChunk(Chunk.Get());
   if (vrk_CGuiInterfOwn *Up = OwnRef.Get()) {
     Up->OwnModified(this);

@@ -57,12 +57,15 @@ class vrk_CGuiStdNodeEditChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   void DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) override;
 
   void OwnRefresh() override;
+  // The editor asks before it writes: the content before is kept for undo.
+  bool OwnWantModify(vrk_CGuiInterfDep *Dep) override;
   void OwnModified(vrk_CGuiInterfDep *Dep) override;
   void OwnMakeDirty(vrk_CGuiInterfDep *Dep) override;
   void OwnSave() override;
   void OwnActivate(vrk_CGuiInterfDep *Dep) override;
   void OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool BeforeDepOnly) override;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> OwnGetRefChunk(const vrk_CUtilStr &Name) override;
+  vrk_CUtilSnkHistory *OwnGetHistory(vrk_CGuiInterfDep *Dep) override;
   void OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) override;
   vrk_CGuiInterfIlk *OwnGetDepIlk(vrk_CGuiInterfDep *Dep) override;
   vrk_CUtilStr OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool WithDesc, bool WithMarks) override;
@@ -90,6 +93,9 @@ class vrk_CGuiStdNodeEditChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   // Never held by count: when the host closes the editor this reads null
   // and the next opening makes a new one.
   vrk_CUtilEyePtr<vrk_CGuiInterfDep> Editor;
+  // A copy of the chunk from when the editor last asked to write, until its
+  // change is recorded in the file's history.
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> BeforeEdit;
   // Shared with the owner and changed in place, never copied.
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Chunk;
 };

@@ -15,6 +15,7 @@
 #include "util/snk/util_snkaccess.h"
 #include "util/snk/util_snkchunk.h"
 #include "util/snk/util_snkextract.h"
+#include "util/snk/util_snkhistory.h"
 #include "util/snk/util_snkwork.h"
 
 namespace {
@@ -575,6 +576,10 @@ void vrk_CGuiStdNodeListChunk::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List,
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnGetRefList(List, nullptr, /*BeforeDepOnly=*/false);
 }
 
+vrk_CUtilSnkHistory *vrk_CGuiStdNodeListChunk::OwnGetHistory(vrk_CGuiInterfDep *) {
+  return vrk_GuiStdNodeHistoryOf(OwnRef.Get(), this);
+}
+
 vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeListChunk::OwnGetRefChunk(const vrk_CUtilStr &Name) {
   int Idx = FindElemByName(Name);
   if (Idx >= 0) return CopyOfElem(Idx);
@@ -674,7 +679,7 @@ void vrk_CGuiStdNodeListChunk::OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) 
       if (Env != nullptr && (CmdId == vrk_GuiInterfCmdListCopy || CmdId == vrk_GuiInterfCmdListCut))
         Env->EnvClipboardClear();
       CopyElem(FindElemOfDep(DepRef.Get()));
-      if (CmdId == vrk_GuiInterfCmdListCut || CmdId == vrk_GuiInterfCmdListCutAdd) DeleteElem(DepRef);
+      if (CmdId == vrk_GuiInterfCmdListCut || CmdId == vrk_GuiInterfCmdListCutAdd) DeleteElem(DepRef, /*IsCut=*/true);
       break;
     case vrk_GuiInterfCmdListPasteBefore:
     case vrk_GuiInterfCmdListPasteAfter:
@@ -719,28 +724,42 @@ void vrk_CGuiStdNodeListChunk::ReportOwnChange() {
   UpdateLabel();
 }
 
-bool vrk_CGuiStdNodeListChunk::InsertElem(int Pos, vrk_CUtilSnkChunk *ElemChunk) {
-  if (!EditorAllowsModify() || ElemChunk == nullptr) return false;
+vrk_CUtilSnkChunk *vrk_CGuiStdNodeListChunk::InsertElem(int Pos, vrk_CUtilSnkChunk *ElemChunk) {
+  if (!EditorAllowsModify() || ElemChunk == nullptr) return nullptr;
   vrk_CUtilSnkField *Field = GetArrayField();
-  if (Field == nullptr || Pos < 0 || Pos > Field->GetValCnt()) return false;
-  vrk_CUtilSnkChunk *Inserted = Field->InsertChunkAt(Pos, Work::CreateChunkCopy(ElemChunk));
-  LastEdit = Edit{EditInsert, Pos, Inserted};
+  if (Field == nullptr || Pos < 0 || Pos > Field->GetValCnt()) return nullptr;
+  // Held: the reports below may let the list go.
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Inserted(Field->InsertChunkAt(Pos, Work::CreateChunkCopy(ElemChunk)));
+  LastEdit = Edit{EditInsert, Pos, Inserted.Get()};
   ReportOwnChange();
-  return true;
+  return Inserted.Get();
+}
+
+void vrk_CGuiStdNodeListChunk::RecordSplice(const char *StepKey, const char *StepDefault, int Pos,
+                                            const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Removed,
+                                            const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Inserted) {
+  if (!Chunk || (Removed.IsEmpty() && Inserted.IsEmpty())) return;
+  if (vrk_CUtilSnkHistory *History = vrk_GuiStdNodeHistoryOf(OwnRef.Get(), this))
+    History->RecordSplice(vrk_GuiStdNodeStepName(EnvRef.Get(), StepKey, StepDefault), Chunk.Get(), ArrayFieldPath, Pos,
+                          Removed, Inserted);
 }
 
 void vrk_CGuiStdNodeListChunk::NewElem(int Pos, vrk_CGuiInterfIlk *Ilk) {
   vrk_CUtilPtr<vrk_CUtilSnkChunk> NewChunk;
   if (Ilk != nullptr) NewChunk = Ilk->IlkCreateChunk();
   // Only a new element is opened, never one that was there before.
-  if (!InsertElem(Pos, NewChunk.Get())) return;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Inserted(InsertElem(Pos, NewChunk.Get()));
+  if (!Inserted) return;
+  vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Added;
+  Added.InsertBack(Inserted);
+  RecordSplice("step_new", "New", Pos, {}, Added);
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
   if (Tree == nullptr) return;
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Pos)));
   if (Node) Node->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
 }
 
-void vrk_CGuiStdNodeListChunk::DeleteElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef) {
+void vrk_CGuiStdNodeListChunk::DeleteElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef, bool IsCut) {
   if (!EditorAllowsModify()) return;
   // The element's own editor is asked first: Cancel keeps the element. The
   // node is held while it answers; it may leave the tree meanwhile.
@@ -768,8 +787,12 @@ void vrk_CGuiStdNodeListChunk::DeleteElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDe
     GoneReport();
     return;
   }
+  // The element itself is kept for undo, so that it comes back as itself.
+  vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Removed;
+  Removed.InsertBack(vrk_CUtilPtr<vrk_CUtilSnkChunk>(Gone));
   Field->DeleteValAt(Idx);
   LastEdit = Edit{EditDelete, Idx, Gone};
+  RecordSplice(IsCut ? "step_cut" : "step_delete", IsCut ? "Cut" : "Delete", Idx, Removed, {});
   ReportOwnChange();
 }
 
@@ -788,7 +811,15 @@ void vrk_CGuiStdNodeListChunk::PasteElems(int Pos) {
   if (Env == nullptr) return;
   vrk_CUtilPtrArray<vrk_CUtilSnkChunk> ChunkArray;
   Env->EnvClipboardGet(ChunkArray);
-  for (int J = 0; J < ChunkArray.GetCnt(); ++J) InsertElem(Pos + J, ChunkArray.FetchAt(J).Get());
+  // One step for the whole paste; a refused element ends it, so what was
+  // pasted stays together.
+  vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Added;
+  for (int J = 0; J < ChunkArray.GetCnt(); ++J) {
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> Inserted(InsertElem(Pos + J, ChunkArray.FetchAt(J).Get()));
+    if (!Inserted) break;
+    Added.InsertBack(Inserted);
+  }
+  RecordSplice("step_paste", "Paste", Pos, {}, Added);
 }
 
 void vrk_CGuiStdNodeListChunk::RenameSelf() {
@@ -805,7 +836,10 @@ void vrk_CGuiStdNodeListChunk::RenameSelf() {
                                      Env->EnvGetText("", "dlg_rename_title"), Env->EnvGetText("", "dlg_rename_text")))
     return;
   // Set also when unchanged: the kind decides what a name is.
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Before = Work::CreateChunkCopy(Chunk.Get());
   Ilk->IlkSetName(Chunk.Get(), Val);
+  if (vrk_CUtilSnkHistory *History = vrk_GuiStdNodeHistoryOf(OwnRef.Get(), this))
+    History->RecordEdit(vrk_GuiStdNodeStepName(Env, "step_rename", "Rename"), Chunk.Get(), Before);
   SyncChildren(nullptr);
   RefreshEditor();
   if (vrk_CGuiInterfOwn *Up = OwnRef.Get()) {

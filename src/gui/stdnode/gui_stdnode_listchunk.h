@@ -39,6 +39,7 @@ class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   void OwnMakeDirty(vrk_CGuiInterfDep *Dep) override;
   void OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep, bool BeforeDepOnly) override;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> OwnGetRefChunk(const vrk_CUtilStr &Name) override;
+  vrk_CUtilSnkHistory *OwnGetHistory(vrk_CGuiInterfDep *Dep) override;
   void OwnDepMenuItems(vrk_CGuiInterfDep *Dep, wxMenu *Menu) override;
   void OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) override;
   vrk_CGuiInterfIlk *OwnGetDepIlk(vrk_CGuiInterfDep *Dep) override;
@@ -94,13 +95,19 @@ class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   vrk_CUtilPtr<vrk_CGuiInterfIlk> GetSubIlk(int Idx);
   void BuildNewSubmenu(wxMenu *Menu, int FirstCmdId, const char *TitleKey);
 
-  // True when the element was inserted.
-  bool InsertElem(int Pos, vrk_CUtilSnkChunk *ElemChunk);
+  // Inserts a copy of ElemChunk at Pos and answers the element inserted
+  // (borrowed), or null when nothing was inserted.
+  vrk_CUtilSnkChunk *InsertElem(int Pos, vrk_CUtilSnkChunk *ElemChunk);
+  // Records in the file's history that the elements Inserted took the place
+  // of Removed at Pos.
+  void RecordSplice(const char *StepKey, const char *StepDefault, int Pos,
+                    const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Removed,
+                    const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Inserted);
   // NewElem and PasteElems expect the list's editor to have allowed the change.
   void NewElem(int Pos, vrk_CGuiInterfIlk *Ilk);
   // Asks the list's editor and the element's own dependent first; then
   // deletes the element, found again by its dependent.
-  void DeleteElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef);
+  void DeleteElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef, bool IsCut = false);
   // The index of Dep's element, or -1 (a dependent without an element, or null).
   int FindElemOfDep(vrk_CGuiInterfDep *Dep);
   // A command's element went while the person answered a question.

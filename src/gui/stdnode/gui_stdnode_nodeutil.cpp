@@ -4,6 +4,10 @@
 
 #include "gui/util/gui_util_ctxmenu.h"
 
+vrk_CUtilStr vrk_GuiStdNodeStepName(vrk_CGuiInterfEnv *Env, const char *Key, const char *Default) {
+  return Env != nullptr ? Env->EnvGetText(Default, Key) : vrk_CUtilStr(Default);
+}
+
 vrk_CUtilMsgHandler *vrk_GuiStdNodeMsgHandler(vrk_CGuiInterfEnv *Env) {
   return Env != nullptr ? Env->EnvGetMsgHandler() : nullptr;
 }

@@ -60,5 +60,13 @@ inline bool vrk_GuiStdNodeAskEditor(vrk_CGuiInterfDep *Editor, bool (vrk_CGuiInt
   return Editor == nullptr ? Default : (Editor->*Query)();
 }
 
+// The history that Own keeps of the content Dep changes, or null.
+inline vrk_CUtilSnkHistory *vrk_GuiStdNodeHistoryOf(vrk_CGuiInterfOwn *Own, vrk_CGuiInterfDep *Dep) {
+  return Own != nullptr ? Own->OwnGetHistory(Dep) : nullptr;
+}
+// The name a step of the history shows in "Undo <name>": the host's text of
+// Key, or Default.
+vrk_CUtilStr vrk_GuiStdNodeStepName(vrk_CGuiInterfEnv *Env, const char *Key, const char *Default);
+
 // Removes every child item of Item: while it has children, destroys the one at index 0.
 void vrk_GuiStdNodeDestroyChildren(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item);

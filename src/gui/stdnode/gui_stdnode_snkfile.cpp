@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include "gui/interf/gui_interf_cmd.h"
+#include "gui/interf/gui_interf_wxstr.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_snkfile.h"
@@ -99,7 +100,7 @@ void vrk_CGuiStdNodeSnkFile::Load() {
     // The new content goes straight to the nodes: those of unchanged
     // elements stay, and their open editors follow the new content.
     Format = NewFormat;
-    Chunk = NewRoot;
+    SetContent(NewRoot);
     Dirty = false;
     if (RootNode) RootNode->DepSetChunk(Chunk.Get());
     DepResetDirty();
@@ -107,7 +108,7 @@ void vrk_CGuiStdNodeSnkFile::Load() {
   }
   if (!CloseFile()) return;
   Format = NewFormat;
-  Chunk = NewRoot;
+  SetContent(NewRoot);
   Dirty = false;
   if (RootNode) RootNode->DepSetChunk(Chunk.Get());
 }
@@ -172,7 +173,7 @@ bool vrk_CGuiStdNodeSnkFile::KeepDiskVersion() {
 bool vrk_CGuiStdNodeSnkFile::CloseFile() {
   if (Chunk && !DepWantClose()) return false;
   Format = 0;
-  Chunk = nullptr;
+  SetContent(nullptr);
   InClose = true;
   if (RootNode) RootNode->DepSetChunk(nullptr);
   DepResetDirty();
@@ -221,7 +222,7 @@ bool vrk_CGuiStdNodeSnkFile::DepWantClose() {
 void vrk_CGuiStdNodeSnkFile::DepClose() {
   if (RootNode) RootNode->DepClose();
   Format = 0;
-  Chunk = nullptr;
+  SetContent(nullptr);
 }
 
 bool vrk_CGuiStdNodeSnkFile::DepIsDirty() { return Dirty; }
@@ -318,6 +319,32 @@ void vrk_CGuiStdNodeSnkFile::OwnModified(vrk_CGuiInterfDep *) {
 
 void vrk_CGuiStdNodeSnkFile::OwnMakeDirty(vrk_CGuiInterfDep *) { Dirty = true; }
 
+vrk_CUtilSnkHistory *vrk_CGuiStdNodeSnkFile::OwnGetHistory(vrk_CGuiInterfDep *) { return Chunk ? &History : nullptr; }
+
+void vrk_CGuiStdNodeSnkFile::SetContent(const vrk_CUtilPtr<vrk_CUtilSnkChunk> &NewChunk) {
+  Chunk = NewChunk;
+  History.Clear();
+}
+
+void vrk_CGuiStdNodeSnkFile::UndoRedo(bool Back) {
+  if (!Chunk || !(Back ? History.CanUndo() : History.CanRedo())) return;
+  // What the person typed and did not apply is asked for first; the
+  // question runs the event loop, and the content may be gone after it.
+  if (RootNode && !RootNode->DepWantLeave()) return;
+  if (!Chunk || !(Back ? History.CanUndo() : History.CanRedo())) return;
+  if (!(Back ? History.Undo() : History.Redo())) {
+    vrk_UtilMsgReport(GetMsgHandler(), vrk_CUtilMsg::KindWarning, "gui/stdnode/gui_stdnode_snkfile.history_stale",
+                      "The last change of \"[1]\" cannot be taken back or done again: the content changed in "
+                      "another way since. Nothing was changed.",
+                      "", {Path});
+    return;
+  }
+  Dirty = true;
+  // The nodes follow the content: those of unchanged elements stay.
+  if (RootNode) RootNode->DepRefresh();
+  OwnModified(this);
+}
+
 // The file is saved from its own menu and the host's save walk only.
 void vrk_CGuiStdNodeSnkFile::OwnSave() {}
 
@@ -342,6 +369,15 @@ void vrk_CGuiStdNodeSnkFile::OwnDepMenuItems(vrk_CGuiInterfDep *, wxMenu *Menu) 
   vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdClose, Env, "menu_close");
   vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdSave, Env, "menu_save");
   if (!Chunk) return;
+  // "Undo Delete", "Redo Paste": only what can be done is offered.
+  if (Menu != nullptr && Env != nullptr) {
+    if (History.CanUndo())
+      Menu->Append(vrk_GuiInterfCmdUndo,
+                   vrk_GuiInterfWxStrOfEngStr(Env->EnvGetText("Undo", "menu_undo") + " " + History.GetUndoLabel()));
+    if (History.CanRedo())
+      Menu->Append(vrk_GuiInterfCmdRedo,
+                   vrk_GuiInterfWxStrOfEngStr(Env->EnvGetText("Redo", "menu_redo") + " " + History.GetRedoLabel()));
+  }
   vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdUpdateCurrent, Env, "menu_update_current");
   vrk_CGuiUtilSnkFile::AddFormatSubMenu(Menu, Env != nullptr ? Env->EnvGetText("", "menu_snkformat") : vrk_CUtilStr());
   vrk_CGuiUtilSnkFile::CheckMenuFormat(Menu, Format);
@@ -362,6 +398,10 @@ void vrk_CGuiStdNodeSnkFile::OwnDepMenuCmd(vrk_CGuiInterfDep *, int CmdId) {
       return;
     case vrk_GuiInterfCmdUpdateCurrent:
       UpdateCurrent();
+      return;
+    case vrk_GuiInterfCmdUndo:
+    case vrk_GuiInterfCmdRedo:
+      UndoRedo(CmdId == vrk_GuiInterfCmdUndo);
       return;
     default:
       break;

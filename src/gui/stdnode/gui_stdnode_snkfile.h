@@ -6,6 +6,7 @@
 
 #include "gui/stdnode/gui_stdnode_nodeutil.h"
 #include "util/file/util_filestate.h"
+#include "util/snk/util_snkhistory.h"
 
 class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
  public:
@@ -41,6 +42,8 @@ class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfO
   void OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) override;
   vrk_CGuiInterfIlk *OwnGetDepIlk(vrk_CGuiInterfDep *Dep) override;
   vrk_CUtilStr OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bool WithDesc, bool WithMarks) override;
+  // The file's history while it has content.
+  vrk_CUtilSnkHistory *OwnGetHistory(vrk_CGuiInterfDep *Dep) override;
 
  protected:
   vrk_CGuiStdNodeSnkFile();
@@ -57,6 +60,11 @@ class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfO
   bool KeepDiskVersion();
   bool AskSaveModified();
   void UpdateCurrent();
+  // Takes back (Back) or does again the last change, after the open editors
+  // gave up their unapplied edits.
+  void UndoRedo(bool Back);
+  // The content is replaced or gone: its history goes with it.
+  void SetContent(const vrk_CUtilPtr<vrk_CUtilSnkChunk> &NewChunk);
 
   vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
   vrk_CUtilEyePtr<vrk_CGuiInterfOwn> OwnRef;
@@ -68,8 +76,10 @@ class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfO
   vrk_CUtilStr Path;
   bool Dirty = false;
   int Format = 0;
-  // Null while nothing is loaded.
+  // Null while nothing is loaded; set only through SetContent.
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Chunk;
+  // The changes of this content, for undo and redo.
+  vrk_CUtilSnkHistory History;
   bool UpdatePending = false;
   // Set while a successful save resets the modified state, so that the
   // reports this causes schedule no update.

@@ -1,5 +1,6 @@
 #include "util/snk/util_snkhistory.h"
 
+#include "util/snk/util_snkaccess.h"
 #include "util/snk/util_snkchunk.h"
 #include "util/snk/util_snkwork.h"
 
@@ -8,7 +9,7 @@ struct vrk_CUtilSnkHistory::Step {
   bool IsSplice = false;
   // The splice's list, or the edited chunk.
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Holder;
-  vrk_CUtilStr FieldName;
+  vrk_CUtilStr FieldPath;
   int Pos = 0;
   // Splice: what the step took out and what it put in. Edit: Out is the
   // content before, In the content after (known once the step was undone).
@@ -59,7 +60,7 @@ void vrk_CUtilSnkHistory::Push(Step &&NewStep) {
 }
 
 void vrk_CUtilSnkHistory::RecordSplice(const vrk_CUtilStr &Label, vrk_CUtilSnkChunk *Holder,
-                                       const vrk_CUtilStr &FieldName, int Pos,
+                                       const vrk_CUtilStr &FieldPath, int Pos,
                                        const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Removed,
                                        const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Inserted) {
   if (Holder == nullptr) return;
@@ -67,7 +68,7 @@ void vrk_CUtilSnkHistory::RecordSplice(const vrk_CUtilStr &Label, vrk_CUtilSnkCh
   S.Label = Label;
   S.IsSplice = true;
   S.Holder = Holder;
-  S.FieldName = FieldName;
+  S.FieldPath = FieldPath;
   S.Pos = Pos;
   S.Out = Removed;
   S.In = Inserted;
@@ -76,7 +77,7 @@ void vrk_CUtilSnkHistory::RecordSplice(const vrk_CUtilStr &Label, vrk_CUtilSnkCh
 
 void vrk_CUtilSnkHistory::RecordEdit(const vrk_CUtilStr &Label, vrk_CUtilSnkChunk *Chunk,
                                      const vrk_CUtilPtr<vrk_CUtilSnkChunk> &Before) {
-  if (Chunk == nullptr || !Before) return;
+  if (Chunk == nullptr || !Before || Work::IsChunkEqual(Chunk, Before.Get())) return;
   Step S;
   S.Label = Label;
   S.Holder = Chunk;
@@ -99,8 +100,8 @@ vrk_CUtilStr vrk_CUtilSnkHistory::GetRedoLabel() const {
 bool vrk_CUtilSnkHistory::Apply(Step &S, bool Back) {
   vrk_CUtilSnkChunk *Holder = S.Holder.Get();
   if (S.IsSplice) {
-    vrk_CUtilSnkField *Field = Holder->FindField(S.FieldName.Std());
-    if (Field == nullptr && !(Back ? S.Out : S.In).IsEmpty()) Field = Holder->AppendField(S.FieldName.Std());
+    vrk_CUtilSnkField *Field =
+        vrk_CUtilSnkAccessTree::AccessFieldVal(nullptr, "", Holder, S.FieldPath, /*Report=*/false, /*Create=*/false);
     return Back ? SpliceIfAsExpected(Field, S.Pos, S.In, S.Out) : SpliceIfAsExpected(Field, S.Pos, S.Out, S.In);
   }
   if (Back) {

@@ -2,8 +2,9 @@
 // person's action, taken back and done again in order.
 //
 // Two kinds of step:
-// - a splice of a list field: in the field named FieldName of the chunk
-//   Holder, the element chunks Removed at Pos gave way to Inserted. The step
+// - a splice of a list field: in the field FieldPath ("a/b", as the field
+//   accessor takes it) below the chunk Holder, the element chunks Removed at
+//   Pos gave way to Inserted. The step
 //   keeps the chunk objects themselves, so undoing a delete puts back the
 //   very chunk that went (with everything below it, and everything that
 //   refers to it by identity), and redoing it takes it out again;
@@ -39,11 +40,12 @@ class vrk_CUtilSnkHistory {
   // Records a splice that was just made (the tree shows Inserted at Pos).
   // Removed and Inserted are the element chunks themselves, in order. Every
   // step that could be redone is forgotten.
-  void RecordSplice(const vrk_CUtilStr &Label, vrk_CUtilSnkChunk *Holder, const vrk_CUtilStr &FieldName, int Pos,
+  void RecordSplice(const vrk_CUtilStr &Label, vrk_CUtilSnkChunk *Holder, const vrk_CUtilStr &FieldPath, int Pos,
                     const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Removed,
                     const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Inserted);
   // Records an edit in place that was just made: Before is a copy of
   // Chunk's content from before it (the history keeps it, not a copy of it).
+  // An edit that left the content as it was is no step.
   void RecordEdit(const vrk_CUtilStr &Label, vrk_CUtilSnkChunk *Chunk, const vrk_CUtilPtr<vrk_CUtilSnkChunk> &Before);
 
   bool CanUndo() const { return Done > 0; }

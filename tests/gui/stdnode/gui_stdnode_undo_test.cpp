@@ -1,0 +1,184 @@
+// Undo and redo of what the person did to a chunk file's content: the list
+// commands (new, paste, cut, delete, rename) and edits applied in an
+// element's editor, on a real file with a real list root and real
+// edit-chunk elements.
+#include <gtest/gtest.h>
+#include <wx/treectrl.h>
+
+#include "gui/interf/gui_interf_cmd.h"
+#include "stdnode_fixture.h"
+#include "support/support_node.h"
+#include "util/snk/util_snkchunk.h"
+
+namespace {
+
+constexpr const char *Config = R"(list_elems {
+    ilk_ident = "ilk_list"
+    ilk_param {
+    }
+}
+)";
+constexpr const char *FileParams = R"(child_ident = "node_listchunk"
+child_param {
+  array_field_path = "items"
+  list_ilk = "list_elems"
+}
+)";
+constexpr const char *Level = R"(%snk 1
+items {
+    kind = "stone"
+    name = "first"
+    size = 1
+} {
+    kind = "stone"
+    name = "second"
+    size = 2
+} {
+    kind = "stone"
+    name = "third"
+    size = 3
+}
+)";
+
+class StdNodeUndo : public StdNodeTest {
+ protected:
+  void SetUp() override {
+    StdNodeTest::SetUp();
+    Env.LoadConfig(Config);
+    ListIlk = vrk_TestNewIlk("ilk_list", "List");
+    Stone = ListIlk->AddSub("stone", "Stone");
+    Stone->NodeIdent = "node_editchunk";
+    Stone->NodeParam = "editor_ident = \"ilk_editor\"\neditor_param {\n}\n";
+    Stone->NewChunk = "kind = \"stone\"\nname = \"new\"\nsize = 0\n";
+    Kinds->Offer("ilk_list", ListIlk);
+    EditorIlk = vrk_TestNewIlk("ilk_editor", "Editor");
+    EditorIlk->MakesEditor = true;
+    Kinds->Offer("ilk_editor", EditorIlk);
+    Own.Ilk = vrk_TestNewIlk("ilk_snk", "Chunk file");
+    Dir.WriteFile("a.lvl", Level);
+    File = MakeNode("node_snkfile", FileParams);
+    Item = Bind(File.Get(), &Own);
+    File->DepSetPath(Dir / "a.lvl");
+    File->DepMenuCmd(vrk_GuiInterfCmdRead);
+  }
+
+  // An element's node; the commands of its menu go through it to the list.
+  vrk_CGuiInterfNode *Elem(int Idx) {
+    return vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Item, Idx));
+  }
+  void Undo() { File->DepMenuCmd(vrk_GuiInterfCmdUndo); }
+  void Redo() { File->DepMenuCmd(vrk_GuiInterfCmdRedo); }
+  bool Modified() {
+    return dynamic_cast<vrk_CGuiInterfOwn *>(File.Get())
+        ->OwnGetDepLabel(nullptr, /*WithDesc=*/false, /*WithMarks=*/true)
+        .Std()
+        .ends_with(" *");
+  }
+  // Opens the element's editor and applies a new size there, as the chunk
+  // editor does: it asks, writes into the chunk in place, then reports.
+  vrk_CTestEditor *ApplySize(int Idx, int Size) {
+    Elem(Idx)->DepMenuCmd(vrk_GuiInterfCmdEdit);
+    vrk_CTestEditor *Ed = vrk_TestEditors().back().get();
+    vrk_CGuiInterfOwn *EdOwn = Ed->Own.Get();
+    EXPECT_TRUE(EdOwn->OwnWantModify(Ed));
+    Ed->Chunk->FindField("size")->SetIntAt(0, Size);
+    EdOwn->OwnModified(Ed);
+    EdOwn->OwnMakeDirty(Ed);
+    return Ed;
+  }
+  vrk_CUtilPtr<vrk_CTestIlk> ListIlk, EditorIlk;
+  vrk_CTestIlk *Stone = nullptr;
+  vrk_CTestOwn Own;
+  vrk_CUtilPtr<vrk_CGuiInterfNode> File;
+  wxTreeItemId Item;
+};
+
+TEST_F(StdNodeUndo, ListCommandsAreTakenBackAndDoneAgainInOrder) {
+  Env.EnvClipboardClear();
+  Elem(0)->DepMenuCmd(vrk_GuiInterfCmdListCut);         // second third
+  Elem(1)->DepMenuCmd(vrk_GuiInterfCmdListPasteAfter);  // second third first
+  Elem(0)->DepMenuCmd(vrk_GuiInterfCmdDelete);          // third first
+  Elem(0)->DepMenuCmd(vrk_GuiInterfCmdNewAboveFirst);   // new third first
+  User.AnswerTextOk("renamed");
+  Elem(2)->DepMenuCmd(vrk_GuiInterfCmdRename);  // new third renamed
+  ASSERT_EQ(ChildLabels(Item), (std::vector<std::string>{"new", "third", "renamed"}));
+  EXPECT_EQ(Env.Msgs.Reports.size(), 0u) << Env.Msgs.Dump();
+
+  const char *Back[] = {"new third first", "third first", "second third first", "second third", "first second third"};
+  for (const char *Want : Back) {
+    Undo();
+    std::string Got;
+    for (const std::string &L : ChildLabels(Item)) Got += (Got.empty() ? "" : " ") + L;
+    EXPECT_EQ(Got, Want);
+  }
+  Undo();  // nothing left: nothing happens
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"first", "second", "third"}));
+  for (int I = 0; I < 5; ++I) Redo();
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"new", "third", "renamed"}));
+  EXPECT_TRUE(Modified());
+  // What is saved is what the tree shows.
+  EXPECT_TRUE(File->DepSaveDirty());
+  std::string Saved = Dir.ReadFile("a.lvl");
+  EXPECT_NE(Saved.find("name = \"renamed\""), std::string::npos) << Saved;
+  EXPECT_EQ(Saved.find("name = \"first\""), std::string::npos) << Saved;
+}
+
+TEST_F(StdNodeUndo, AnEditAppliedInAnElementsEditorIsTakenBack) {
+  ApplySize(1, 20);
+  EXPECT_NE(Dir.ReadFile("a.lvl").find("size = 2"), std::string::npos);
+  Undo();
+  ASSERT_TRUE(File->DepSaveDirty());
+  std::string Saved = Dir.ReadFile("a.lvl");
+  EXPECT_NE(Saved.find("size = 2\n"), std::string::npos) << Saved;
+  EXPECT_EQ(Saved.find("size = 20"), std::string::npos) << Saved;
+  Redo();
+  ASSERT_TRUE(File->DepSaveDirty());
+  EXPECT_NE(Dir.ReadFile("a.lvl").find("size = 20"), std::string::npos);
+}
+
+TEST_F(StdNodeUndo, UnappliedEditsAreAskedForFirstAndARefusalUndoesNothing) {
+  Elem(2)->DepMenuCmd(vrk_GuiInterfCmdDelete);
+  vrk_CTestEditor *Ed = ApplySize(0, 10);
+  // Typed but not applied, and the person keeps it.
+  Ed->WantLeave = false;
+  Undo();
+  EXPECT_GE(Ed->CountCalls("DepWantLeave"), 1);
+  ASSERT_TRUE(File->DepSaveDirty());
+  EXPECT_NE(Dir.ReadFile("a.lvl").find("size = 10"), std::string::npos);
+  Ed->WantLeave = true;
+  Undo();
+  Undo();
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"first", "second", "third"}));
+}
+
+TEST_F(StdNodeUndo, TheContentReadAgainHasNoHistory) {
+  Elem(0)->DepMenuCmd(vrk_GuiInterfCmdDelete);
+  ASSERT_TRUE(File->DepSaveDirty());
+  // Another program writes the file; the clean content is read again.
+  Dir.WriteFile("a.lvl", Level);
+  File->DepExtChanged(Dir / "a.lvl");
+  ASSERT_EQ(ChildLabels(Item), (std::vector<std::string>{"first", "second", "third"}));
+  Undo();
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"first", "second", "third"}));
+  EXPECT_FALSE(Modified());
+}
+
+TEST_F(StdNodeUndo, TheFilesMenuOffersWhatCanBeTakenBackOrDoneAgain) {
+  auto Texts = [this] {
+    File->DepCtxMenu(wxPoint(0, 0));
+    std::vector<std::string> Out;
+    for (const vrk_CTestMenuEntry &E : LastMenu())
+      if (E.Id == vrk_GuiInterfCmdUndo || E.Id == vrk_GuiInterfCmdRedo) Out.push_back(E.Text);
+    return Out;
+  };
+  User.ChooseNone();
+  EXPECT_TRUE(Texts().empty());
+  Elem(0)->DepMenuCmd(vrk_GuiInterfCmdDelete);
+  User.ChooseNone();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"menu_undo step_delete"});
+  Undo();
+  User.ChooseNone();
+  EXPECT_EQ(Texts(), std::vector<std::string>{"menu_redo step_delete"});
+}
+
+}  // namespace
