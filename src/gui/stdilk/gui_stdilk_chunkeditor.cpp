@@ -170,27 +170,6 @@ class vrk_CGuiStdIlkChunkValueList : public wxListCtrl {
   mutable wxItemAttr EditedAttr;
 };
 
-vrk_CGuiStdIlkChunkEditorIlk *vrk_CGuiStdIlkChunkEditorIlk::Create() {
-  return new (Src, __LINE__) vrk_CGuiStdIlkChunkEditorIlk;
-}
-
-vrk_CGuiStdIlkChunkEditorIlk::vrk_CGuiStdIlkChunkEditorIlk() = default;
-
-vrk_CGuiStdIlkChunkEditorIlk::~vrk_CGuiStdIlkChunkEditorIlk() = default;
-
-void vrk_CGuiStdIlkChunkEditorIlk::IlkInit(vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) {
-  EnvRef.Attach(Env);
-  vrk_CUtilSnkExtract Extract(vrk_GuiStdIlkMsgHandler(Env), Param);
-  Extract.CheckForUnknown();
-}
-
-vrk_CGuiInterfDep *vrk_CGuiStdIlkChunkEditorIlk::IlkCreateEditor() {
-  vrk_CGuiInterfEnv *Env = EnvRef.Get();
-  wxBookCtrlBase *Book = Env != nullptr ? Env->EnvGetEditorBook() : nullptr;
-  if (Book == nullptr) return nullptr;
-  return vrk_CGuiStdIlkChunkEditor::Open(Env, Book);
-}
-
 vrk_CGuiStdIlkChunkEditor *vrk_CGuiStdIlkChunkEditor::Open(vrk_CGuiInterfEnv *Env, wxBookCtrlBase *Book) {
   auto *Editor = new vrk_CGuiStdIlkChunkEditor(Env, Book);
   Editor->AddToBook(Book);

@@ -1,5 +1,6 @@
-// "ilk_chunkeditor": a kind whose editor edits the values of a chunk's
-// fields, nested chunks included, on a page of the host's editor book.
+// "ilk_chunkeditor" (a page kind, vrk_CGuiStdIlkPageIlk, that opens this
+// editor): edits the values of a chunk's fields, nested chunks included, on
+// a page of the host's editor book.
 //
 // Every string, integer and real value can be edited; edits stay pending
 // until Apply (the button, or Enter in a value) writes them into the chunk
@@ -37,21 +38,6 @@ class wxScrolledWindow;
 class wxStaticText;
 class wxTextCtrl;
 class vrk_CGuiStdIlkChunkValueList;
-
-class vrk_CGuiStdIlkChunkEditorIlk : public vrk_CGuiInterfIlk {
- public:
-  static vrk_CGuiStdIlkChunkEditorIlk *Create();
-  // Takes no keys.
-  void IlkInit(vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) override;
-  // A new editor on a new page of the editor book; null without a book.
-  vrk_CGuiInterfDep *IlkCreateEditor() override;
-
- private:
-  vrk_CGuiStdIlkChunkEditorIlk();
-  ~vrk_CGuiStdIlkChunkEditorIlk() override;
-
-  vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
-};
 
 class vrk_CGuiStdIlkChunkEditor final : public vrk_CGuiStdIlkPage {
  public:

@@ -17,8 +17,20 @@ constexpr const char *Src = "gui/stdilk/gui_stdilk_module";
 const vrk_CCompTableEntry Kinds[] = {
     {"ilk_filetable", [] { return static_cast<vrk_CCompObj *>(vrk_CGuiStdIlkFileTable::Create()); }},
     {"ilk_list", [] { return static_cast<vrk_CCompObj *>(vrk_CGuiStdIlkList::Create()); }},
-    {"ilk_chunkeditor", [] { return static_cast<vrk_CCompObj *>(vrk_CGuiStdIlkChunkEditorIlk::Create()); }},
-    {"ilk_texteditor", [] { return static_cast<vrk_CCompObj *>(vrk_CGuiStdIlkTextEditorIlk::Create()); }},
+    {"ilk_chunkeditor",
+     [] {
+       return static_cast<vrk_CCompObj *>(
+           vrk_CGuiStdIlkPageIlk::Create([](vrk_CGuiInterfEnv *Env, wxBookCtrlBase *Book) -> vrk_CGuiStdIlkPage * {
+             return vrk_CGuiStdIlkChunkEditor::Open(Env, Book);
+           }));
+     }},
+    {"ilk_texteditor",
+     [] {
+       return static_cast<vrk_CCompObj *>(
+           vrk_CGuiStdIlkPageIlk::Create([](vrk_CGuiInterfEnv *Env, wxBookCtrlBase *Book) -> vrk_CGuiStdIlkPage * {
+             return vrk_CGuiStdIlkTextEditor::Open(Env, Book);
+           }));
+     }},
 };
 
 }  // namespace

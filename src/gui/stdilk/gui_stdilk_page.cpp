@@ -6,6 +6,7 @@
 #include "gui/stdilk/gui_stdilk_module.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_stddlg.h"
+#include "util/snk/util_snkextract.h"
 
 // Made at the book's size: laid out at a default size first, the page's
 // buttons would be given less room than they need.
@@ -120,4 +121,23 @@ void vrk_CGuiStdIlkPage::LeaveBook() {
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnRefresh();
   // A book that goes first takes the page with it, and the call with the page.
   CallAfter([this] { delete this; });
+}
+
+vrk_CGuiStdIlkPageIlk *vrk_CGuiStdIlkPageIlk::Create(OpenFunc Open) {
+  return new ("gui/stdilk/gui_stdilk_page", __LINE__) vrk_CGuiStdIlkPageIlk(Open);
+}
+
+vrk_CGuiStdIlkPageIlk::~vrk_CGuiStdIlkPageIlk() = default;
+
+void vrk_CGuiStdIlkPageIlk::IlkInit(vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) {
+  EnvRef.Attach(Env);
+  vrk_CUtilSnkExtract Extract(vrk_GuiStdIlkMsgHandler(Env), Param);
+  Extract.CheckForUnknown();
+}
+
+vrk_CGuiInterfDep *vrk_CGuiStdIlkPageIlk::IlkCreateEditor() {
+  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  wxBookCtrlBase *Book = Env != nullptr ? Env->EnvGetEditorBook() : nullptr;
+  if (Book == nullptr) return nullptr;
+  return Open(Env, Book);
 }

@@ -15,6 +15,8 @@
 
 #include "gui/interf/gui_interf_dep.h"
 #include "gui/interf/gui_interf_env.h"
+#include "gui/interf/gui_interf_ilk.h"
+#include "util/ptr/util_eye.h"
 
 class wxBookCtrlBase;
 class wxCloseEvent;
@@ -72,4 +74,23 @@ class vrk_CGuiStdIlkPage : public wxPanel, public vrk_CGuiInterfDep {
 
   bool Dirty = false;
   bool Leaving = false;
+};
+
+// The kind of an editor that is a page: it takes no keys, and makes a new
+// editor on a new page of the host's editor book (none without a book).
+// The chunk editor and the text editor are kinds of this one, told apart
+// by how they open.
+class vrk_CGuiStdIlkPageIlk : public vrk_CGuiInterfIlk {
+ public:
+  using OpenFunc = vrk_CGuiStdIlkPage *(*)(vrk_CGuiInterfEnv *Env, wxBookCtrlBase *Book);
+  static vrk_CGuiStdIlkPageIlk *Create(OpenFunc Open);
+  void IlkInit(vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) override;
+  vrk_CGuiInterfDep *IlkCreateEditor() override;
+
+ private:
+  explicit vrk_CGuiStdIlkPageIlk(OpenFunc InOpen) : Open(InOpen) {}
+  ~vrk_CGuiStdIlkPageIlk() override;
+
+  OpenFunc Open;
+  vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
 };

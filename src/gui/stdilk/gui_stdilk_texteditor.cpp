@@ -27,27 +27,6 @@ namespace {
 constexpr const char *Src = "gui/stdilk/gui_stdilk_texteditor";
 }  // namespace
 
-vrk_CGuiStdIlkTextEditorIlk *vrk_CGuiStdIlkTextEditorIlk::Create() {
-  return new (Src, __LINE__) vrk_CGuiStdIlkTextEditorIlk;
-}
-
-vrk_CGuiStdIlkTextEditorIlk::vrk_CGuiStdIlkTextEditorIlk() = default;
-
-vrk_CGuiStdIlkTextEditorIlk::~vrk_CGuiStdIlkTextEditorIlk() = default;
-
-void vrk_CGuiStdIlkTextEditorIlk::IlkInit(vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) {
-  EnvRef.Attach(Env);
-  vrk_CUtilSnkExtract Extract(vrk_GuiStdIlkMsgHandler(Env), Param);
-  Extract.CheckForUnknown();
-}
-
-vrk_CGuiInterfDep *vrk_CGuiStdIlkTextEditorIlk::IlkCreateEditor() {
-  vrk_CGuiInterfEnv *Env = EnvRef.Get();
-  wxBookCtrlBase *Book = Env != nullptr ? Env->EnvGetEditorBook() : nullptr;
-  if (Book == nullptr) return nullptr;
-  return vrk_CGuiStdIlkTextEditor::Open(Env, Book);
-}
-
 vrk_CGuiStdIlkTextEditor *vrk_CGuiStdIlkTextEditor::Open(vrk_CGuiInterfEnv *Env, wxBookCtrlBase *Book) {
   auto *Editor = new vrk_CGuiStdIlkTextEditor(Env, Book);
   Editor->AddToBook(Book);

@@ -1,6 +1,7 @@
-// "ilk_texteditor": a kind whose editor shows a text file on a page of the
-// host's editor book, in a styled text control named "text" (line numbers,
-// the current line marked, undo and redo), and saves it (Ctrl+S on the page,
+// "ilk_texteditor" (a page kind, vrk_CGuiStdIlkPageIlk, that opens this
+// editor): shows a text file on a page of the host's editor book, in a
+// styled text control named "text" (line numbers, the current line marked,
+// undo and redo), and saves it (Ctrl+S on the page,
 // or the host's save walk). Ctrl+F opens the find bar under the text: the
 // control "find", Enter and F3 find the next match, Shift+Enter and
 // Shift+F3 the one before, Escape closes the bar; "find:result" says when
@@ -16,21 +17,6 @@ class wxPanel;
 class wxStaticText;
 class wxStyledTextCtrl;
 class wxTextCtrl;
-
-class vrk_CGuiStdIlkTextEditorIlk : public vrk_CGuiInterfIlk {
- public:
-  static vrk_CGuiStdIlkTextEditorIlk *Create();
-  // Takes no keys.
-  void IlkInit(vrk_CGuiInterfEnv *Env, vrk_CUtilSnkChunk *Param) override;
-  // A new editor on a new page of the editor book; null without a book.
-  vrk_CGuiInterfDep *IlkCreateEditor() override;
-
- private:
-  vrk_CGuiStdIlkTextEditorIlk();
-  ~vrk_CGuiStdIlkTextEditorIlk() override;
-
-  vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
-};
 
 class vrk_CGuiStdIlkTextEditor final : public vrk_CGuiStdIlkPage {
  public:

@@ -49,9 +49,7 @@ vrk_CUtilPtr<vrk_CGuiStdNodeEditChunkCfg> vrk_CGuiStdNodeEditChunkCfg::Get(const
   Made->Param = FromParam;
   vrk_CUtilSnkExtract Extract;
   Extract.Assign(vrk_GuiStdNodeMsgHandler(Env), FromParam);
-  Made->EditorInfo = Extract.GetInfo();
-  Made->EditorIdent = Extract.ExtractStr("editor_ident", true, "");
-  Made->EditorParam = Extract.ExtractChunk("editor_param", true);
+  Made->EditorDesc.Configure(Extract, /*Required=*/true);
   Extract.CheckForUnknown();
   // Without a chunk there is no address to know it by again. Past the few,
   // the oldest is no longer offered (it lives on with its nodes).
@@ -74,37 +72,24 @@ void vrk_CGuiStdNodeEditChunk::NodeInit(const vrk_CUtilStr &NewCfgInfo, vrk_CGui
 
 void vrk_CGuiStdNodeEditChunk::NodeAttachItem(vrk_CGuiInterfTree *Tree, const wxTreeItemId &NewItemId) {
   // Label and icon come with the chunk.
-  TreeRef.Attach(Tree);
-  ItemId = NewItemId;
+  Bound.Bind(Tree, NewItemId);
 }
 
-bool vrk_CGuiStdNodeEditChunk::DepPreventModify() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepPreventModify);
-}
+bool vrk_CGuiStdNodeEditChunk::DepPreventModify() { return Editor.Ask(&vrk_CGuiInterfDep::DepPreventModify); }
 
-bool vrk_CGuiStdNodeEditChunk::DepWantLeave() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepWantLeave);
-}
+bool vrk_CGuiStdNodeEditChunk::DepWantLeave() { return Editor.Ask(&vrk_CGuiInterfDep::DepWantLeave); }
 
-bool vrk_CGuiStdNodeEditChunk::DepWantClose() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepWantClose);
-}
+bool vrk_CGuiStdNodeEditChunk::DepWantClose() { return Editor.Ask(&vrk_CGuiInterfDep::DepWantClose); }
 
 void vrk_CGuiStdNodeEditChunk::DepClose() {
   if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepClose();
 }
 
-bool vrk_CGuiStdNodeEditChunk::DepIsDirty() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepIsDirty, false);
-}
+bool vrk_CGuiStdNodeEditChunk::DepIsDirty() { return Editor.Ask(&vrk_CGuiInterfDep::DepIsDirty, false); }
 
-bool vrk_CGuiStdNodeEditChunk::DepSaveDirty() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepSaveDirty);
-}
+bool vrk_CGuiStdNodeEditChunk::DepSaveDirty() { return Editor.Ask(&vrk_CGuiInterfDep::DepSaveDirty); }
 
-bool vrk_CGuiStdNodeEditChunk::DepUpdateCurrent() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepUpdateCurrent);
-}
+bool vrk_CGuiStdNodeEditChunk::DepUpdateCurrent() { return Editor.Ask(&vrk_CGuiInterfDep::DepUpdateCurrent); }
 
 void vrk_CGuiStdNodeEditChunk::DepSetOwn(vrk_CGuiInterfOwn *Own) { OwnRef.Attach(Own); }
 
@@ -130,14 +115,14 @@ void vrk_CGuiStdNodeEditChunk::DepResetDirty() {
 
 bool vrk_CGuiStdNodeEditChunk::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
   if (!vrk_CUtilSnkWork::ChunkHasInfo(Chunk.Get(), CtxInfo)) return false;
-  SelectItem();
+  Bound.Select();
   OpenEditor();
   if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepShowCtxInfo(CtxInfo);
   return true;
 }
 
 void vrk_CGuiStdNodeEditChunk::DepCtxMenu(const wxPoint &Pos) {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Tree == nullptr) return;
   vrk_CGuiInterfEnv *Env = GetEnv();
   vrk_CGuiUtilCtxMenu Menu;
@@ -146,7 +131,7 @@ void vrk_CGuiStdNodeEditChunk::DepCtxMenu(const wxPoint &Pos) {
   if (Own != nullptr) Own->OwnDepMenuItems(this, M);
   if (Chunk) {
     vrk_CGuiUtilCtxMenu::CheckAppendSeparator(M);
-    if (Cfg && !Cfg->EditorIdent.IsEmpty()) vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdEdit, Env, "menu_edit");
+    if (Cfg && Cfg->EditorDesc.IsConfigured()) vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdEdit, Env, "menu_edit");
     // The owner's items may have let the owner go.
     Own = OwnRef.Get();
     vrk_CGuiInterfIlk *Ilk = Own != nullptr ? Own->OwnGetDepIlk(this) : nullptr;
@@ -180,7 +165,8 @@ void vrk_CGuiStdNodeEditChunk::DepMenuCmd(int CmdId) {
 
 void vrk_CGuiStdNodeEditChunk::DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) {
   // The kind is asked; no editor is made.
-  if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = CreateEditorIlk()) Ilk->IlkSelfTest(Problems);
+  if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = Cfg ? Cfg->EditorDesc.CreateIlk(GetEnv()) : nullptr)
+    Ilk->IlkSelfTest(Problems);
 }
 
 void vrk_CGuiStdNodeEditChunk::OwnRefresh() { UpdateLabel(); }
@@ -215,7 +201,7 @@ void vrk_CGuiStdNodeEditChunk::OwnSave() {
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnSave();
 }
 
-void vrk_CGuiStdNodeEditChunk::OwnActivate(vrk_CGuiInterfDep *) { SelectItem(); }
+void vrk_CGuiStdNodeEditChunk::OwnActivate(vrk_CGuiInterfDep *) { Bound.Select(); }
 
 void vrk_CGuiStdNodeEditChunk::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *,
                                              bool BeforeDepOnly) {
@@ -246,33 +232,17 @@ vrk_CUtilStr vrk_CGuiStdNodeEditChunk::OwnGetDepLabel(vrk_CGuiInterfDep *, bool 
   return Own != nullptr ? Own->OwnGetDepLabel(this, WithDesc, WithMarks) : vrk_CUtilStr();
 }
 
-vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_CGuiStdNodeEditChunk::CreateEditorIlk() {
-  if (!Cfg) return nullptr;
-  return vrk_GuiStdNodeCreateIlk(GetEnv(), Cfg->EditorInfo, Cfg->EditorIdent, Cfg->EditorParam.Get());
-}
-
-void vrk_CGuiStdNodeEditChunk::SelectItem() {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSelectItem(ItemId);
-}
-
 void vrk_CGuiStdNodeEditChunk::OpenEditor() {
   // Only with the owner's consent: a gone owner consents to nothing.
   vrk_CGuiInterfOwn *Own = OwnRef.Get();
   if (Own == nullptr || !Own->OwnWantModify(this)) return;
-  SelectItem();
+  Bound.Select();
   if (vrk_CGuiInterfDep *Ed = Editor.Get()) {
     Ed->DepActivate();
     return;
   }
-  // The kind is released once it has made the editor; only the editor stays.
-  vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = CreateEditorIlk();
-  if (!Ilk) return;
-  Editor.Attach(Ilk->IlkCreateEditor());
-  vrk_CGuiInterfDep *Ed = Editor.Get();
-  if (Ed == nullptr) return;
-  Ed->DepSetOwn(this);
-  Ed->DepSetChunk(Chunk.Get());
+  if (!Cfg) return;
+  if (vrk_CGuiInterfDep *Ed = Editor.Open(Cfg->EditorDesc, GetEnv(), this)) Ed->DepSetChunk(Chunk.Get());
 }
 
 void vrk_CGuiStdNodeEditChunk::Rename() {
@@ -282,11 +252,10 @@ void vrk_CGuiStdNodeEditChunk::Rename() {
   if (Ilk == nullptr || !Ilk->IlkCanRename()) return;
   vrk_CUtilStr Val;
   Ilk->IlkGetName(Val, Chunk.Get());
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
   vrk_CGuiInterfEnv *Env = GetEnv();
   vrk_CUtilStr Title = Env != nullptr ? Env->EnvGetText("", "dlg_rename_title") : vrk_CUtilStr();
   vrk_CUtilStr Prompt = Env != nullptr ? Env->EnvGetText("", "dlg_rename_text") : vrk_CUtilStr();
-  if (!vrk_CGuiUtilStdDlg::DoTextDlg(Tree != nullptr ? Tree->TreeGetWindow() : nullptr, Val, Title, Prompt)) return;
+  if (!vrk_CGuiUtilStdDlg::DoTextDlg(Bound.GetWindow(), Val, Title, Prompt)) return;
   // Set also when unchanged or empty: the kind decides what a name is.
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Before = vrk_CUtilSnkWork::CreateChunkCopy(Chunk.Get());
   Ilk->IlkSetName(Chunk.Get(), Val);
@@ -301,17 +270,17 @@ void vrk_CGuiStdNodeEditChunk::Rename() {
 }
 
 void vrk_CGuiStdNodeEditChunk::UpdateLabel() {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree == nullptr || !ItemId.IsOk()) return;
+  vrk_CGuiInterfTree *Tree = Bound.GetBoundTree();
+  if (Tree == nullptr) return;
   vrk_CGuiInterfOwn *Own = OwnRef.Get();
   // One mark: the editor's pending edits, else the owner's (a file's unsaved changes).
   vrk_CGuiInterfDep *Ed = Editor.Get();
   bool EdDirty = Ed != nullptr && Ed->DepIsDirty();
   vrk_CUtilStr Label =
       Own != nullptr ? Own->OwnGetDepLabel(this, /*WithDesc=*/false, /*WithMarks=*/!EdDirty) : vrk_CUtilStr();
-  Tree->TreeSetLabel(ItemId, vrk_CGuiUtilDecor::CalcDirty(Label, EdDirty));
+  Tree->TreeSetLabel(Bound.GetId(), vrk_CGuiUtilDecor::CalcDirty(Label, EdDirty));
   vrk_CUtilStr Icon;
   vrk_CUtilStr IconInfo;
   if (vrk_CGuiInterfIlk *Ilk = Own != nullptr ? Own->OwnGetDepIlk(this) : nullptr) Ilk->IlkGetIcon(Icon, IconInfo);
-  Tree->TreeSetIcon(ItemId, IconInfo, Icon);
+  Tree->TreeSetIcon(Bound.GetId(), IconInfo, Icon);
 }

@@ -21,9 +21,7 @@ class vrk_CGuiStdNodeEditChunkCfg : public vrk_CUtilPtrBase {
 
   vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
   vrk_CUtilStr CfgInfo;
-  vrk_CUtilStr EditorInfo;
-  vrk_CUtilStr EditorIdent;
-  vrk_CUtilPtr<vrk_CUtilSnkChunk> EditorParam;
+  vrk_CGuiStdNodeEditorDesc EditorDesc;
 
  private:
   vrk_CGuiStdNodeEditChunkCfg() = default;
@@ -76,23 +74,17 @@ class vrk_CGuiStdNodeEditChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   ~vrk_CGuiStdNodeEditChunk() override;
 
  private:
-  // The kind that makes editors, initialised; null when it cannot be made.
-  vrk_CUtilPtr<vrk_CGuiInterfIlk> CreateEditorIlk();
   void OpenEditor();
   void Rename();
   void UpdateLabel();
-  void SelectItem();
 
   vrk_CGuiInterfEnv *GetEnv() const { return Cfg ? Cfg->EnvRef.Get() : nullptr; }
 
   // Null until NodeInit.
   vrk_CUtilPtr<vrk_CGuiStdNodeEditChunkCfg> Cfg;
   vrk_CUtilEyePtr<vrk_CGuiInterfOwn> OwnRef;
-  vrk_CUtilEyePtr<vrk_CGuiInterfTree> TreeRef;
-  wxTreeItemId ItemId;
-  // Never held by count: when the host closes the editor this reads null
-  // and the next opening makes a new one.
-  vrk_CUtilEyePtr<vrk_CGuiInterfDep> Editor;
+  vrk_CGuiStdNodeBoundItem Bound;
+  vrk_CGuiStdNodeEditorSlot Editor;
   // A copy of the chunk from when the editor last asked to write, until its
   // change is recorded in the file's history.
   vrk_CUtilPtr<vrk_CUtilSnkChunk> BeforeEdit;

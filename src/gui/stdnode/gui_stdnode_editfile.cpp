@@ -26,9 +26,7 @@ void vrk_CGuiStdNodeEditFile::NodeInit(const vrk_CUtilStr &NewCfgInfo, vrk_CGuiI
   Extract.Assign(Handler, Param);
   CfgInfo = NewCfgInfo;
   vrk_CUtilStr LaunchTemplIdent = Extract.ExtractStr("launch_templ_ident", false, "");
-  EditorInfo = Extract.GetInfo();
-  EditorIdent = Extract.ExtractStr("editor_ident", false, "");
-  EditorParam = Extract.ExtractChunk("editor_param", false);
+  EditorDesc.Configure(Extract, /*Required=*/false);
   Extract.CheckForUnknown();
   // The template itself lives in a shared field of the host's configuration.
   vrk_CUtilPtr<vrk_CUtilSnkField> TemplField;
@@ -36,36 +34,25 @@ void vrk_CGuiStdNodeEditFile::NodeInit(const vrk_CUtilStr &NewCfgInfo, vrk_CGuiI
   vrk_CUtilSnkAccess::GetStr(LaunchTemplInfo, LaunchTempl, Handler, TemplField.Get(), "");
 }
 
-bool vrk_CGuiStdNodeEditFile::DepWantLeave() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepWantLeave);
-}
+bool vrk_CGuiStdNodeEditFile::DepWantLeave() { return Editor.Ask(&vrk_CGuiInterfDep::DepWantLeave); }
 
-bool vrk_CGuiStdNodeEditFile::DepWantClose() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepWantClose);
-}
+bool vrk_CGuiStdNodeEditFile::DepWantClose() { return Editor.Ask(&vrk_CGuiInterfDep::DepWantClose); }
 
 void vrk_CGuiStdNodeEditFile::DepClose() {
   if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepClose();
 }
 
-bool vrk_CGuiStdNodeEditFile::DepIsDirty() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepIsDirty, false);
-}
+bool vrk_CGuiStdNodeEditFile::DepIsDirty() { return Editor.Ask(&vrk_CGuiInterfDep::DepIsDirty, false); }
 
-bool vrk_CGuiStdNodeEditFile::DepSaveDirty() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepSaveDirty);
-}
+bool vrk_CGuiStdNodeEditFile::DepSaveDirty() { return Editor.Ask(&vrk_CGuiInterfDep::DepSaveDirty); }
 
-bool vrk_CGuiStdNodeEditFile::DepUpdateCurrent() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepUpdateCurrent);
-}
+bool vrk_CGuiStdNodeEditFile::DepUpdateCurrent() { return Editor.Ask(&vrk_CGuiInterfDep::DepUpdateCurrent); }
 
 void vrk_CGuiStdNodeEditFile::UpdateLabel() {
   vrk_CGuiInterfDep *Ed = Editor.Get();
   bool Dirty = Ed != nullptr && Ed->DepIsDirty();
   vrk_CUtilStr Label = vrk_CGuiUtilDecor::CalcPathName(EnvRef.Get(), FilePath, Dirty);
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSetLabel(ItemId, Label);
+  Bound.SetLabel(Label);
 }
 
 void vrk_CGuiStdNodeEditFile::DepSetPath(const vrk_CUtilStr &Path) {
@@ -86,10 +73,6 @@ bool vrk_CGuiStdNodeEditFile::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
   return true;
 }
 
-vrk_CUtilPtr<vrk_CGuiInterfIlk> vrk_CGuiStdNodeEditFile::CreateEditorIlk() {
-  return vrk_GuiStdNodeCreateIlk(EnvRef.Get(), EditorInfo, EditorIdent, EditorParam.Get());
-}
-
 bool vrk_CGuiStdNodeEditFile::OpenFile(const vrk_CUtilStr &CtxInfo) {
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
   if (Env == nullptr) return false;
@@ -101,22 +84,22 @@ bool vrk_CGuiStdNodeEditFile::OpenFile(const vrk_CUtilStr &CtxInfo) {
     Env->EnvLaunchTempl(LaunchTemplInfo, LaunchTempl, TextStreamPos);
     return true;
   }
-  if (vrk_CGuiInterfDep *Ed = Editor.Get()) {
+  bool IsNew = false;
+  vrk_CGuiInterfDep *Ed = Editor.Open(EditorDesc, Env, this, &IsNew);
+  if (Ed == nullptr) return false;
+  if (IsNew) {
+    Ed->DepSetPath(FilePath);
+  } else {
     Ed->DepActivate();
-  } else if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = CreateEditorIlk()) {
-    Editor.Attach(Ilk->IlkCreateEditor());
-    if (vrk_CGuiInterfDep *NewEd = Editor.Get()) {
-      NewEd->DepSetOwn(this);
-      NewEd->DepSetPath(FilePath);
-    }
   }
-  vrk_CGuiInterfDep *Ed = Editor.Get();
+  // The editor may have gone while it read or came to the front.
+  Ed = Editor.Get();
   if (Ed == nullptr) return false;
   return CtxInfo.IsEmpty() || Ed->DepShowCtxInfo(CtxInfo);
 }
 
 void vrk_CGuiStdNodeEditFile::DepCtxMenu(const wxPoint &Pos) {
-  if (TreeRef.Get() == nullptr || !ItemId.IsOk()) return;
+  if (Bound.GetBoundTree() == nullptr) return;
   vrk_CGuiUtilCtxMenu Menu;
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnDepMenuItems(this, Menu.GetMenu());
   vrk_CGuiUtilCtxMenu::CheckAppendSeparator(Menu.GetMenu());
@@ -145,15 +128,12 @@ void vrk_CGuiStdNodeEditFile::DepMenuCmd(int CmdId) {
 }
 
 void vrk_CGuiStdNodeEditFile::DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) {
-  if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = CreateEditorIlk()) Ilk->IlkSelfTest(Problems);
+  if (vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk = EditorDesc.CreateIlk(EnvRef.Get())) Ilk->IlkSelfTest(Problems);
 }
 
 void vrk_CGuiStdNodeEditFile::OwnRefresh() { UpdateLabel(); }
 
-void vrk_CGuiStdNodeEditFile::OwnActivate(vrk_CGuiInterfDep *) {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSelectItem(ItemId);
-}
+void vrk_CGuiStdNodeEditFile::OwnActivate(vrk_CGuiInterfDep *) { Bound.Select(); }
 
 void vrk_CGuiStdNodeEditFile::OwnDepMenuCmd(vrk_CGuiInterfDep *, int CmdId) {
   if (CmdId == vrk_GuiInterfCmdOpenDefault) {

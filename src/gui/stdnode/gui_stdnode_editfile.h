@@ -38,15 +38,9 @@ class vrk_CGuiStdNodeEditFile : public vrk_CGuiStdNodeFile, public vrk_CGuiInter
   // "" when the opening comes from a command.
   bool OpenFile(const vrk_CUtilStr &CtxInfo);
   void UpdateLabel();
-  // The kind that makes editors, initialised; null when it cannot be made.
-  vrk_CUtilPtr<vrk_CGuiInterfIlk> CreateEditorIlk();
 
   vrk_CUtilStr LaunchTempl;
   vrk_CUtilStr LaunchTemplInfo;
-  vrk_CUtilStr EditorInfo;
-  vrk_CUtilStr EditorIdent;
-  vrk_CUtilPtr<vrk_CUtilSnkChunk> EditorParam;
-  // Never held by count: when the editor goes away this reads null and the
-  // next opening makes a new one.
-  vrk_CUtilEyePtr<vrk_CGuiInterfDep> Editor;
+  vrk_CGuiStdNodeEditorDesc EditorDesc;
+  vrk_CGuiStdNodeEditorSlot Editor;
 };

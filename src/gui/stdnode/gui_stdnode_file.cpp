@@ -25,9 +25,8 @@ void vrk_CGuiStdNodeFile::NodeInit(const vrk_CUtilStr &NewCfgInfo, vrk_CGuiInter
 }
 
 void vrk_CGuiStdNodeFile::NodeAttachItem(vrk_CGuiInterfTree *Tree, const wxTreeItemId &NewItemId) {
-  TreeRef.Attach(Tree);
-  ItemId = NewItemId;
-  if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSetIcon(ItemId, IconInfo, IconName);
+  Bound.Bind(Tree, NewItemId);
+  Bound.SetIcon(IconInfo, IconName);
 }
 
 bool vrk_CGuiStdNodeFile::DepWantLeave() { return true; }
@@ -41,35 +40,32 @@ void vrk_CGuiStdNodeFile::DepSetOwn(vrk_CGuiInterfOwn *Own) {
   if (Own == nullptr) return;
   if (vrk_CGuiInterfIlk *Ilk = Own->OwnGetDepIlk(this)) Ilk->IlkGetIcon(IconName, IconInfo);
   // Whichever of NodeAttachItem and DepSetOwn comes first, the icon ends up set.
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSetIcon(ItemId, IconInfo, IconName);
+  Bound.SetIcon(IconInfo, IconName);
 }
 
 void vrk_CGuiStdNodeFile::DepSetPath(const vrk_CUtilStr &Path) {
   FilePath = Path;
   vrk_CUtilStr Label = vrk_CGuiUtilDecor::CalcPathName(EnvRef.Get(), Path, false);
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSetLabel(ItemId, Label);
+  Bound.SetLabel(Label);
 }
 
 bool vrk_CGuiStdNodeFile::SelectIfOwnFile(const vrk_CUtilStr &CtxInfo) {
   if (vrk_CUtilMsg::CalcPathOfCtxInfo(CtxInfo) != FilePath) return false;
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSelectItem(ItemId);
+  Bound.Select();
   return true;
 }
 
 bool vrk_CGuiStdNodeFile::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) { return SelectIfOwnFile(CtxInfo); }
 
 void vrk_CGuiStdNodeFile::PopupAndRun(vrk_CGuiUtilCtxMenu &Menu, const wxPoint &Pos) {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Tree == nullptr) return;
   int CmdId = Menu.Popup(Tree->TreeGetWindow(), Pos);
   if (CmdId != wxID_NONE) DepMenuCmd(CmdId);
 }
 
 void vrk_CGuiStdNodeFile::DepCtxMenu(const wxPoint &Pos) {
-  if (TreeRef.Get() == nullptr || !ItemId.IsOk()) return;
+  if (Bound.GetBoundTree() == nullptr) return;
   vrk_CGuiUtilCtxMenu Menu;
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnDepMenuItems(this, Menu.GetMenu());
   vrk_CGuiUtilCtxMenu::CheckAppendSeparator(Menu.GetMenu());

@@ -38,7 +38,6 @@ class vrk_CGuiStdNodeFile : public vrk_CGuiInterfNode {
   vrk_CUtilEyePtr<vrk_CGuiInterfOwn> OwnRef;
   vrk_CUtilStr IconName;
   vrk_CUtilStr IconInfo;
-  vrk_CUtilEyePtr<vrk_CGuiInterfTree> TreeRef;
-  wxTreeItemId ItemId;
+  vrk_CGuiStdNodeBoundItem Bound;
   vrk_CUtilStr FilePath;
 };

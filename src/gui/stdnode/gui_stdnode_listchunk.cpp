@@ -39,9 +39,7 @@ void vrk_CGuiStdNodeListChunk::NodeInit(const vrk_CUtilStr &NewCfgInfo, vrk_CGui
   Extract.Assign(vrk_GuiStdNodeMsgHandler(Env), Param);
   ArrayFieldPath = Extract.ExtractStr("array_field_path", true, "");
   Extract.ExtractStr(ListIlkInfo, ListIlkName, "list_ilk", true, "");
-  EditorInfo = Extract.GetInfo();
-  EditorIdent = Extract.ExtractStr("editor_ident", false, "");
-  EditorParam = Extract.ExtractChunk("editor_param", false);
+  EditorDesc.Configure(Extract, /*Required=*/false);
   EditorIlkInfo = Extract.GetInfo();
   EditorIlkIdent = Extract.ExtractStr("editor_ilk_ident", false, "");
   EditorIlkParam = Extract.ExtractChunk("editor_ilk_param", false);
@@ -50,8 +48,7 @@ void vrk_CGuiStdNodeListChunk::NodeInit(const vrk_CUtilStr &NewCfgInfo, vrk_CGui
 }
 
 void vrk_CGuiStdNodeListChunk::NodeAttachItem(vrk_CGuiInterfTree *Tree, const wxTreeItemId &NewItemId) {
-  TreeRef.Attach(Tree);
-  ItemId = NewItemId;
+  Bound.Bind(Tree, NewItemId);
 }
 
 void vrk_CGuiStdNodeListChunk::DepRefresh() {
@@ -61,18 +58,18 @@ void vrk_CGuiStdNodeListChunk::DepRefresh() {
 }
 
 bool vrk_CGuiStdNodeListChunk::DepWantLeave() {
-  if (TreeRef.Get() == nullptr) return true;
+  if (Bound.GetTree() == nullptr) return true;
   if (vrk_CGuiInterfDep *Ed = Editor.Get())
     if (!Ed->DepWantLeave()) return false;
-  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false,
+  return vrk_GuiStdNodeAskChildren(Bound.GetTree(), Bound.GetId(), false,
                                    [](vrk_CGuiInterfNode *N) { return N->DepWantLeave(); });
 }
 
 bool vrk_CGuiStdNodeListChunk::DepWantClose() {
-  if (TreeRef.Get() == nullptr) return true;
+  if (Bound.GetTree() == nullptr) return true;
   if (vrk_CGuiInterfDep *Ed = Editor.Get())
     if (!Ed->DepWantClose()) return false;
-  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false,
+  return vrk_GuiStdNodeAskChildren(Bound.GetTree(), Bound.GetId(), false,
                                    [](vrk_CGuiInterfNode *N) { return N->DepWantClose(); });
 }
 
@@ -82,20 +79,17 @@ void vrk_CGuiStdNodeListChunk::DepClose() {
   SyncChildren(nullptr);
 }
 
-bool vrk_CGuiStdNodeListChunk::DepIsDirty() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepIsDirty, false);
-}
+bool vrk_CGuiStdNodeListChunk::DepIsDirty() { return Editor.Ask(&vrk_CGuiInterfDep::DepIsDirty, false); }
 
 bool vrk_CGuiStdNodeListChunk::DepSaveDirty() {
   // The list's editor and every element's editor apply what was typed there.
-  bool Applied = vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepSaveDirty);
-  return vrk_GuiStdNodeAskEveryChild(TreeRef.Get(), ItemId, [](vrk_CGuiInterfNode *N) { return N->DepSaveDirty(); }) &&
+  bool Applied = Editor.Ask(&vrk_CGuiInterfDep::DepSaveDirty);
+  return vrk_GuiStdNodeAskEveryChild(Bound.GetTree(), Bound.GetId(),
+                                     [](vrk_CGuiInterfNode *N) { return N->DepSaveDirty(); }) &&
          Applied;
 }
 
-bool vrk_CGuiStdNodeListChunk::DepUpdateCurrent() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepUpdateCurrent);
-}
+bool vrk_CGuiStdNodeListChunk::DepUpdateCurrent() { return Editor.Ask(&vrk_CGuiInterfDep::DepUpdateCurrent); }
 
 void vrk_CGuiStdNodeListChunk::DepSetOwn(vrk_CGuiInterfOwn *Own) {
   OwnRef.Attach(Own);
@@ -103,8 +97,7 @@ void vrk_CGuiStdNodeListChunk::DepSetOwn(vrk_CGuiInterfOwn *Own) {
   vrk_CUtilStr Icon, IconInfo;
   if (vrk_CGuiInterfIlk *Ilk = Own->OwnGetDepIlk(this)) Ilk->IlkGetIcon(Icon, IconInfo);
   // Also without a kind: the item then shows no icon.
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSetIcon(ItemId, IconInfo, Icon);
+  Bound.SetIcon(IconInfo, Icon);
 }
 
 void vrk_CGuiStdNodeListChunk::DepSetChunk(vrk_CUtilSnkChunk *NewChunk) {
@@ -118,18 +111,18 @@ void vrk_CGuiStdNodeListChunk::DepSetChunk(vrk_CUtilSnkChunk *NewChunk) {
 void vrk_CGuiStdNodeListChunk::DepResetDirty() {
   if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepResetDirty();
   // Every child, whatever it answers.
-  vrk_GuiStdNodeEachChild(TreeRef.Get(), ItemId, [](int, vrk_CGuiInterfNode *N) { N->DepResetDirty(); });
+  vrk_GuiStdNodeEachChild(Bound.GetTree(), Bound.GetId(), [](int, vrk_CGuiInterfNode *N) { N->DepResetDirty(); });
   UpdateLabel();
 }
 
 bool vrk_CGuiStdNodeListChunk::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
   if (!Work::ChunkHasInfo(Chunk.Get(), CtxInfo)) return false;
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Tree == nullptr) return false;
-  Tree->TreeSelectItem(ItemId);
+  Tree->TreeSelectItem(Bound.GetId());
   bool Shown = false;
   // Every child is asked, also after one has shown the place.
-  vrk_GuiStdNodeEachChild(Tree, ItemId,
+  vrk_GuiStdNodeEachChild(Tree, Bound.GetId(),
                           [&](int, vrk_CGuiInterfNode *N) { Shown = N->DepShowCtxInfo(CtxInfo) || Shown; });
   if (!Shown) {
     OpenEditor();
@@ -187,9 +180,7 @@ void vrk_CGuiStdNodeListChunk::BuildListIlk() {
   ListIlk = vrk_GuiStdNodeCreateIlk(Env, CompIdentInfo, CompIdent, CompParam.Get());
 }
 
-bool vrk_CGuiStdNodeListChunk::EditorAllowsModify() {
-  return vrk_GuiStdNodeAskEditor(Editor.Get(), &vrk_CGuiInterfDep::DepPreventModify);
-}
+bool vrk_CGuiStdNodeListChunk::EditorAllowsModify() { return Editor.Ask(&vrk_CGuiInterfDep::DepPreventModify); }
 
 void vrk_CGuiStdNodeListChunk::RefreshEditor() {
   vrk_CGuiInterfDep *Ed = Editor.Get();
@@ -200,36 +191,30 @@ void vrk_CGuiStdNodeListChunk::RefreshEditor() {
     return;
   }
   Ed->DepClose();
-  Editor.Attach(nullptr);
+  Editor.Forget();
 }
 
 void vrk_CGuiStdNodeListChunk::OpenEditor() {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree != nullptr) Tree->TreeSelectItem(ItemId);
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
+  Bound.Select();
   if (vrk_CGuiInterfDep *Ed = Editor.Get()) {
     Ed->DepActivate();
     return;
   }
   if (!Chunk) return;
   // A child that is editing its element keeps the list closed for the editor.
-  if (!vrk_GuiStdNodeAskChildren(Tree, ItemId, false, [](vrk_CGuiInterfNode *N) { return N->DepPreventModify(); }))
+  if (!vrk_GuiStdNodeAskChildren(Tree, Bound.GetId(), false,
+                                 [](vrk_CGuiInterfNode *N) { return N->DepPreventModify(); }))
     return;
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
   EditorIlk = vrk_GuiStdNodeCreateIlk(Env, EditorIlkInfo, EditorIlkIdent, EditorIlkParam.Get());
-  vrk_CUtilPtr<vrk_CGuiInterfIlk> GenIlk = vrk_GuiStdNodeCreateIlk(Env, EditorInfo, EditorIdent, EditorParam.Get());
-  if (!GenIlk) return;
-  Editor.Attach(GenIlk->IlkCreateEditor());
-  if (vrk_CGuiInterfDep *Ed = Editor.Get()) {
-    Ed->DepSetOwn(this);
-    Ed->DepSetChunk(Chunk.Get());
-  }
+  if (vrk_CGuiInterfDep *Ed = Editor.Open(EditorDesc, Env, this)) Ed->DepSetChunk(Chunk.Get());
 }
 
 void vrk_CGuiStdNodeListChunk::UpdateLabel() {
   vrk_CUtilStr Label;
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Label = Own->OwnGetDepLabel(this, /*WithDesc=*/false, /*WithMarks=*/true);
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSetLabel(ItemId, Label);
+  Bound.SetLabel(Label);
 }
 
 void vrk_CGuiStdNodeListChunk::ShowCfg() {
@@ -241,7 +226,7 @@ vrk_CUtilSnkField *vrk_CGuiStdNodeListChunk::GetArrayField() {
 }
 
 void vrk_CGuiStdNodeListChunk::AttachElemNode(const wxTreeItemId &ChildItemId, vrk_CUtilSnkChunk *ElemChunk) {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   vrk_CUtilPtr<vrk_CGuiInterfNode> NewNode;
   if (ListIlk)
     if (vrk_CUtilPtr<vrk_CGuiInterfIlk> ElemIlk = ListIlk->IlkGetElemIlk(ElemChunk)) NewNode = ElemIlk->IlkCreateNode();
@@ -337,10 +322,10 @@ std::uint64_t SumOf(const vrk_CUtilSnkChunk *Chunk) {
 void vrk_CGuiStdNodeListChunk::FollowElem(int Idx, vrk_CUtilSnkChunk *ElemChunk) {
   if (Elems.FetchAt(Idx).Chunk.Get() == ElemChunk) return;
   Elems.FetchAt(Idx).Chunk = ElemChunk;
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   // The same element in another chunk tree (the file read again): its node,
   // and an editor open on it, follow, so what they apply reaches the file.
-  if (vrk_CGuiInterfNode *Node = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)))
+  if (vrk_CGuiInterfNode *Node = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Bound.GetId(), Idx)))
     Node->DepSetChunk(ElemChunk);
 }
 
@@ -366,8 +351,8 @@ void vrk_CGuiStdNodeListChunk::SyncChildren(vrk_CGuiInterfDep *Exempt) {
 }
 
 bool vrk_CGuiStdNodeListChunk::SyncByEdit(const Edit &Done, vrk_CGuiInterfDep *Exempt) {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Done.Kind == EditNone || Tree == nullptr || !ItemId.IsOk()) return false;
+  vrk_CGuiInterfTree *Tree = Bound.GetBoundTree();
+  if (Done.Kind == EditNone || Tree == nullptr) return false;
   vrk_CUtilSnkField *Field = GetArrayField();
   const int NewCnt = Field != nullptr ? Field->GetValCnt() : 0;
   const int OldCnt = Elems.GetCnt();
@@ -381,8 +366,9 @@ bool vrk_CGuiStdNodeListChunk::SyncByEdit(const Edit &Done, vrk_CGuiInterfDep *E
       if (NewCnt != OldCnt + 1 || At < 0 || At > OldCnt || Field->GetChunkAt(At) != Done.Chunk) return false;
       if ((At > 0 && !Same(At - 1, At - 1)) || (At < OldCnt && !Same(At, At + 1))) return false;
       wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
-      wxTreeItemId ChildItemId = At == OldCnt ? Tree->TreeGetWindow()->AppendItem(ItemId, wxString(), -1, -1, nullptr)
-                                              : Tree->TreeInsertChildAt(ItemId, At);
+      wxTreeItemId ChildItemId = At == OldCnt
+                                     ? Tree->TreeGetWindow()->AppendItem(Bound.GetId(), wxString(), -1, -1, nullptr)
+                                     : Tree->TreeInsertChildAt(Bound.GetId(), At);
       Elems.InsertAt(At, ElemRec{vrk_CUtilPtr<vrk_CUtilSnkChunk>(Done.Chunk), SumOf(Done.Chunk)});
       AttachElemNode(ChildItemId, Done.Chunk);
       break;
@@ -391,7 +377,7 @@ bool vrk_CGuiStdNodeListChunk::SyncByEdit(const Edit &Done, vrk_CGuiInterfDep *E
       if (NewCnt != OldCnt - 1 || At < 0 || At >= OldCnt || Elems.FetchAt(At).Chunk.Get() != Done.Chunk) return false;
       if ((At > 0 && !Same(At - 1, At - 1)) || (At < NewCnt && !Same(At + 1, At))) return false;
       wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
-      wxTreeItemId ChildItemId = Tree->TreeGetChildAt(ItemId, At);
+      wxTreeItemId ChildItemId = Tree->TreeGetChildAt(Bound.GetId(), At);
       if (vrk_CUtilPtr<vrk_CGuiInterfNode> ChildNode = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildItemId))
         ChildNode->DepClose();
       // Only this pass changes the items and their records, also while the
@@ -405,7 +391,7 @@ bool vrk_CGuiStdNodeListChunk::SyncByEdit(const Edit &Done, vrk_CGuiInterfDep *E
       std::uint64_t Sum = SumOf(Field->GetChunkAt(At));
       if (Sum == Elems.FetchAt(At).Sum) return true;
       Elems.FetchAt(At).Sum = Sum;
-      wxTreeItemId ChildItemId = Tree->TreeGetChildAt(ItemId, At);
+      wxTreeItemId ChildItemId = Tree->TreeGetChildAt(Bound.GetId(), At);
       vrk_CUtilPtr<vrk_CGuiInterfNode> ChildNode(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildItemId));
       // The dependent that reported its own change keeps its node.
       if (ChildNode && Exempt != nullptr && static_cast<vrk_CGuiInterfDep *>(ChildNode.Get()) == Exempt) break;
@@ -422,8 +408,8 @@ bool vrk_CGuiStdNodeListChunk::SyncByEdit(const Edit &Done, vrk_CGuiInterfDep *E
 }
 
 void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree == nullptr || !ItemId.IsOk()) return;
+  vrk_CGuiInterfTree *Tree = Bound.GetBoundTree();
+  if (Tree == nullptr) return;
   // Closing a node may ask the person, and the content may be replaced while
   // the question runs: the pass keeps working on the content it began with
   // (held), and the pass after it takes the new one.
@@ -467,7 +453,7 @@ void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
         FollowElem(I, ElemChunk);
         continue;
       }
-      wxTreeItemId ChildItemId = Tree->TreeGetChildAt(ItemId, I);
+      wxTreeItemId ChildItemId = Tree->TreeGetChildAt(Bound.GetId(), I);
       vrk_CUtilPtr<vrk_CGuiInterfNode> ChildNode(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildItemId));
       // The dependent that reported its own change keeps its node.
       bool Keep = Exempt != nullptr && ChildNode && static_cast<vrk_CGuiInterfDep *>(ChildNode.Get()) == Exempt;
@@ -478,7 +464,7 @@ void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
     }
     // The gone ones from the last: the tree finds a last child fastest.
     for (int Idx = Head + OldMid - 1; Idx >= Head + Common; --Idx) {
-      wxTreeItemId ChildItemId = Tree->TreeGetChildAt(ItemId, Idx);
+      wxTreeItemId ChildItemId = Tree->TreeGetChildAt(Bound.GetId(), Idx);
       if (vrk_CUtilPtr<vrk_CGuiInterfNode> ChildNode = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildItemId))
         ChildNode->DepClose();
       vrk_CGuiInterfNode::NodeDestroyItem(Tree, ChildItemId);
@@ -487,8 +473,8 @@ void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
     for (int Idx = Head + Common; Idx < Head + NewMid; ++Idx) {
       vrk_CUtilSnkChunk *ElemChunk = Field->GetChunkAt(Idx);
       wxTreeItemId ChildItemId = Idx == Elems.GetCnt()
-                                     ? Tree->TreeGetWindow()->AppendItem(ItemId, wxString(), -1, -1, nullptr)
-                                     : Tree->TreeInsertChildAt(ItemId, Idx);
+                                     ? Tree->TreeGetWindow()->AppendItem(Bound.GetId(), wxString(), -1, -1, nullptr)
+                                     : Tree->TreeInsertChildAt(Bound.GetId(), Idx);
       Elems.InsertAt(Idx, ElemRec{vrk_CUtilPtr<vrk_CUtilSnkChunk>(ElemChunk), Sums[static_cast<std::size_t>(Idx)]});
       AttachElemNode(ChildItemId, ElemChunk);
     }
@@ -501,19 +487,19 @@ void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
 }
 
 void vrk_CGuiStdNodeListChunk::RemoveAllChildren() {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
   // In one step: item by item, the toolkit searches its children for each.
   // The tree closes every node once the items are gone; the record is
   // already empty then, should a close ask the person.
   Elems.DeleteAll();
-  Tree->TreeGetWindow()->DeleteChildren(ItemId);
+  Tree->TreeGetWindow()->DeleteChildren(Bound.GetId());
   UpdateHasChildren();
   UpdateLabel();
 }
 
 void vrk_CGuiStdNodeListChunk::UpdateHasChildren() {
-  if (vrk_CGuiInterfTree *Tree = TreeRef.Get()) Tree->TreeSetHasChildren(ItemId, Elems.GetCnt() > 0);
+  if (vrk_CGuiInterfTree *Tree = Bound.GetTree()) Tree->TreeSetHasChildren(Bound.GetId(), Elems.GetCnt() > 0);
 }
 
 vrk_CGuiInterfIlk *vrk_CGuiStdNodeListChunk::GetElemIlk(int Idx) {
@@ -540,7 +526,7 @@ vrk_CUtilStr vrk_CGuiStdNodeListChunk::OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bo
   vrk_CGuiInterfOwn *Own = OwnRef.Get();
   // The editor shows the node's own label.
   if (Dep != nullptr && Dep == Editor.Get() && Own != nullptr) return Own->OwnGetDepLabel(this, WithDesc, WithMarks);
-  int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep);
+  int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(Bound.GetTree(), Bound.GetId(), Dep);
   if (Idx < 0) return vrk_CUtilStr();
   vrk_CGuiInterfIlk *Ilk = GetElemIlk(Idx);
   if (Ilk == nullptr) return vrk_CUtilStr("?");
@@ -558,14 +544,14 @@ vrk_CUtilStr vrk_CGuiStdNodeListChunk::OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bo
 
 vrk_CGuiInterfIlk *vrk_CGuiStdNodeListChunk::OwnGetDepIlk(vrk_CGuiInterfDep *Dep) {
   if (Dep != nullptr && Dep == Editor.Get()) return EditorIlk.Get();
-  return GetElemIlk(vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep));
+  return GetElemIlk(vrk_CGuiInterfNode::NodeIdxOfDep(Bound.GetTree(), Bound.GetId(), Dep));
 }
 
 void vrk_CGuiStdNodeListChunk::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep,
                                              bool BeforeDepOnly) {
   int Cnt = Elems.GetCnt();
   if (BeforeDepOnly) {
-    int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep);
+    int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(Bound.GetTree(), Bound.GetId(), Dep);
     if (Idx >= 0) Cnt = std::min(Idx, Cnt);
   }
   for (int I = 0; I < Cnt; ++I) {
@@ -608,7 +594,7 @@ void vrk_CGuiStdNodeListChunk::BuildNewSubmenu(wxMenu *Menu, int FirstCmdId, con
 }
 
 void vrk_CGuiStdNodeListChunk::DepCtxMenu(const wxPoint &Pos) {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
   if (Tree == nullptr) return;
   vrk_CGuiUtilCtxMenu Menu;
@@ -618,7 +604,7 @@ void vrk_CGuiStdNodeListChunk::DepCtxMenu(const wxPoint &Pos) {
   if (Chunk) {
     vrk_CGuiUtilCtxMenu::CheckAppendSeparator(M);
     vrk_CGuiInterfIlk *Ilk = Own != nullptr ? Own->OwnGetDepIlk(this) : nullptr;
-    if (!EditorIdent.IsEmpty()) vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdEdit, Env, "menu_edit");
+    if (EditorDesc.IsConfigured()) vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdEdit, Env, "menu_edit");
     if (Ilk != nullptr && Ilk->IlkCanRename()) vrk_CGuiUtilCtxMenu::AppendRename(Env, M);
     vrk_GuiStdNodeAppendItem(M, vrk_GuiInterfCmdListPasteChild, Env, "menu_paste_child");
     BuildNewSubmenu(M, vrk_GuiInterfCmdNewChildFirst, "menu_new_child_sub");
@@ -715,7 +701,7 @@ void vrk_CGuiStdNodeListChunk::GoneReport() {
 
 int vrk_CGuiStdNodeListChunk::FindElemOfDep(vrk_CGuiInterfDep *Dep) {
   // The list's own editor, or another dependent without an item: no element.
-  return vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep);
+  return vrk_CGuiInterfNode::NodeIdxOfDep(Bound.GetTree(), Bound.GetId(), Dep);
 }
 
 void vrk_CGuiStdNodeListChunk::ReportOwnChange() {
@@ -753,9 +739,10 @@ void vrk_CGuiStdNodeListChunk::NewElem(int Pos, vrk_CGuiInterfIlk *Ilk) {
   vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Added;
   Added.InsertBack(Inserted);
   RecordSplice("step_new", "New", Pos, {}, Added);
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Tree == nullptr) return;
-  vrk_CUtilPtr<vrk_CGuiInterfNode> Node(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Pos)));
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
+      vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Bound.GetId(), Pos)));
   if (Node) Node->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
 }
 
@@ -764,9 +751,9 @@ void vrk_CGuiStdNodeListChunk::DeleteElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDe
   // The element's own editor is asked first: Cancel keeps the element. The
   // node is held while it answers; it may leave the tree meanwhile.
   if (int Idx = FindElemOfDep(DepRef.Get()); Idx >= 0) {
-    vrk_CGuiInterfTree *Tree = TreeRef.Get();
+    vrk_CGuiInterfTree *Tree = Bound.GetTree();
     vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
-        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)));
+        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Bound.GetId(), Idx)));
     if (Node && !Node->DepWantClose()) return;
   }
   if (!DepRef) {
@@ -824,7 +811,6 @@ void vrk_CGuiStdNodeListChunk::PasteElems(int Pos) {
 
 void vrk_CGuiStdNodeListChunk::RenameSelf() {
   vrk_CGuiInterfOwn *Own = OwnRef.Get();
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
   // Without a chunk there is no name to change, and nothing is marked modified.
   if (Own == nullptr || Env == nullptr || !Chunk) return;
@@ -832,8 +818,8 @@ void vrk_CGuiStdNodeListChunk::RenameSelf() {
   if (Ilk == nullptr || !Ilk->IlkCanRename()) return;
   vrk_CUtilStr Val;
   Ilk->IlkGetName(Val, Chunk.Get());
-  if (!vrk_CGuiUtilStdDlg::DoTextDlg(Tree != nullptr ? Tree->TreeGetWindow() : nullptr, Val,
-                                     Env->EnvGetText("", "dlg_rename_title"), Env->EnvGetText("", "dlg_rename_text")))
+  if (!vrk_CGuiUtilStdDlg::DoTextDlg(Bound.GetWindow(), Val, Env->EnvGetText("", "dlg_rename_title"),
+                                     Env->EnvGetText("", "dlg_rename_text")))
     return;
   // Set also when unchanged: the kind decides what a name is.
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Before = Work::CreateChunkCopy(Chunk.Get());

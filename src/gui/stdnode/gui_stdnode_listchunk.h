@@ -121,18 +121,15 @@ class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
   vrk_CUtilStr CfgInfo;
   vrk_CUtilEyePtr<vrk_CGuiInterfOwn> OwnRef;
-  vrk_CUtilEyePtr<vrk_CGuiInterfTree> TreeRef;
-  wxTreeItemId ItemId;
+  vrk_CGuiStdNodeBoundItem Bound;
   vrk_CUtilStr ListIlkName;
   vrk_CUtilStr ListIlkInfo;
   vrk_CUtilPtr<vrk_CGuiInterfIlk> ListIlk;
-  vrk_CUtilStr EditorInfo;
-  vrk_CUtilStr EditorIdent;
-  vrk_CUtilPtr<vrk_CUtilSnkChunk> EditorParam;
+  vrk_CGuiStdNodeEditorDesc EditorDesc;
   vrk_CUtilStr EditorIlkInfo;
   vrk_CUtilStr EditorIlkIdent;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> EditorIlkParam;
-  vrk_CUtilEyePtr<vrk_CGuiInterfDep> Editor;
+  vrk_CGuiStdNodeEditorSlot Editor;
   vrk_CUtilPtr<vrk_CGuiInterfIlk> EditorIlk;
   vrk_CUtilStr ArrayFieldPath;
   // One record per child item, in child order: the live element it stands

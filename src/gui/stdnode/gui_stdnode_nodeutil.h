@@ -12,6 +12,7 @@
 #include "gui/interf/gui_interf_ilk.h"
 #include "gui/interf/gui_interf_node.h"
 #include "gui/interf/gui_interf_tree.h"
+#include "gui/stdnode/gui_stdnode_nodepart.h"
 #include "sys/sys_version.h"
 #include "util/snk/util_snkchunk.h"
 
@@ -52,13 +53,6 @@ bool vrk_GuiStdNodeAskEveryChild(vrk_CGuiInterfTree *Tree, const wxTreeItemId &I
 // index counts items without a node too, which are skipped.
 void vrk_GuiStdNodeEachChild(vrk_CGuiInterfTree *Tree, const wxTreeItemId &Item,
                              const std::function<void(int, vrk_CGuiInterfNode *)> &Visit);
-
-// The open editor's answer to Query: a "may I" query is true without an
-// editor; DepIsDirty, asked with Default false, is false without one.
-inline bool vrk_GuiStdNodeAskEditor(vrk_CGuiInterfDep *Editor, bool (vrk_CGuiInterfDep::*Query)(),
-                                    bool Default = true) {
-  return Editor == nullptr ? Default : (Editor->*Query)();
-}
 
 // The history that Own keeps of the content Dep changes, or null.
 inline vrk_CUtilSnkHistory *vrk_GuiStdNodeHistoryOf(vrk_CGuiInterfOwn *Own, vrk_CGuiInterfDep *Dep) {

@@ -57,15 +57,11 @@ void vrk_CGuiStdNodeSnkFile::NodeInit(const vrk_CUtilStr &CfgInfo, vrk_CGuiInter
 }
 
 void vrk_CGuiStdNodeSnkFile::NodeAttachItem(vrk_CGuiInterfTree *Tree, const wxTreeItemId &NewItemId) {
-  TreeRef.Attach(Tree);
-  ItemId = NewItemId;
-  if (Tree != nullptr && ItemId.IsOk()) {
-    Tree->TreeSetHasChildren(ItemId, true);
-    Tree->TreeSetItemState(ItemId, false);
-  }
+  Bound.Bind(Tree, NewItemId);
+  Bound.SetUnread();
   // Shared, not assigned: the item's node stays this one, and the root chunk
   // node's children become the item's children.
-  if (RootNode) RootNode->NodeAttachItem(Tree, ItemId);
+  if (RootNode) RootNode->NodeAttachItem(Tree, Bound.GetId());
 }
 
 void vrk_CGuiStdNodeSnkFile::LoadIfNeeded() {
@@ -123,10 +119,8 @@ bool vrk_CGuiStdNodeSnkFile::Save() {
   }
   // Another program's version is never replaced without the person's word;
   // the save replaces the version the person was asked about, not a later one.
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
   vrk_CUtilFileState Expect;
-  int Answer = vrk_CGuiUtilStdDlg::AskBeforeSave(Tree != nullptr ? Tree->TreeGetWindow() : nullptr, EnvRef.Get(), Path,
-                                                 DiskState, Expect);
+  int Answer = vrk_CGuiUtilStdDlg::AskBeforeSave(Bound.GetWindow(), EnvRef.Get(), Path, DiskState, Expect);
   if (Answer == wxID_CANCEL) return false;
   if (Answer == wxID_NO) return KeepDiskVersion();
   // The question ran the event loop: the file may have been closed meanwhile,
@@ -159,10 +153,8 @@ bool vrk_CGuiStdNodeSnkFile::Save() {
 }
 
 bool vrk_CGuiStdNodeSnkFile::KeepDiskVersion() {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
   // The person's changes go only after a second question that says so.
-  if (!vrk_CGuiUtilStdDlg::AskDropChanges(Tree != nullptr ? Tree->TreeGetWindow() : nullptr, EnvRef.Get(), Path))
-    return false;
+  if (!vrk_CGuiUtilStdDlg::AskDropChanges(Bound.GetWindow(), EnvRef.Get(), Path)) return false;
   Dirty = false;
   DepResetDirty();
   Load();
@@ -178,25 +170,19 @@ bool vrk_CGuiStdNodeSnkFile::CloseFile() {
   if (RootNode) RootNode->DepSetChunk(nullptr);
   DepResetDirty();
   InClose = false;
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree != nullptr && ItemId.IsOk()) {
-    Tree->TreeSetHasChildren(ItemId, true);
-    Tree->TreeSetItemState(ItemId, false);
-  }
+  Bound.SetUnread();
   return true;
 }
 
 bool vrk_CGuiStdNodeSnkFile::AskSaveModified() {
   // Without content there is nothing to save, whatever a close left behind.
   if (!Dirty || !Chunk) return true;
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSelectItem(ItemId);
+  Bound.Select();
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
   vrk_CUtilStrBuf DlgText(Env != nullptr ? Env->EnvGetText("", "dlg_modifiedfile_text") : vrk_CUtilStr());
   DlgText.Replace("[path]", Path);
   vrk_CUtilStr DlgTitle = Env != nullptr ? Env->EnvGetText("", "dlg_modifiedfile_title") : vrk_CUtilStr();
-  int Answer = vrk_CGuiUtilStdDlg::DoMsgDlg(Tree != nullptr ? Tree->TreeGetWindow() : nullptr, DlgTitle,
-                                            DlgText.GetStr(), wxYES_NO | wxCANCEL);
+  int Answer = vrk_CGuiUtilStdDlg::DoMsgDlg(Bound.GetWindow(), DlgTitle, DlgText.GetStr(), wxYES_NO | wxCANCEL);
   if (Answer == wxID_CANCEL) return false;
   if (Answer == wxID_YES) return Save();
   return true;
@@ -261,8 +247,7 @@ void vrk_CGuiStdNodeSnkFile::DepResetDirty() {
 bool vrk_CGuiStdNodeSnkFile::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
   if (vrk_CUtilMsg::CalcPathOfCtxInfo(CtxInfo) != Path) return false;
   LoadIfNeeded();
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree != nullptr && ItemId.IsOk()) Tree->TreeSelectItem(ItemId);
+  Bound.Select();
   // The file is the place even when no chunk of it holds it.
   if (RootNode) RootNode->DepShowCtxInfo(CtxInfo);
   return true;

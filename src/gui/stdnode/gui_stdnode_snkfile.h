@@ -68,8 +68,7 @@ class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfO
 
   vrk_CUtilEyePtr<vrk_CGuiInterfEnv> EnvRef;
   vrk_CUtilEyePtr<vrk_CGuiInterfOwn> OwnRef;
-  vrk_CUtilEyePtr<vrk_CGuiInterfTree> TreeRef;
-  wxTreeItemId ItemId;
+  vrk_CGuiStdNodeBoundItem Bound;
   // The one child held by count: it shares this node's item, which holds
   // only this node.
   vrk_CUtilPtr<vrk_CGuiInterfNode> RootNode;
