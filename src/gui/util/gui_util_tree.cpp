@@ -2,16 +2,20 @@
 
 #include <wx/image.h>
 #include <wx/imaglist.h>
+#include <wx/intl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "gui/interf/gui_interf_env.h"
 #include "gui/interf/gui_interf_node.h"
 #include "gui/interf/gui_interf_wxstr.h"
+#include "gui/util/gui_util_busy.h"
 
 namespace {
 
@@ -47,18 +51,24 @@ void ReleaseAll(std::vector<NodeRef> &Released) {
 
 // The record of every item of one control.
 struct vrk_CGuiUtilTreeBook {
+  // One item. The children of an item form a treap ordered by position
+  // (Kids is its root): sizes give positions, random priorities keep it
+  // balanced, so every step below costs O(log n) in the number of siblings.
   struct Rec {
     void *Id = nullptr;
     Rec *Parent = nullptr;
-    std::vector<Rec *> Children;
-    // Position among the parent's children; trusted only while the parent's
-    // ChildIdxStale is false. Appending keeps it exact, an insertion in the
-    // middle or a removal makes the parent renumber once, when next asked.
-    int Idx = -1;
-    bool ChildIdxStale = false;
-    // Text and image that wait until the item can be seen: the toolkit
-    // measures an item's text on every change, which costs far more than
-    // everything else a large folder does.
+    Rec *Kids = nullptr;
+    // This item's links among its siblings.
+    Rec *Left = nullptr, *Right = nullptr, *Up = nullptr;
+    int Size = 1;
+    std::uint32_t Prio = 0;
+    // Told apart from a later item at the same address.
+    std::uint64_t Serial = 0;
+    // Where the last look-up among the children landed, so a walk by index
+    // takes a step per child; cleared by every change of the children.
+    Rec *CursorRec = nullptr;
+    int CursorIdx = -1;
+    // Text and image that wait until the item can be seen.
     bool TextPending = false;
     bool ImagePending = false;
     int PendingImage = -1;
@@ -68,6 +78,11 @@ struct vrk_CGuiUtilTreeBook {
   // Node-based: a Rec stays where it is while others come and go.
   std::unordered_map<void *, Rec> Recs;
   std::unordered_map<vrk_CGuiInterfDep *, void *> ItemOfDep;
+  // Items whose nodes reported since the unsaved mark was worked out, and
+  // the items whose nodes were dirty then.
+  std::unordered_set<void *> Reported, Dirty;
+  std::uint64_t NextSerial = 1;
+  std::uint32_t Seed = 0x9e3779b9u;
 
   Rec *Find(const wxTreeItemId &Item) {
     if (!Item.IsOk()) return nullptr;
@@ -75,39 +90,162 @@ struct vrk_CGuiUtilTreeBook {
     return It != Recs.end() ? &It->second : nullptr;
   }
 
-  Rec *AddRoot(void *Id) {
-    Rec &R = Recs[Id];
-    R.Id = Id;
-    return &R;
+  static int SizeOf(const Rec *R) { return R != nullptr ? R->Size : 0; }
+  static int CntOf(const Rec *Parent) { return SizeOf(Parent->Kids); }
+
+  static void Pull(Rec *R) {
+    R->Size = 1 + SizeOf(R->Left) + SizeOf(R->Right);
+    if (R->Left != nullptr) R->Left->Up = R;
+    if (R->Right != nullptr) R->Right->Up = R;
   }
 
-  // Pos past the end appends.
-  Rec *AddChild(void *Id, Rec *Parent, size_t Pos) {
-    Rec &R = Recs[Id];
-    R.Id = Id;
-    R.Parent = Parent;
-    std::vector<Rec *> &Siblings = Parent->Children;
-    if (Pos >= Siblings.size()) {
-      R.Idx = static_cast<int>(Siblings.size());
-      Siblings.push_back(&R);
-    } else {
-      Siblings.insert(Siblings.begin() + static_cast<std::ptrdiff_t>(Pos), &R);
-      Parent->ChildIdxStale = true;
+  // The first Cnt records of T in L, the rest in R.
+  static void Split(Rec *T, int Cnt, Rec *&L, Rec *&R) {
+    if (T == nullptr) {
+      L = R = nullptr;
+      return;
     }
-    return &R;
+    if (SizeOf(T->Left) < Cnt) {
+      Split(T->Right, Cnt - SizeOf(T->Left) - 1, T->Right, R);
+      L = T;
+    } else {
+      Split(T->Left, Cnt, L, T->Left);
+      R = T;
+    }
+    Pull(T);
   }
 
-  static void Renumber(Rec *Parent) {
-    int Idx = 0;
-    for (Rec *C : Parent->Children) C->Idx = Idx++;
-    Parent->ChildIdxStale = false;
+  static Rec *Merge(Rec *L, Rec *R) {
+    if (L == nullptr) return R;
+    if (R == nullptr) return L;
+    if (L->Prio > R->Prio) {
+      L->Right = Merge(L->Right, R);
+      Pull(L);
+      return L;
+    }
+    R->Left = Merge(L, R->Left);
+    Pull(R);
+    return R;
+  }
+
+  static void SetKids(Rec *Parent, Rec *Kids) {
+    Parent->Kids = Kids;
+    if (Kids != nullptr) Kids->Up = nullptr;
+    Parent->CursorRec = nullptr;
+  }
+
+  static Rec *Leftmost(Rec *R) {
+    while (R->Left != nullptr) R = R->Left;
+    return R;
+  }
+
+  // The next sibling, or null after the last.
+  static Rec *Next(Rec *R) {
+    if (R->Right != nullptr) return Leftmost(R->Right);
+    while (R->Up != nullptr && R->Up->Right == R) R = R->Up;
+    return R->Up;
+  }
+
+  static Rec *Prev(Rec *R) {
+    if (R->Left != nullptr) {
+      R = R->Left;
+      while (R->Right != nullptr) R = R->Right;
+      return R;
+    }
+    while (R->Up != nullptr && R->Up->Left == R) R = R->Up;
+    return R->Up;
+  }
+
+  static Rec *FirstKid(const Rec *Parent) { return Parent->Kids != nullptr ? Leftmost(Parent->Kids) : nullptr; }
+
+  // The child at Idx, or null.
+  static Rec *At(Rec *Parent, int Idx) {
+    if (Idx < 0 || Idx >= CntOf(Parent)) return nullptr;
+    Rec *Found = nullptr;
+    if (Rec *C = Parent->CursorRec) {
+      if (Idx == Parent->CursorIdx)
+        Found = C;
+      else if (Idx == Parent->CursorIdx + 1)
+        Found = Next(C);
+      else if (Idx == Parent->CursorIdx - 1)
+        Found = Prev(C);
+    }
+    if (Found == nullptr) {
+      Rec *T = Parent->Kids;
+      int Want = Idx;
+      while (T != nullptr) {
+        int L = SizeOf(T->Left);
+        if (Want < L) {
+          T = T->Left;
+        } else if (Want == L) {
+          break;
+        } else {
+          Want -= L + 1;
+          T = T->Right;
+        }
+      }
+      Found = T;
+    }
+    Parent->CursorRec = Found;
+    Parent->CursorIdx = Idx;
+    return Found;
   }
 
   // -1 for a root.
-  static int IdxOf(Rec *R) {
+  static int IdxOf(const Rec *R) {
     if (R->Parent == nullptr) return -1;
-    if (R->Parent->ChildIdxStale) Renumber(R->Parent);
-    return R->Idx;
+    int Idx = SizeOf(R->Left);
+    for (const Rec *X = R; X->Up != nullptr; X = X->Up)
+      if (X->Up->Right == X) Idx += SizeOf(X->Up->Left) + 1;
+    return Idx;
+  }
+
+  Rec *NewRec(void *Id) {
+    Rec &R = Recs[Id];
+    R = Rec();
+    R.Id = Id;
+    R.Serial = NextSerial++;
+    // xorshift: deterministic, and balanced whatever the order of insertion
+    Seed ^= Seed << 13;
+    Seed ^= Seed >> 17;
+    Seed ^= Seed << 5;
+    R.Prio = Seed;
+    return &R;
+  }
+
+  Rec *AddRoot(void *Id) { return NewRec(Id); }
+
+  // Pos past the end appends.
+  Rec *AddChild(void *Id, Rec *Parent, size_t Pos) {
+    Rec *R = NewRec(Id);
+    R->Parent = Parent;
+    int At = static_cast<int>(std::min(Pos, static_cast<size_t>(CntOf(Parent))));
+    Rec *L, *Rt;
+    Split(Parent->Kids, At, L, Rt);
+    SetKids(Parent, Merge(Merge(L, R), Rt));
+    return R;
+  }
+
+  void Unlink(Rec *R) {
+    Rec *Parent = R->Parent;
+    if (Parent == nullptr) return;
+    Rec *Joined = Merge(R->Left, R->Right);
+    Rec *Up = R->Up;
+    if (Up == nullptr) {
+      SetKids(Parent, Joined);
+    } else {
+      (Up->Left == R ? Up->Left : Up->Right) = Joined;
+      if (Joined != nullptr) Joined->Up = Up;
+      for (Rec *X = Up; X != nullptr; X = X->Up) X->Size = 1 + SizeOf(X->Left) + SizeOf(X->Right);
+      Parent->CursorRec = nullptr;
+    }
+    R->Parent = R->Left = R->Right = R->Up = nullptr;
+    R->Size = 1;
+  }
+
+  // Children in order.
+  static void AppendKids(const Rec *Parent, std::vector<Rec *> &Out) {
+    for (Rec *C = FirstKid(Parent); C != nullptr; C = Next(C)) Out.push_back(C);
   }
 
   // Takes the nodes of R's subtree (R itself when WithSelf) out of their
@@ -118,12 +256,13 @@ struct vrk_CGuiUtilTreeBook {
     if (WithSelf) {
       Order.push_back(R);
     } else {
-      Order.insert(Order.end(), R->Children.begin(), R->Children.end());
+      AppendKids(R, Order);
     }
     // Order grows as it is read: a walk in breadth, parents before children.
-    for (size_t I = 0; I < Order.size(); ++I)
-      Order.insert(Order.end(), Order[I]->Children.begin(), Order[I]->Children.end());
+    for (size_t I = 0; I < Order.size(); ++I) AppendKids(Order[I], Order);
     for (Rec *D : Order) {
+      Reported.erase(D->Id);
+      Dirty.erase(D->Id);
       auto *Data = dynamic_cast<NodeData *>(Ctrl->GetItemData(wxTreeItemId(D->Id)));
       if (Data == nullptr || !Data->Node) continue;
       auto It = ItemOfDep.find(Data->Node.Get());
@@ -133,19 +272,9 @@ struct vrk_CGuiUtilTreeBook {
     if (WithSelf) {
       Unlink(R);
     } else {
-      R->Children.clear();
-      R->ChildIdxStale = false;
+      SetKids(R, nullptr);
     }
     for (Rec *D : Order) Recs.erase(D->Id);
-  }
-
-  void Unlink(Rec *R) {
-    Rec *Parent = R->Parent;
-    if (Parent == nullptr) return;
-    int Idx = IdxOf(R);
-    Parent->Children.erase(Parent->Children.begin() + Idx);
-    if (static_cast<size_t>(Idx) != Parent->Children.size()) Parent->ChildIdxStale = true;
-    R->Parent = nullptr;
   }
 };
 
@@ -162,13 +291,13 @@ wxTreeCtrl *vrk_CGuiUtilTree::TreeGetWindow() { return Ctrl; }
 
 int vrk_CGuiUtilTree::TreeGetChildCnt(const wxTreeItemId &Item) {
   vrk_CGuiUtilTreeBook::Rec *R = Ctrl->Book->Find(Item);
-  return R != nullptr ? static_cast<int>(R->Children.size()) : 0;
+  return R != nullptr ? vrk_CGuiUtilTreeBook::CntOf(R) : 0;
 }
 
 wxTreeItemId vrk_CGuiUtilTree::TreeGetChildAt(const wxTreeItemId &Parent, int Idx) {
   vrk_CGuiUtilTreeBook::Rec *R = Ctrl->Book->Find(Parent);
-  if (R == nullptr || Idx < 0 || static_cast<size_t>(Idx) >= R->Children.size()) return wxTreeItemId();
-  return wxTreeItemId(R->Children[static_cast<size_t>(Idx)]->Id);
+  vrk_CGuiUtilTreeBook::Rec *C = R != nullptr ? vrk_CGuiUtilTreeBook::At(R, Idx) : nullptr;
+  return C != nullptr ? wxTreeItemId(C->Id) : wxTreeItemId();
 }
 
 wxTreeItemId vrk_CGuiUtilTree::TreeGetFirstChild(const wxTreeItemId &Item) { return TreeGetChildAt(Item, 0); }
@@ -176,9 +305,8 @@ wxTreeItemId vrk_CGuiUtilTree::TreeGetFirstChild(const wxTreeItemId &Item) { ret
 wxTreeItemId vrk_CGuiUtilTree::TreeGetNextSibling(const wxTreeItemId &Item) {
   vrk_CGuiUtilTreeBook::Rec *R = Ctrl->Book->Find(Item);
   if (R == nullptr || R->Parent == nullptr) return wxTreeItemId();
-  size_t Next = static_cast<size_t>(vrk_CGuiUtilTreeBook::IdxOf(R)) + 1;
-  if (Next >= R->Parent->Children.size()) return wxTreeItemId();
-  return wxTreeItemId(R->Parent->Children[Next]->Id);
+  vrk_CGuiUtilTreeBook::Rec *Next = vrk_CGuiUtilTreeBook::Next(R);
+  return Next != nullptr ? wxTreeItemId(Next->Id) : wxTreeItemId();
 }
 
 bool vrk_CGuiUtilTree::TreeIsExpanded(const wxTreeItemId &Item) {
@@ -205,7 +333,7 @@ void vrk_CGuiUtilTree::TreeSetItemState(const wxTreeItemId &Item, bool Expanded)
 wxTreeItemId vrk_CGuiUtilTree::TreeInsertChildAt(const wxTreeItemId &Parent, int Idx) {
   vrk_CGuiUtilTreeBook::Rec *R = Ctrl->Book->Find(Parent);
   if (R == nullptr) return wxTreeItemId();
-  size_t Pos = Idx < 0 ? 0 : std::min(static_cast<size_t>(Idx), R->Children.size());
+  size_t Pos = Idx < 0 ? 0 : static_cast<size_t>(std::min(Idx, vrk_CGuiUtilTreeBook::CntOf(R)));
   return Ctrl->InsertItem(Parent, Pos, wxString());
 }
 
@@ -217,7 +345,8 @@ bool IsHidden(const wxTreeCtrl *Ctrl, const vrk_CGuiUtilTreeBook::Rec *R) {
 }
 
 void ShowPendingChildren(wxTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook::Rec *Parent) {
-  for (vrk_CGuiUtilTreeBook::Rec *R : Parent->Children) {
+  for (vrk_CGuiUtilTreeBook::Rec *R = vrk_CGuiUtilTreeBook::FirstKid(Parent); R != nullptr;
+       R = vrk_CGuiUtilTreeBook::Next(R)) {
     if (R->TextPending) {
       R->TextPending = false;
       Ctrl->wxTreeCtrl::SetItemText(wxTreeItemId(R->Id), wxString::FromUTF8(R->PendingText));
@@ -247,6 +376,8 @@ int vrk_CGuiUtilTreeCtrl::GetItemImage(const wxTreeItemId &Item, wxTreeItemIcon 
 void vrk_CGuiUtilTreeCtrl::SetItemText(const wxTreeItemId &Item, const wxString &Text) {
   vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Item);
   if (R == nullptr) return;
+  // A node shows a change of its state in its label.
+  Book->Reported.insert(R->Id);
   if (IsHidden(this, R)) {
     R->TextPending = true;
     R->PendingText = Text.utf8_string();
@@ -277,6 +408,7 @@ void vrk_CGuiUtilTree::TreeSetLabel(const wxTreeItemId &Item, const vrk_CUtilStr
   if (R == nullptr) return;
   // Unseen: keep the engine's text as it is, without converting it.
   if (IsHidden(Ctrl, R)) {
+    Ctrl->Book->Reported.insert(R->Id);
     R->TextPending = true;
     R->PendingText = Text.Std();
     return;
@@ -342,6 +474,7 @@ void vrk_CGuiUtilTree::TreeAssignNode(const wxTreeItemId &Item, vrk_CGuiInterfNo
     if (It != Book->ItemOfDep.end() && It->second == Item.GetID()) Book->ItemOfDep.erase(It);
   }
   if (Node != nullptr) Book->ItemOfDep[Node] = Item.GetID();
+  Book->Reported.insert(Item.GetID());
   if (Earlier.Get() != Node) CloseLeaving(Earlier.Get());
 }
 
@@ -372,12 +505,32 @@ void vrk_CGuiUtilTree::SetEnv(vrk_CGuiInterfEnv *Env) {
 
 void vrk_CGuiUtilTree::SetOnExpanding(std::function<void(const wxTreeItemId &)> Func) { OnExpanding = std::move(Func); }
 
+bool vrk_CGuiUtilTree::IsAnyDirty() {
+  vrk_CGuiUtilTreeBook *Book = Ctrl->Book.get();
+  std::vector<void *> Ask(Book->Reported.begin(), Book->Reported.end());
+  Book->Reported.clear();
+  Ask.insert(Ask.end(), Book->Dirty.begin(), Book->Dirty.end());
+  for (void *Id : Ask) {
+    // A node's answer may let items go: each is looked up again.
+    if (Book->Recs.count(Id) == 0) continue;
+    vrk_CGuiInterfNode *Node = TreeGetNode(wxTreeItemId(Id));
+    if (Node != nullptr && Node->DepIsDirty())
+      Book->Dirty.insert(Id);
+    else
+      Book->Dirty.erase(Id);
+  }
+  return !Book->Dirty.empty();
+}
+
 vrk_CGuiUtilTreeCtrl::vrk_CGuiUtilTreeCtrl(wxWindow *Parent, wxWindowID Id, const wxPoint &Pos, const wxSize &Size,
                                            long Style)
     : wxTreeCtrl(Parent, Id, Pos, Size, Style),
       Book(std::make_unique<vrk_CGuiUtilTreeBook>()),
       Tree(new vrk_CGuiUtilTree(this)) {
   Bind(wxEVT_TREE_ITEM_EXPANDING, &vrk_CGuiUtilTreeCtrl::OnItemExpanding, this);
+  // The toolkit's own expand-all of the '*' key would freeze the window
+  // until the last folder is read.
+  Bind(wxEVT_CHAR, &vrk_CGuiUtilTreeCtrl::OnChar, this);
   Tree->GetRootId();
 }
 
@@ -430,11 +583,16 @@ void vrk_CGuiUtilTreeCtrl::SortChildren(const wxTreeItemId &Item) {
   wxTreeCtrl::SortChildren(Item);
   // Read the new order back once; the toolkit's cookie walk takes a step per
   // child.
-  R->Children.clear();
+  vrk_CGuiUtilTreeBook::Rec *Sorted = nullptr;
   wxTreeItemIdValue Cookie;
-  for (wxTreeItemId C = GetFirstChild(Item, Cookie); C.IsOk(); C = GetNextChild(Item, Cookie))
-    if (vrk_CGuiUtilTreeBook::Rec *CR = Book->Find(C)) R->Children.push_back(CR);
-  R->ChildIdxStale = true;
+  for (wxTreeItemId C = GetFirstChild(Item, Cookie); C.IsOk(); C = GetNextChild(Item, Cookie)) {
+    vrk_CGuiUtilTreeBook::Rec *CR = Book->Find(C);
+    if (CR == nullptr) continue;
+    CR->Left = CR->Right = CR->Up = nullptr;
+    CR->Size = 1;
+    Sorted = vrk_CGuiUtilTreeBook::Merge(Sorted, CR);
+  }
+  vrk_CGuiUtilTreeBook::SetKids(R, Sorted);
 }
 
 wxTreeItemId vrk_CGuiUtilTreeCtrl::DoInsertItem(const wxTreeItemId &Parent, size_t Pos, const wxString &Text, int Image,
@@ -446,7 +604,7 @@ wxTreeItemId vrk_CGuiUtilTreeCtrl::DoInsertItem(const wxTreeItemId &Parent, size
     return wxTreeItemId();
   }
   // The toolkit does not check the position itself.
-  Pos = std::min(Pos, P->Children.size());
+  Pos = std::min(Pos, static_cast<size_t>(vrk_CGuiUtilTreeBook::CntOf(P)));
   wxTreeItemId Id = wxTreeCtrl::DoInsertItem(Parent, Pos, Text, Image, SelImage, Data);
   if (Id.IsOk()) Book->AddChild(Id.GetID(), P, Pos);
   return Id;
@@ -462,10 +620,135 @@ wxTreeItemId vrk_CGuiUtilTreeCtrl::DoInsertAfter(const wxTreeItemId &Parent, con
   return DoInsertItem(Parent, Pos, Text, Image, SelImage, Data);
 }
 
+void vrk_CGuiUtilTreeCtrl::ExpandAllBelow(const wxTreeItemId &Item) {
+  if (Book->Find(Item) == nullptr) return;
+  vrk_CGuiUtilBusy Busy(this, _("Expanding"));
+  Freeze();
+  // Items by address and serial: an item may go while a node reads, and
+  // another may come at its address.
+  std::vector<std::pair<void *, std::uint64_t>> Todo{{Item.GetID(), Book->Find(Item)->Serial}};
+  while (!Todo.empty()) {
+    auto [Id, Serial] = Todo.back();
+    Todo.pop_back();
+    auto It = Book->Recs.find(Id);
+    if (It == Book->Recs.end() || It->second.Serial != Serial) continue;
+    // Thawed for the moments the window repaints, so the tree paints too.
+    bool Due = vrk_CGuiUtilBusy::IsStepDue();
+    if (Due) Thaw();
+    bool Going = vrk_CGuiUtilBusy::Tick(GetItemText(wxTreeItemId(Id)));
+    if (Due) Freeze();
+    if (!Going) break;
+    vrk_CGuiUtilTreeBook::Rec *R = &It->second;
+    if (R->Parent != nullptr || !HasFlag(wxTR_HIDE_ROOT)) Expand(wxTreeItemId(Id));
+    // The node read its children while the item expanded.
+    It = Book->Recs.find(Id);
+    if (It == Book->Recs.end() || It->second.Serial != Serial) continue;
+    std::vector<vrk_CGuiUtilTreeBook::Rec *> Kids;
+    vrk_CGuiUtilTreeBook::AppendKids(&It->second, Kids);
+    // Last first on the stack, so the first child is expanded first.
+    for (auto K = Kids.rbegin(); K != Kids.rend(); ++K)
+      if (ItemHasChildren(wxTreeItemId((*K)->Id))) Todo.emplace_back((*K)->Id, (*K)->Serial);
+  }
+  Thaw();
+}
+
+void vrk_CGuiUtilTreeCtrl::OnChar(wxKeyEvent &Event) {
+  int Code = Event.GetKeyCode();
+  wxTreeItemId Item = GetFocusedItem();
+  if ((Code == '*' || Code == WXK_MULTIPLY || Code == WXK_NUMPAD_MULTIPLY) && Item.IsOk() && !IsExpanded(Item)) {
+    ExpandAllBelow(Item);
+    return;
+  }
+  Event.Skip();
+}
+
 void vrk_CGuiUtilTreeCtrl::OnItemExpanding(wxTreeEvent &Event) {
   Event.Skip();
   // The node reads its children first; then they are about to be seen and
   // get their texts and images.
   if (Tree != nullptr && Tree->OnExpanding) Tree->OnExpanding(Event.GetItem());
   if (vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Event.GetItem())) ShowPendingChildren(this, R);
+}
+
+namespace {
+
+// The treap under T: links, sizes and priorities; Cnt learns its size.
+bool CheckKids(const vrk_CGuiUtilTreeBook::Rec *T, const vrk_CGuiUtilTreeBook::Rec *Up,
+               const vrk_CGuiUtilTreeBook::Rec *Parent, int &Cnt, std::string &Why) {
+  Cnt = 0;
+  if (T == nullptr) return true;
+  if (T->Up != Up || T->Parent != Parent) {
+    Why = "a child's links do not lead to its parent";
+    return false;
+  }
+  if ((Up != nullptr && T->Prio > Up->Prio)) {
+    Why = "the children are out of balance";
+    return false;
+  }
+  int L = 0, R = 0;
+  if (!CheckKids(T->Left, T, Parent, L, Why) || !CheckKids(T->Right, T, Parent, R, Why)) return false;
+  Cnt = L + R + 1;
+  if (T->Size != Cnt) {
+    Why = "a child count is wrong";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool vrk_CGuiUtilTreeCtrl::CheckRecord(std::string &Why) const {
+  using Rec = vrk_CGuiUtilTreeBook::Rec;
+  auto Fail = [this, &Why](const std::string &What, const wxTreeItemId &Item) {
+    Why = What + " (item \"" + wxTreeCtrl::GetItemText(Item).utf8_string() + "\")";
+    return false;
+  };
+  wxTreeItemId Root = GetRootItem();
+  if (!Root.IsOk()) {
+    if (!Book->Recs.empty()) return Fail("the record holds items the control has not", Root);
+    return true;
+  }
+  size_t Visited = 0;
+  std::vector<wxTreeItemId> Stack{Root};
+  while (!Stack.empty()) {
+    wxTreeItemId Item = Stack.back();
+    Stack.pop_back();
+    ++Visited;
+    Rec *R = Book->Find(Item);
+    if (R == nullptr) return Fail("an item of the control is missing from the record", Item);
+    if ((Item == Root) != (R->Parent == nullptr)) return Fail("the record's root is not the control's", Item);
+    int Cnt = 0;
+    if (!CheckKids(R->Kids, nullptr, R, Cnt, Why)) return Fail(Why, Item);
+    if (R->CursorRec != nullptr && vrk_CGuiUtilTreeBook::At(R, R->CursorIdx) != R->CursorRec)
+      return Fail("the place of the last look-up is wrong", Item);
+    wxTreeItemIdValue Cookie;
+    Rec *Kid = vrk_CGuiUtilTreeBook::FirstKid(R);
+    int CtrlCnt = 0;
+    for (wxTreeItemId C = GetFirstChild(Item, Cookie); C.IsOk(); C = GetNextChild(Item, Cookie), ++CtrlCnt) {
+      if (Kid == nullptr || Kid->Id != C.GetID()) return Fail("the children are not the control's, in its order", Item);
+      if (vrk_CGuiUtilTreeBook::IdxOf(Kid) != CtrlCnt) return Fail("a child's index is wrong", C);
+      Stack.push_back(C);
+      Kid = vrk_CGuiUtilTreeBook::Next(Kid);
+    }
+    if (Kid != nullptr || CtrlCnt != Cnt) return Fail("the record holds children the control has not", Item);
+    if ((R->TextPending || R->ImagePending) && !IsHidden(this, R))
+      return Fail("a text or image waits while it can be seen", Item);
+    auto *Data = dynamic_cast<NodeData *>(GetItemData(Item));
+    if (Data != nullptr && Data->Node) {
+      auto It = Book->ItemOfDep.find(Data->Node.Get());
+      if (It == Book->ItemOfDep.end()) return Fail("a node is not found at its item", Item);
+      auto *At = dynamic_cast<NodeData *>(GetItemData(wxTreeItemId(It->second)));
+      if (At == nullptr || At->Node.Get() != Data->Node.Get()) return Fail("a node is found at another item", Item);
+    }
+  }
+  if (Visited != Book->Recs.size()) return Fail("the record holds items the control has not", Root);
+  for (const auto &[Dep, Id] : Book->ItemOfDep) {
+    if (Book->Recs.count(Id) == 0) return Fail("a node is found at an item that is gone", Root);
+    auto *Data = dynamic_cast<NodeData *>(GetItemData(wxTreeItemId(Id)));
+    if (Data == nullptr || Data->Node.Get() != Dep) return Fail("a node is found at an item that holds another", Root);
+  }
+  for (const auto *Set : {&Book->Reported, &Book->Dirty})
+    for (void *Id : *Set)
+      if (Book->Recs.count(Id) == 0) return Fail("a report names an item that is gone", Root);
+  return true;
 }

@@ -1,18 +1,35 @@
 // The host's tree over a real tree control.
 //
-// vrk_CGuiUtilTreeCtrl is the control the host places in its frame; it owns
-// the vrk_CGuiUtilTree that nodes see, and keeps its own record of every
-// item's parent and children, so indexes, counts and sibling steps take
-// constant time however many children a parent has (the toolkit's own
-// sibling steps search the parent's children). Every item that appears or
-// disappears updates the record, whether the tree object made it or a node
-// called wxTreeCtrl::AppendItem, InsertItem, Delete... itself.
+// Who holds what. The toolkit's control holds the items themselves: their
+// parents and order, the data that carries each item's node, the expanded
+// state, and every text and image that can be seen. The record
+// (vrk_CGuiUtilTreeBook, one per control) holds, beside it:
+// - every item's parent and its place among its siblings, in an order
+//   statistics tree per parent, so a child count, the child at an index,
+//   the index of a child, a sibling step, an insertion and a removal each
+//   take O(log n) however many children a parent has (the toolkit's own
+//   steps search the parent's children);
+// - which item each node is found at (the later one, when a node was put on
+//   two items);
+// - the text and image of an item whose parent is collapsed, waiting until
+//   the parent opens (the toolkit measures an item's text on every change);
+//   the control's getters answer these waiting values;
+// - the items whose nodes reported a change since the unsaved mark was last
+//   worked out, and the items whose nodes were dirty then.
+// The invariant between them: the record's items are exactly the control's,
+// with the same parents in the same order; each node found at an item is the
+// node its data holds; a waiting text or image belongs to an item under a
+// collapsed parent. Every item that appears or disappears updates the
+// record, whether the tree object made it or a node called
+// wxTreeCtrl::AppendItem, InsertItem, Delete... itself. CheckRecord tells
+// whether the invariant holds; the tree's tests ask it after every change.
 #pragma once
 
 #include <wx/treectrl.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "gui/interf/gui_interf_tree.h"
 #include "sys/sys_api.h"
@@ -73,6 +90,12 @@ class vrk_CGuiUtilTree : public vrk_CGuiInterfTree {
   // the host asks the item's node to read its children then. The callback
   // must not delete the item itself. An empty function removes it.
   void SetOnExpanding(std::function<void(const wxTreeItemId &)> Func);
+  // Whether a node of the tree holds modifications, from what the nodes
+  // reported: every node whose item got a new label or node since the last
+  // question is asked again, and so is every node that was dirty then. A
+  // node shows a change of its state in its label, so the answer costs what
+  // changed, not the size of the tree.
+  bool IsAnyDirty();
 
  private:
   friend class vrk_CGuiUtilTreeCtrl;
@@ -105,6 +128,13 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
   void DeleteChildren(const wxTreeItemId &Item) override;
   void DeleteAllItems() override;
   void SortChildren(const wxTreeItemId &Item) override;
+  // Expands Item (unless it is the hidden root) and everything below it, as
+  // the toolkit's ExpandAllChildren does, but as one action of the person:
+  // one busy cursor, the window painted throughout, and after a moment a
+  // progress indication whose Cancel stops before the next item (what was
+  // expanded stays so). Items that go meanwhile are skipped. The '*' key
+  // does this too.
+  void ExpandAllBelow(const wxTreeItemId &Item);
   // The text and image of an item whose parent is collapsed wait until the
   // parent expands: the toolkit measures an item on every change, while a
   // folder of thousands of entries is read without being seen. The getters
@@ -113,6 +143,10 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
   void SetItemImage(const wxTreeItemId &Item, int Image, wxTreeItemIcon Which = wxTreeItemIcon_Normal) override;
   wxString GetItemText(const wxTreeItemId &Item) const override;
   int GetItemImage(const wxTreeItemId &Item, wxTreeItemIcon Which = wxTreeItemIcon_Normal) const override;
+
+  // Whether the record and the control agree (see the top of this file);
+  // when not, Why says where first. Walks everything: for tests.
+  bool CheckRecord(std::string &Why) const;
 
  protected:
   // A position past the end appends; an unknown parent gets no item.
@@ -125,6 +159,7 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
  private:
   friend class vrk_CGuiUtilTree;
   void OnItemExpanding(wxTreeEvent &Event);
+  void OnChar(wxKeyEvent &Event);
 
   std::unique_ptr<vrk_CGuiUtilTreeBook> Book;
   std::unique_ptr<vrk_CGuiUtilTree> Tree;

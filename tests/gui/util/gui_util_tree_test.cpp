@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "gui/interf/gui_interf_node.h"
+#include "gui/util/gui_util_busy.h"
 #include "gui_util_testenv.h"
 #include "support/support_wx.h"
 #include "sys/sys_mem.h"
@@ -61,9 +62,15 @@ class GuiUtilTree : public vrk_TestWxFixture {
     return Out;
   }
 
+  void ExpectRecordWhole() {
+    std::string Why;
+    EXPECT_TRUE(Ctrl->CheckRecord(Why)) << Why;
+  }
+
   // Compares every answer of the record under Parent with the control's own
   // walk of its children.
   void ExpectRecordMatchesCtrl(const wxTreeItemId &Parent) {
+    if (Parent == Root) ExpectRecordWhole();
     std::vector<wxTreeItemId> Truth;
     wxTreeItemIdValue Cookie;
     for (wxTreeItemId C = Ctrl->GetFirstChild(Parent, Cookie); C.IsOk(); C = Ctrl->GetNextChild(Parent, Cookie))
@@ -174,8 +181,10 @@ TEST_F(GuiUtilTree, DestroyingAnItemReleasesTheNodesOfItsWholeSubtree) {
 
   Tree->TreeDestroyItem(A);
   EXPECT_EQ(vrk_SysLiveBlockCnt(Src), 2);
+  ExpectRecordWhole();
   Ctrl->DeleteChildren(B);
   EXPECT_EQ(vrk_SysLiveBlockCnt(Src), 1);
+  ExpectRecordWhole();
   EXPECT_TRUE(NodeB);
   EXPECT_EQ(Render(Root), "b");
   DestroyCtrl();
@@ -289,6 +298,7 @@ TEST_F(GuiUtilTree, UnknownItemsAreIgnored) {
   EXPECT_EQ(Spare->RefGetCnt(), 1);
   EXPECT_EQ(Tree->TreeGetIdxOfDep(Root, NodeA), -1);
   EXPECT_EQ(Render(Root), "b");
+  ExpectRecordWhole();
 }
 
 TEST_F(GuiUtilTree, IconsLoadOncePerNameAtTheTreesSize) {
@@ -410,7 +420,9 @@ TEST_F(GuiUtilTree, TextsAndImagesUnderACollapsedParentWaitUntilItOpens) {
   EXPECT_EQ(Ctrl->GetItemImage(Inner), 3);
   EXPECT_EQ(ToolkitText(Ctrl, Inner), "");
   Tree->TreeSetLabel(Inner, "renamed");
+  ExpectRecordWhole();
   Ctrl->Expand(Folder);
+  ExpectRecordWhole();
   EXPECT_EQ(ToolkitText(Ctrl, Inner), "renamed");
   EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(Inner), 3);
   // Open: a change shows at once.
@@ -424,6 +436,237 @@ TEST_F(GuiUtilTree, TextsAndImagesUnderACollapsedParentWaitUntilItOpens) {
   Tree->TreeSetLabel(Inner, "z");
   Ctrl->SortChildren(Folder);
   EXPECT_EQ(Render(Folder), "a z");
+  ExpectRecordWhole();
+}
+
+}  // namespace
+
+namespace {
+
+// Many changes at random places of one long list of children, each way the
+// tree can be changed, with questions between them; after every change the
+// record must agree with the control, and after every tenth every answer is
+// compared with the control's own walk.
+TEST_F(GuiUtilTree, RecordStaysWholeThroughLongRunsOfChangesAnywhere) {
+  std::vector<wxTreeItemId> Model;
+  unsigned Seed = 7;
+  auto Rand = [&Seed](int N) {
+    Seed = Seed * 1103515245u + 12345u;
+    return static_cast<int>((Seed >> 8) % static_cast<unsigned>(N));
+  };
+  for (int I = 0; I < 300; ++I) Model.push_back(Append(Root, "x"));
+  for (int Step = 0; Step < 400; ++Step) {
+    SCOPED_TRACE(Step);
+    int Cnt = static_cast<int>(Model.size());
+    switch (Rand(6)) {
+      case 0: {
+        int At = Rand(Cnt + 1);
+        Model.insert(Model.begin() + At, Add(Root, At, "i"));
+        break;
+      }
+      case 1: {
+        int At = Rand(Cnt + 1);
+        Model.insert(Model.begin() + At, Ctrl->InsertItem(Root, static_cast<size_t>(At), "d"));
+        break;
+      }
+      case 2:
+        if (Cnt > 0) {
+          int At = Rand(Cnt);
+          Tree->TreeDestroyItem(Model[static_cast<size_t>(At)]);
+          Model.erase(Model.begin() + At);
+        }
+        break;
+      case 3:
+        if (Cnt > 0) {
+          int At = Rand(Cnt);
+          Model.insert(Model.begin() + At + 1, Ctrl->InsertItem(Root, Model[static_cast<size_t>(At)], "a"));
+        }
+        break;
+      case 4:
+        if (Cnt > 0) {
+          // The first, as a list does when its first element goes.
+          Ctrl->Delete(Model.front());
+          Model.erase(Model.begin());
+        }
+        break;
+      default:
+        if (Cnt > 0) {
+          int At = Rand(Cnt);
+          vrk_CGuiInterfNode *Node = Tree->TreeGetNode(Model[static_cast<size_t>(At)]);
+          if (Node != nullptr) {
+            EXPECT_EQ(Tree->TreeGetIdxOfDep(Root, Node), At);
+          }
+          EXPECT_TRUE(Tree->TreeGetChildAt(Root, At) == Model[static_cast<size_t>(At)]);
+        }
+    }
+    ExpectRecordWhole();
+    ASSERT_EQ(Tree->TreeGetChildCnt(Root), static_cast<int>(Model.size()));
+    if (Step % 10 == 0) ExpectRecordMatchesCtrl(Root);
+  }
+}
+
+// A node whose label tells its modified state, as the file nodes' do.
+struct DirtyNode : TestNode {
+  bool Dirty = false;
+  int Asked = 0;
+  bool DepIsDirty() override {
+    ++Asked;
+    return Dirty;
+  }
+};
+
+TEST_F(GuiUtilTree, UnsavedStateFollowsTheReportsOfTheNodesAndAsksNoOtherNode) {
+  std::vector<wxTreeItemId> Items;
+  std::vector<DirtyNode *> Nodes;
+  wxTreeItemId Folder = Append(Root, "folder");
+  for (int I = 0; I < 50; ++I) {
+    wxTreeItemId Item = Tree->TreeInsertChildAt(I % 2 == 0 ? Root : Folder, 1 << 20);
+    auto *Node = new (Src, __LINE__) DirtyNode;
+    vrk_CGuiInterfNode::NodeAssign(Tree, Item, Node);
+    Items.push_back(Item);
+    Nodes.push_back(Node);
+  }
+  EXPECT_FALSE(Tree->IsAnyDirty());
+  for (DirtyNode *N : Nodes) N->Asked = 0;
+  EXPECT_FALSE(Tree->IsAnyDirty());
+  for (DirtyNode *N : Nodes) EXPECT_EQ(N->Asked, 0) << "nothing reported, nothing asked";
+
+  const struct {
+    const char *Name;
+    int Idx;
+    bool Dirty;
+    bool Expected;
+  } Steps[] = {
+      {"a node becomes dirty and says so in its label", 7, true, true},
+      {"another one, under a collapsed folder", 8, true, true},
+      {"the first is saved", 7, false, true},
+      {"the second is saved", 8, false, false},
+  };
+  for (const auto &S : Steps) {
+    SCOPED_TRACE(S.Name);
+    Nodes[static_cast<size_t>(S.Idx)]->Dirty = S.Dirty;
+    Tree->TreeSetLabel(Items[static_cast<size_t>(S.Idx)], S.Dirty ? "f *" : "f");
+    EXPECT_EQ(Tree->IsAnyDirty(), S.Expected);
+    ExpectRecordWhole();
+  }
+  // A dirty node whose item goes takes its mark with it.
+  Nodes[3]->Dirty = true;
+  Tree->TreeSetLabel(Items[3], "f *");
+  EXPECT_TRUE(Tree->IsAnyDirty());
+  Tree->TreeDestroyItem(Folder);
+  Tree->TreeDestroyItem(Items[3]);
+  ExpectRecordWhole();
+  EXPECT_FALSE(Tree->IsAnyDirty());
+  // A dirty node put on an item reports by being put there.
+  auto *Late = new (Src, __LINE__) DirtyNode;
+  Late->Dirty = true;
+  vrk_CGuiInterfNode::NodeAssign(Tree, Items[0], Late);
+  EXPECT_TRUE(Tree->IsAnyDirty());
+}
+
+// What the person sees of a long action: scripted, as the user seam is.
+struct ScriptedProgress : vrk_CGuiUtilProgressView {
+  int Shown = 0, Updates = 0, Hidden = 0;
+  int CancelAt = -1;  // the update that answers Cancel
+  std::vector<std::string> Texts;
+  void ProgressShow(wxWindow *, const wxString &) override { ++Shown; }
+  bool ProgressUpdate(const wxString &Text) override {
+    Texts.push_back(Text.utf8_string());
+    return ++Updates != CancelAt;
+  }
+  void ProgressHide() override { ++Hidden; }
+};
+
+class GuiUtilTreeExpandAll : public GuiUtilTree {
+ public:
+  void SetUp() override {
+    GuiUtilTree::SetUp();
+    vrk_CGuiUtilBusy::SetTiming(0, 0);
+    PrevView = vrk_GuiUtilProgressSet(&View);
+  }
+  void TearDown() override {
+    vrk_GuiUtilProgressSet(PrevView == &View ? nullptr : PrevView);
+    vrk_CGuiUtilBusy::SetTiming(500, 50);
+    GuiUtilTree::TearDown();
+  }
+  // Folders that read their children when they expand, as directory nodes
+  // do: each of "a", "b", "c" holds two folders of two files.
+  void MakeFolders() {
+    Tree->SetOnExpanding([this](const wxTreeItemId &Item) {
+      ++Reads;
+      if (Tree->TreeGetChildCnt(Item) > 0) return;
+      std::string Label = Ctrl->GetItemText(Item).utf8_string();
+      if (Label.size() >= 2) {
+        for (const char *F : {"1", "2"}) Append(Item, (Label + F).c_str());
+        return;
+      }
+      for (const char *F : {"1", "2"}) {
+        wxTreeItemId Sub = Append(Item, (Label + F).c_str());
+        Tree->TreeSetHasChildren(Sub, true);
+      }
+      if (OnRead) OnRead(Item);
+    });
+    for (const char *L : {"a", "b", "c"}) Tree->TreeSetHasChildren(Append(Root, L), true);
+  }
+  // Expanded items, in tree order: "a a1 a2 b ...".
+  std::string Expanded(const wxTreeItemId &Parent) {
+    std::string Out;
+    for (wxTreeItemId C = Tree->TreeGetFirstChild(Parent); C.IsOk(); C = Tree->TreeGetNextSibling(C)) {
+      if (!Tree->TreeIsExpanded(C)) continue;
+      Out += (Out.empty() ? "" : " ") + Ctrl->GetItemText(C).utf8_string();
+      std::string Below = Expanded(C);
+      if (!Below.empty()) Out += " " + Below;
+    }
+    return Out;
+  }
+
+  ScriptedProgress View;
+  vrk_CGuiUtilProgressView *PrevView = nullptr;
+  int Reads = 0;
+  std::function<void(const wxTreeItemId &)> OnRead;
+};
+
+TEST_F(GuiUtilTreeExpandAll, ExpandsEverythingBelowInOneActionWithProgress) {
+  MakeFolders();
+  long Cursors = vrk_CGuiUtilBusy::GetCursorCnt();
+  Ctrl->ExpandAllBelow(Root);
+  EXPECT_EQ(Expanded(Root), "a a1 a2 b b1 b2 c c1 c2");
+  EXPECT_EQ(Reads, 9);
+  EXPECT_EQ(vrk_CGuiUtilBusy::GetCursorCnt(), Cursors + 1) << "one busy cursor for the whole action";
+  EXPECT_EQ(View.Shown, 1);
+  EXPECT_EQ(View.Hidden, 1);
+  EXPECT_EQ(View.Texts.front(), "");
+  EXPECT_EQ(View.Texts.at(1), "a") << "the indication names the folder being read";
+  EXPECT_FALSE(vrk_CGuiUtilBusy::IsBusy());
+  ExpectRecordMatchesCtrl(Root);
+}
+
+TEST_F(GuiUtilTreeExpandAll, CancelStopsBeforeTheNextFolderAndKeepsWhatWasExpanded) {
+  MakeFolders();
+  // The root, a, a1, then Cancel before a2.
+  View.CancelAt = 4;
+  Ctrl->ExpandAllBelow(Root);
+  EXPECT_EQ(Expanded(Root), "a a1");
+  EXPECT_EQ(View.Hidden, 1);
+  EXPECT_FALSE(vrk_CGuiUtilBusy::IsCancelled()) << "the next action starts afresh";
+  ExpectRecordMatchesCtrl(Root);
+  // Another expand all goes on from there.
+  View.CancelAt = -1;
+  Ctrl->ExpandAllBelow(Root);
+  EXPECT_EQ(Expanded(Root), "a a1 a2 b b1 b2 c c1 c2");
+}
+
+TEST_F(GuiUtilTreeExpandAll, FoldersThatGoWhileAnotherReadsAreSkipped) {
+  MakeFolders();
+  // Reading b lets c go and puts a new folder where it was.
+  OnRead = [this](const wxTreeItemId &Item) {
+    if (Ctrl->GetItemText(Item) != "b") return;
+    Tree->TreeDestroyItem(Tree->TreeGetChildAt(Root, 2));
+    Append(Root, "d");
+  };
+  Ctrl->ExpandAllBelow(Root);
+  EXPECT_EQ(Expanded(Root), "a a1 a2 b b1 b2") << "the new folder was not there when the action began";
+  ExpectRecordMatchesCtrl(Root);
 }
 
 }  // namespace
