@@ -14,6 +14,7 @@
 #include "gui/interf/gui_interf_cmd.h"
 #include "gui/interf/gui_interf_node.h"
 #include "gui/interf/gui_interf_wxstr.h"
+#include "gui/util/gui_util_busy.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_tree.h"
 #include "sys/sys_version.h"
@@ -60,6 +61,8 @@ vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *InEnv)
   vrk_CGuiUtilTree *Tree = TreeCtrl->GetTree();
   Tree->SetEnv(Env);
   Tree->SetOnExpanding([this](const wxTreeItemId &Item) {
+    // One action, however many files the node reads for it.
+    vrk_CGuiUtilBusy Busy(this, WxStr(Text("Reading", "progress_read")));
     vrk_CUtilPtr<vrk_CGuiInterfNode> Node(vrk_CGuiInterfNode::NodeOfTreeItemId(GetTree(), Item));
     if (Node) Node->DepMenuCmd(vrk_GuiInterfCmdRead);
   });
@@ -231,27 +234,16 @@ void vrk_CGuiEditorFrame::FlushExtChanged() {
   Paths.swap(PendingChanges);
   for (const std::string &Path : Paths)
     for (const vrk_CUtilPtr<vrk_CGuiInterfNode> &Node : GetRootNodes()) Node->DepExtChanged(Path);
-  UpdateTitle();
+  ShowTitle(GetTree()->IsAnyDirty());
 }
 
-bool vrk_CGuiEditorFrame::IsDirty() {
-  vrk_CGuiUtilTree *Tree = GetTree();
-  // Every item, depth first, with an explicit stack: trees may be deep.
-  std::vector<wxTreeItemId> Stack{Tree->GetRootId()};
-  while (!Stack.empty()) {
-    wxTreeItemId Item = Stack.back();
-    Stack.pop_back();
-    if (vrk_CGuiInterfNode *Node = Tree->TreeGetNode(Item))
-      if (Node->DepIsDirty()) return true;
-    for (wxTreeItemId Child = Tree->TreeGetFirstChild(Item); Child.IsOk(); Child = Tree->TreeGetNextSibling(Child))
-      Stack.push_back(Child);
-  }
-  return false;
-}
+bool vrk_CGuiEditorFrame::IsDirty() { return GetTree()->IsAnyDirty(true); }
 
-void vrk_CGuiEditorFrame::UpdateTitle() {
+void vrk_CGuiEditorFrame::UpdateTitle() { ShowTitle(IsDirty()); }
+
+void vrk_CGuiEditorFrame::ShowTitle(bool Dirty) {
   vrk_CUtilStr Title = Text("korvex editor", "editor_title") + " - " + Env->GetProjectDir();
-  wxString New = WxStr(vrk_CGuiUtilDecor::CalcDirty(Title, IsDirty()));
+  wxString New = WxStr(vrk_CGuiUtilDecor::CalcDirty(Title, Dirty));
   if (GetTitle() != New) SetTitle(New);
 }
 
@@ -329,7 +321,9 @@ void vrk_CGuiEditorFrame::OnFsEvent(wxFileSystemWatcherEvent &Event) {
 }
 
 void vrk_CGuiEditorFrame::OnIdle(wxIdleEvent &Event) {
-  UpdateTitle();
+  // From what the nodes reported since: an idle moment costs what changed,
+  // not the size of the tree.
+  ShowTitle(GetTree()->IsAnyDirty());
   // Programs started from the editor that have ended go, and a failed one
   // is named in the message pane.
   vrk_CUtilLaunchWork::ReapFinished(Env->EnvGetMsgHandler());

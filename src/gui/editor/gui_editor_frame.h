@@ -66,7 +66,8 @@ class vrk_CGuiEditorFrame : public wxFrame {
   // path is passed once to every root node.
   void QueueExtChanged(const vrk_CUtilStr &Path);
   void FlushExtChanged();
-  // Whether any node holds modifications that saving would write.
+  // Whether any node holds modifications that saving would write; asks
+  // every node. Idle moments ask only the nodes that reported.
   bool IsDirty();
   // The title with the unsaved mark when IsDirty.
   void UpdateTitle();
@@ -92,6 +93,7 @@ class vrk_CGuiEditorFrame : public wxFrame {
   void OnFsEvent(wxFileSystemWatcherEvent &Event);
   void OnIdle(wxIdleEvent &Event);
   void OnShowCfg(int LogIdx);
+  void ShowTitle(bool Dirty);
 
   vrk_CGuiEditorEnv *Env;
   vrk_CGuiUtilTreeCtrl *TreeCtrl = nullptr;

@@ -10,6 +10,7 @@
 #include "gui/interf/gui_interf_cmd.h"
 #include "gui/interf/gui_interf_wxstr.h"
 #include "gui/stdnode/gui_stdnode_ilkmenu.h"
+#include "gui/util/gui_util_busy.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_stddlg.h"
@@ -184,8 +185,19 @@ bool vrk_CGuiStdNodeDir::DepExtChanged(const vrk_CUtilStr &ChangedPath) {
     // One entry changed: that entry is looked at, not the whole folder.
     RefreshEntry(Fs::GetName(ChangedPath));
   }
-  vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, true,
-                            [&ChangedPath](vrk_CGuiInterfNode *N) { return N->DepExtChanged(ChangedPath); });
+  // Only the child the path leads into can take it: the others' paths do
+  // not begin it. One look-up, not a question to every child.
+  const std::string &Changed = ChangedPath.Std();
+  size_t From = Path.Std().size();
+  if (From < Changed.size() && Changed[From] == '/') ++From;
+  if (From >= Changed.size() || (From == Path.Std().size() && !Path.Std().ends_with('/'))) return true;
+  vrk_CUtilStr Name(Changed.substr(From, Changed.find('/', From) - From));
+  Tree = TreeRef.Get();
+  int Idx = FindChildByName(Name);
+  if (Tree == nullptr || Idx < 0) return true;
+  // Held for the call, so a node that lets its own item go survives its answer.
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Node(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)));
+  if (Node) Node->DepExtChanged(ChangedPath);
   return true;
 }
 
@@ -216,7 +228,7 @@ void vrk_CGuiStdNodeDir::Refresh() {
   vrk_CGuiInterfEnv *Env = GetEnv();
   vrk_CGuiInterfTree *Tree = TreeRef.Get();
   if (Env == nullptr || Tree == nullptr || !ItemId.IsOk()) return;
-  wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+  vrk_CGuiUtilBusy Busy(Tree->TreeGetWindow(), vrk_GuiInterfWxStrOfEngStr(Env->EnvGetText("Reading", "progress_read")));
   vrk_CUtilMsgHandler *Handler = Env->EnvGetMsgHandler();
   vrk_CUtilMsg Msg;
   ReportProgress(Handler, Msg, "gui/stdnode/gui_stdnode_dir.enumdir", "Refreshing directory \"[1]\".", Path);
@@ -228,25 +240,171 @@ void vrk_CGuiStdNodeDir::Refresh() {
   vrk_CUtilFileEnum::FileEnum(
       Handler, "", EnumArray, Fs::GetCombinedPath(Path, "*"),
       vrk_CUtilFileEnum::FlagFiles | vrk_CUtilFileEnum::FlagDirs | vrk_CUtilFileEnum::FlagSkipBadLinks);
-  vrk_CUtilSet<vrk_CUtilStr> OldNameSet;
-  for (const vrk_CUtilStr &Name : ChildNames) OldNameSet.DefineAt(Name);
   // The pattern is read once per refresh: a malformed one is reported once.
   vrk_CUtilWildcard Pattern;
   Pattern.Define(Handler, Cfg->GetFilePatInfo(), Cfg->GetFilePat());
+  std::vector<DirEntry> Entries;
+  Entries.reserve(static_cast<size_t>(EnumArray.GetCnt()));
   for (const vrk_CUtilStr &Enum : EnumArray) {
     vrk_CUtilStr Name = Fs::GetName(Fs::GetWithoutDelim(Enum));
     if (!Pattern.IsMatchingName(Name)) continue;
-    if (OldNameSet.DeleteAt(Name)) continue;
     // The enumeration read the entry's kind from the directory just now: a
     // directory's entry ends in the delimiter.
     bool IsDir = !Enum.IsEmpty() && Enum[Enum.GetLen() - 1] == '/';
-    CreateChild(FindInsertIdx(Name), Name, IsDir ? Fs::EntryDir : Fs::EntryFile);
+    Entries.push_back({std::move(Name), IsDir ? Fs::EntryDir : Fs::EntryFile});
   }
-  while (!OldNameSet.IsEmpty()) {
-    vrk_CUtilStr Name = OldNameSet.GetFirst();
-    OldNameSet.DeleteAt(Name);
-    if (!RemoveChildByName(Name)) break;
+  EnumArray.DeleteAll();
+  std::sort(Entries.begin(), Entries.end(), [](const DirEntry &A, const DirEntry &B) { return A.Name < B.Name; });
+  // The children's names in order, whatever a rename did to ChildNames.
+  std::vector<vrk_CUtilStr> OldNames(ChildNames.Std());
+  if (!ChildNamesSorted) std::sort(OldNames.begin(), OldNames.end());
+  OldNames.erase(std::unique(OldNames.begin(), OldNames.end()), OldNames.end());
+  // Left-over names, in ascending order.
+  std::vector<vrk_CUtilStr> LeftOver;
+  auto Seen = [&Entries](const vrk_CUtilStr &Name) {
+    auto It = std::lower_bound(Entries.begin(), Entries.end(), Name,
+                               [](const DirEntry &E, const vrk_CUtilStr &N) { return E.Name < N; });
+    return It != Entries.end() && It->Name == Name;
+  };
+  for (const vrk_CUtilStr &Name : OldNames)
+    if (!Seen(Name)) LeftOver.push_back(Name);
+  std::vector<DirEntry> NewEntries;
+  for (DirEntry &E : Entries)
+    if (!std::binary_search(OldNames.begin(), OldNames.end(), E.Name)) NewEntries.push_back(std::move(E));
+  Entries.clear();
+  if (!CreateChildren(NewEntries)) return;
+  RemoveChildren(LeftOver);
+}
+
+bool vrk_CGuiStdNodeDir::CreateChildren(std::vector<DirEntry> &NewEntries) {
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Tree == nullptr || NewEntries.empty()) return true;
+  if (!ChildNamesSorted) {
+    // A rename left the names out of order: one by one, where a scan puts them.
+    for (const DirEntry &E : NewEntries) {
+      if (!vrk_CGuiUtilBusy::Tick(vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(E.Name)))) break;
+      CreateChild(FindInsertIdx(E.Name), E.Name, E.Kind);
+    }
+    return true;
   }
+  bool FirstRead = ChildNames.IsEmpty();
+  // First every item at its place, each name and kind beside it; only then
+  // the nodes, so that whatever a node asks of its owner finds the names and
+  // kinds in step with the items. One merge: the cost is the children, not
+  // the children times the new entries.
+  struct Made {
+    wxTreeItemId Id;
+    vrk_CUtilPtr<vrk_CGuiInterfNode> Node;
+    const vrk_CUtilStr *Name;
+  };
+  std::vector<Made> MadeList;
+  MadeList.reserve(NewEntries.size());
+  std::vector<vrk_CUtilStr> &OldNames = ChildNames.Std();
+  auto &OldIlks = ChildIlks.Std();
+  std::vector<vrk_CUtilStr> Names;
+  std::remove_reference_t<decltype(OldIlks)> Ilks;
+  Names.reserve(OldNames.size() + NewEntries.size());
+  Ilks.reserve(OldNames.size() + NewEntries.size());
+  size_t Old = 0;
+  bool Going = true;
+  for (const DirEntry &E : NewEntries) {
+    // Equal names go after the existing one, as FindInsertIdx puts them.
+    while (Old < OldNames.size() && !(E.Name < OldNames[Old])) {
+      Names.push_back(std::move(OldNames[Old]));
+      Ilks.push_back(std::move(OldIlks[Old]));
+      ++Old;
+    }
+    if (!(Going = vrk_CGuiUtilBusy::Tick(vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(E.Name))))) break;
+    vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk;
+    vrk_CUtilPtr<vrk_CGuiInterfNode> Node;
+    if (E.Kind == Fs::EntryDir) {
+      Node = Create(Cfg.Get());
+    } else {
+      Ilk = Cfg->GetFileIlk(Fs::GetCombinedPath(Path, E.Name));
+      if (Ilk) Node = Ilk->IlkCreateNode();
+    }
+    wxTreeItemId ChildId = Tree->TreeInsertChildAt(ItemId, static_cast<int>(Names.size()));
+    Tree->TreeSetLabel(ChildId, vrk_CGuiUtilDecor::CalcShown(E.Name));
+    Names.push_back(E.Name);
+    Ilks.push_back(Ilk);
+    MadeList.push_back({ChildId, std::move(Node), &E.Name});
+  }
+  for (; Old < OldNames.size(); ++Old) {
+    Names.push_back(std::move(OldNames[Old]));
+    Ilks.push_back(std::move(OldIlks[Old]));
+  }
+  OldNames.swap(Names);
+  OldIlks.swap(Ilks);
+  for (const Made &M : MadeList) {
+    if (!M.Node) continue;
+    // Only a first reading stops here: a refresh binds what it made.
+    if (!vrk_CGuiUtilBusy::Tick(vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(*M.Name))) && FirstRead) {
+      Going = false;
+      break;
+    }
+    M.Node->NodeAttachItem(Tree, M.Id);
+    vrk_CGuiInterfNode::NodeAssign(Tree, M.Id, M.Node.Get());
+    M.Node->DepSetOwn(this);
+    M.Node->DepSetPath(Fs::GetCombinedPath(Path, *M.Name));
+  }
+  if (Going || !FirstRead) return true;
+  // A first reading cancelled: the folder shows nothing, not a part, and is
+  // read when it is opened again.
+  DepClose();
+  Tree->TreeSetItemState(ItemId, false);
+  return false;
+}
+
+void vrk_CGuiStdNodeDir::RemoveChildren(const std::vector<vrk_CUtilStr> &LeftOver) {
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  if (Tree == nullptr || LeftOver.empty()) return;
+  // Each is asked, in ascending order, until one refuses; a question runs
+  // the event loop, so what agreed is found again by its name afterwards.
+  std::vector<std::pair<vrk_CUtilStr, vrk_CUtilPtr<vrk_CGuiInterfNode>>> Agreed;
+  for (const vrk_CUtilStr &Name : LeftOver) {
+    if (!vrk_CGuiUtilBusy::Tick(vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(Name)))) break;
+    Tree = TreeRef.Get();
+    if (Tree == nullptr) return;
+    int Idx = FindChildByName(Name);
+    if (Idx < 0) continue;
+    vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
+        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)));
+    if (Node && !Node->DepWantClose()) break;
+    Agreed.emplace_back(Name, std::move(Node));
+  }
+  Tree = TreeRef.Get();
+  if (Tree == nullptr) return;
+  std::vector<int> Gone;
+  for (const auto &[Name, Node] : Agreed) {
+    int Idx = FindChildByName(Name);
+    if (Idx < 0) continue;
+    // Another child of the same name came meanwhile: it was not asked.
+    if (vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)) != Node.Get()) continue;
+    Gone.push_back(Idx);
+  }
+  Agreed.clear();
+  std::sort(Gone.begin(), Gone.end());
+  Gone.erase(std::unique(Gone.begin(), Gone.end()), Gone.end());
+  // From the last, so the indexes still to go stay where they are.
+  for (auto It = Gone.rbegin(); It != Gone.rend(); ++It)
+    vrk_CGuiInterfNode::NodeDestroyItem(Tree, Tree->TreeGetChildAt(ItemId, *It));
+  // The names and kinds follow in one pass.
+  std::vector<vrk_CUtilStr> &Names = ChildNames.Std();
+  auto &Ilks = ChildIlks.Std();
+  size_t Kept = 0, Next = 0;
+  for (size_t I = 0; I < Names.size(); ++I) {
+    if (Next < Gone.size() && static_cast<size_t>(Gone[Next]) == I) {
+      ++Next;
+      continue;
+    }
+    if (Kept != I) {
+      Names[Kept] = std::move(Names[I]);
+      if (I < Ilks.size()) Ilks[Kept] = std::move(Ilks[I]);
+    }
+    ++Kept;
+  }
+  Names.resize(Kept);
+  Ilks.resize(std::min(Ilks.size(), Kept));
 }
 
 void vrk_CGuiStdNodeDir::RefreshEntry(const vrk_CUtilStr &Name) {
@@ -481,6 +639,13 @@ std::set<std::pair<dev_t, ino_t>> *RefreshDownSeen = nullptr;
 }  // namespace
 
 void vrk_CGuiStdNodeDir::RefreshDown() {
+  // One action however many folders: one busy cursor, one progress.
+  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfEnv *Env = GetEnv();
+  if (Env == nullptr) return;
+  vrk_CGuiUtilBusy Busy(Tree != nullptr ? Tree->TreeGetWindow() : nullptr,
+                        vrk_GuiInterfWxStrOfEngStr(Env->EnvGetText("Reading", "progress_read")));
+  if (vrk_CGuiUtilBusy::IsCancelled()) return;
   std::set<std::pair<dev_t, ino_t>> Seen;
   bool Outer = RefreshDownSeen == nullptr;
   if (Outer) RefreshDownSeen = &Seen;

@@ -5,6 +5,7 @@
 #include <wx/menu.h>
 
 #include <functional>
+#include <vector>
 
 #include "gui/stdnode/gui_stdnode_nodeutil.h"
 
@@ -84,8 +85,19 @@ class vrk_CGuiStdNodeDir : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
   vrk_CUtilMsgHandler *GetMsgHandler() const;
   vrk_CUtilStr GetChildPath(int Idx) const;
 
-  // Brings the child items in line with the directory on disk.
+  struct DirEntry {
+    vrk_CUtilStr Name;
+    int Kind;  // vrk_CUtilFilesystem::EntryDir or EntryFile
+  };
+  // Brings the child items in line with the directory on disk: one sort of
+  // the entries and one merge with the children, whatever changed.
   void Refresh();
+  // The children of the entries (in ascending order, none shown yet) at their
+  // places. False when the person cancelled the first reading of the folder:
+  // it is left unread then.
+  bool CreateChildren(std::vector<DirEntry> &NewEntries);
+  // The children of the names (ascending) that agree to go, until one refuses.
+  void RemoveChildren(const std::vector<vrk_CUtilStr> &LeftOver);
   // The same for the one entry Name: its item made, removed or kept.
   void RefreshEntry(const vrk_CUtilStr &Name);
   int FindInsertIdx(const vrk_CUtilStr &Name) const;

@@ -505,11 +505,17 @@ void vrk_CGuiUtilTree::SetEnv(vrk_CGuiInterfEnv *Env) {
 
 void vrk_CGuiUtilTree::SetOnExpanding(std::function<void(const wxTreeItemId &)> Func) { OnExpanding = std::move(Func); }
 
-bool vrk_CGuiUtilTree::IsAnyDirty() {
+bool vrk_CGuiUtilTree::IsAnyDirty(bool AskAll) {
   vrk_CGuiUtilTreeBook *Book = Ctrl->Book.get();
-  std::vector<void *> Ask(Book->Reported.begin(), Book->Reported.end());
+  std::vector<void *> Ask;
+  if (AskAll) {
+    Ask.reserve(Book->Recs.size());
+    for (const auto &[Id, R] : Book->Recs) Ask.push_back(Id);
+  } else {
+    Ask.assign(Book->Reported.begin(), Book->Reported.end());
+    Ask.insert(Ask.end(), Book->Dirty.begin(), Book->Dirty.end());
+  }
   Book->Reported.clear();
-  Ask.insert(Ask.end(), Book->Dirty.begin(), Book->Dirty.end());
   for (void *Id : Ask) {
     // A node's answer may let items go: each is looked up again.
     if (Book->Recs.count(Id) == 0) continue;

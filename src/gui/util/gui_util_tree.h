@@ -94,8 +94,8 @@ class vrk_CGuiUtilTree : public vrk_CGuiInterfTree {
   // reported: every node whose item got a new label or node since the last
   // question is asked again, and so is every node that was dirty then. A
   // node shows a change of its state in its label, so the answer costs what
-  // changed, not the size of the tree.
-  bool IsAnyDirty();
+  // changed, not the size of the tree. AskAll asks every node instead.
+  bool IsAnyDirty(bool AskAll = false);
 
  private:
   friend class vrk_CGuiUtilTreeCtrl;

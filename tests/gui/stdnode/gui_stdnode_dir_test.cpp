@@ -3,10 +3,13 @@
 #include <sys/stat.h>
 #include <wx/treectrl.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <set>
 
 #include "gui/interf/gui_interf_cmd.h"
+#include "gui/util/gui_util_busy.h"
 #include "stdnode_fixture.h"
 #include "support/support_fileio.h"
 #include "support/support_trash.h"
@@ -712,6 +715,135 @@ TEST_F(StdNodeDir, ParametersAreCheckedAndAnUnknownKindLeavesTheDirectoryWithout
   User.ChooseNone();
   Top->DepCtxMenu(wxPoint(0, 0));
   EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{27, 28, 29, 30, -1, 48}));
+}
+
+// Many entries added and removed at once, all through the folder: the items
+// keep the name order, each child keeps its node and its kind beside it,
+// and the tree's record stays whole.
+TEST_F(StdNodeDir, ARefreshOfManyChangesKeepsOrderNodesAndKindsInStep) {
+  auto Name = [](int I, const char *Suffix) {
+    char Buf[32];
+    std::snprintf(Buf, sizeof Buf, "f%04d%s", I, Suffix);
+    return std::string(Buf);
+  };
+  for (int I = 0; I < 300; I += 2) Dir.WriteFile(Name(I, I % 4 == 0 ? ".txt" : ".ed"), "");
+  Open();
+  std::map<std::string, vrk_CGuiInterfNode *> Before;
+  for (const std::string &L : ChildLabels(TopItem)) Before[L] = NodeOf(L);
+  // Every seventh goes, odd numbers come, some of them folders.
+  for (int I = 0; I < 300; ++I) {
+    std::string Even = Name(I, I % 4 == 0 ? ".txt" : ".ed");
+    if (I % 2 == 0 && I % 7 == 0) std::filesystem::remove(Dir / Even);
+    if (I % 2 == 1 && I % 3 != 0) {
+      if (I % 5 == 0)
+        Dir.MakeDir(Name(I, ""));
+      else
+        Dir.WriteFile(Name(I, ".txt"), "");
+    }
+  }
+  Top->DepMenuCmd(vrk_GuiInterfCmdRead);
+  EXPECT_EQ(ChildLabels(TopItem), Dir.List()) << "the items show the disk, in name order";
+  std::string Why;
+  EXPECT_TRUE(Ctrl->CheckRecord(Why)) << Why;
+  for (const std::string &L : ChildLabels(TopItem)) {
+    SCOPED_TRACE(L);
+    vrk_CGuiInterfNode *Node = NodeOf(L);
+    ASSERT_NE(Node, nullptr);
+    auto It = Before.find(L);
+    if (It != Before.end()) {
+      EXPECT_EQ(Node, It->second) << "a child that stayed keeps its node";
+    }
+    vrk_CGuiInterfIlk *Expected = L.ends_with(".txt") ? Text : L.ends_with(".ed") ? Edit : nullptr;
+    EXPECT_EQ(TopOwn()->OwnGetDepIlk(Node), Expected) << "the kind beside the item is the child's own";
+  }
+}
+
+// Siblings whose names begin alike: a change is taken by the one it is in.
+TEST_F(StdNodeDir, ExtChangedReachesTheChildThePathLeadsInto) {
+  for (const char *D : {"a", "ab", "b"}) Dir.MakeDir(D);
+  Open();
+  Ctrl->Expand(TopItem);
+  for (const char *D : {"a", "ab", "b"}) {
+    NodeOf(D)->DepMenuCmd(vrk_GuiInterfCmdRead);
+    Ctrl->Expand(Child(TopItem, D));
+  }
+  Dir.WriteFile("ab/new.txt", "");
+  EXPECT_TRUE(Top->DepExtChanged(Dir / "ab/new.txt"));
+  EXPECT_EQ(ChildLabels(Child(TopItem, "ab")), std::vector<std::string>{"new.txt"});
+  EXPECT_TRUE(ChildLabels(Child(TopItem, "a")).empty());
+  EXPECT_TRUE(ChildLabels(Child(TopItem, "b")).empty());
+}
+
+// What the person sees of a long reading, scripted.
+struct ScriptedProgress : vrk_CGuiUtilProgressView {
+  int Updates = 0, CancelAt = -1, Shown = 0;
+  void ProgressShow(wxWindow *, const wxString &) override { ++Shown; }
+  bool ProgressUpdate(const wxString &) override { return ++Updates != CancelAt; }
+  void ProgressHide() override {}
+};
+
+class StdNodeDirCancel : public StdNodeDir {
+ protected:
+  void SetUp() override {
+    StdNodeDir::SetUp();
+    vrk_CGuiUtilBusy::SetTiming(0, 0);
+    vrk_GuiUtilProgressSet(&View);
+  }
+  void TearDown() override {
+    vrk_GuiUtilProgressSet(nullptr);
+    vrk_CGuiUtilBusy::SetTiming(500, 50);
+    StdNodeDir::TearDown();
+  }
+  ScriptedProgress View;
+};
+
+// Cancel at any step of a reading leaves the folder as the disk was, or as
+// it was before; never items without their nodes or kinds out of step.
+TEST_F(StdNodeDirCancel, CancelLeavesTheFolderConsistentAndTheNextReadingCompletesIt) {
+  for (int I = 0; I < 20; ++I) Dir.WriteFile("f" + std::to_string(100 + I) + ".txt", "");
+  for (int CancelAt : {1, 5, 21, 30}) {
+    SCOPED_TRACE(CancelAt);
+    Open("pat_all", false);
+    View.Updates = 0;
+    View.CancelAt = CancelAt;
+    Top->DepMenuCmd(vrk_GuiInterfCmdRead);
+    std::vector<std::string> Shown = ChildLabels(TopItem);
+    EXPECT_TRUE(Shown.empty()) << "a first reading cancelled shows nothing, not a part";
+    std::string Why;
+    EXPECT_TRUE(Ctrl->CheckRecord(Why)) << Why;
+    View.CancelAt = -1;
+    Top->DepMenuCmd(vrk_GuiInterfCmdRead);
+    EXPECT_EQ(ChildLabels(TopItem), Dir.List());
+    // A refresh cancelled halfway: what it did is whole.
+    for (int I = 0; I < 10; ++I) Dir.WriteFile("g" + std::to_string(100 + I) + ".txt", "");
+    for (int I = 0; I < 10; ++I) std::filesystem::remove(Dir / ("f" + std::to_string(100 + I) + ".txt"));
+    View.Updates = 0;
+    View.CancelAt = CancelAt % 20;
+    Top->DepMenuCmd(vrk_GuiInterfCmdRead);
+    EXPECT_TRUE(Ctrl->CheckRecord(Why)) << Why;
+    for (const std::string &L : ChildLabels(TopItem)) {
+      ASSERT_NE(NodeOf(L), nullptr) << L;
+      EXPECT_EQ(TopOwn()->OwnGetDepIlk(NodeOf(L)), Text) << L;
+    }
+    View.CancelAt = -1;
+    Top->DepMenuCmd(vrk_GuiInterfCmdRead);
+    EXPECT_EQ(ChildLabels(TopItem), Dir.List());
+    vrk_CGuiInterfNode::NodeDestroyItem(Tree, TopItem);
+    for (int I = 0; I < 10; ++I) {
+      std::filesystem::remove(Dir / ("g" + std::to_string(100 + I) + ".txt"));
+      Dir.WriteFile("f" + std::to_string(100 + I) + ".txt", "");
+    }
+  }
+}
+
+// Reading a whole tree of folders is one action: one busy cursor.
+TEST_F(StdNodeDir, RefreshingDownIsOneBusyCursorHoweverManyFolders) {
+  for (const char *D : {"a", "a/b", "a/b/c", "d"}) Dir.MakeDir(D);
+  Open();
+  long Before = vrk_CGuiUtilBusy::GetCursorCnt();
+  Top->DepMenuCmd(vrk_GuiInterfCmdRefresh);
+  EXPECT_EQ(Refreshed().size(), 6u);
+  EXPECT_EQ(vrk_CGuiUtilBusy::GetCursorCnt(), Before + 1);
 }
 
 }  // namespace
