@@ -1,133 +1,159 @@
-// Refreshing a large directory into the real tree, against listing it and
-// filling a tree of the same kind by hand.
+// A big folder of the demo's kinds in the real editor, its item expanded:
+// a refresh after a tenth of the entries were added, or removed (the worse
+// of the two counts), against a refresh of the unchanged folder, and the
+// same at twice the size; expanding the folder and painting it, against a
+// plain tree control filled with the same labels and painted.
 #include <benchmark/benchmark.h>
+#include <wx/frame.h>
+#include <wx/treectrl.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
+#include <chrono>
 #include <map>
-#include <memory>
+#include <vector>
 
+#include "bench_editor.h"
 #include "bench_wx.h"
-#include "gui/interf/gui_interf_cmd.h"
-#include "gui/interf/gui_interf_node.h"
-#include "gui/util/gui_util_tree.h"
-#include "support/support_env.h"
-#include "support/support_ilk.h"
-#include "support/support_module.h"
-#include "sys/sys_version.h"
 
 namespace {
 
-namespace fs = std::filesystem;
+using namespace vrk_bench;
+using Clock = std::chrono::steady_clock;
 
-// A folder of N files that the pattern shows and one kind takes.
-const std::string &Folder(int N) {
+constexpr int Small = 40000, Large = 80000;
+
+// A project whose folder "props" holds N entries, made out of name order.
+const std::string &Project(int N) {
   static std::map<int, std::string> Made;
   auto It = Made.find(N);
   if (It != Made.end()) return It->second;
-  std::string Templ = (fs::temp_directory_path() / "korvex_dir_bench_XXXXXX").string();
-  if (::mkdtemp(Templ.data()) == nullptr) std::abort();
-  for (int I = 0; I < N; ++I) {
-    char Name[32];
-    std::snprintf(Name, sizeof Name, "/f%06d.txt", (I * 7919) % N);  // not made in name order
-    std::ofstream(Templ + Name).put('x');
-  }
-  return Made[N] = Templ;
+  std::string Dir = MakeTempDir("korvex_dir_bench");
+  fs::create_directory(Dir + "/props");
+  for (int I = 0; I < N; ++I) WriteFile(Dir + "/props/" + EntryName((I * 7919) % N), "");
+  return Made[N] = Dir;
 }
 
-struct Setup {
-  vrk_CTestEnv Env;
-  vrk_CUtilPtr<vrk_CTestSuppl> Kinds = vrk_TestNewSuppl();
-  vrk_CUtilPtr<vrk_CTestIlk> Table = vrk_TestNewIlk("table", "");
-  vrk_CGuiUtilTreeCtrl *Ctrl = nullptr;
-  vrk_CUtilPtr<vrk_CGuiInterfNode> Dir;
-  wxTreeItemId Item;
+double Seconds(Clock::time_point From) { return std::chrono::duration<double>(Clock::now() - From).count(); }
 
-  explicit Setup(const std::string &Path) {
-    Env.LoadConfig("pat = \"*.txt\"\n");
-    vrk_CTestIlk *Text = Table->AddSub("text", "Text file");
-    Text->FilePat = "*.txt";
-    Text->NodeIdent = "node_file";
-    Text->IconName = "icon_text";
-    Kinds->Offer("ilk_table", Table);
-    Env.Suppl->Register(vrk_TestLoadModule("gui_stdnode").Cover->CoverCreateSuppl(nullptr, "", nullptr));
-    Env.Suppl->Register(Kinds);
-    Ctrl = new vrk_CGuiUtilTreeCtrl(vrk_BenchWxFrame());
-    Ctrl->GetTree()->SetEnv(&Env);
-    Dir = vrk_CompSupplObjAs<vrk_CGuiInterfNode>(nullptr, "", Env.Suppl.Get(), "node_dir", vrk_SysCompVersion);
-    vrk_CUtilPtr<vrk_CUtilSnkChunk> Param =
-        vrk_TestReadChunk("file_pat_ident = \"pat\"\nicon = \"icon_dir\"\nilk_ident = \"ilk_table\"\nilk_param {\n}\n");
-    Dir->NodeInit("", &Env, Param.Get());
-    vrk_CGuiUtilTree *Tree = Ctrl->GetTree();
-    Item = Tree->TreeInsertChildAt(Tree->GetRootId(), 0);
-    Dir->NodeAttachItem(Tree, Item);
-    vrk_CGuiInterfNode::NodeAssign(Tree, Item, Dir.Get());
-    Dir->DepSetPath(Path);
+// The editor on the project with "props" read and expanded.
+struct Opened {
+  Editor E;
+  wxTreeItemId Props;
+  explicit Opened(int N) : E(Project(N)) {
+    Props = E.Child(E.Top(), "props");
+    E.Ctrl()->Expand(Props);
+    E.Paint();
   }
-  ~Setup() {
-    Dir = nullptr;
-    Ctrl->Destroy();
-    Env.Suppl->UnregisterAll();
+  double Refresh() {
+    Clock::time_point Start = Clock::now();
+    E.Node(Props)->DepMenuCmd(vrk_GuiInterfCmdRead);
+    E.Paint();
+    return Seconds(Start);
   }
 };
 
-void BM_Refresh(benchmark::State &State) {
-  const std::string &Path = Folder(static_cast<int>(State.range(0)));
+void BM_RefreshUnchanged(benchmark::State &State) {
+  Opened O(static_cast<int>(State.range(0)));
+  for (auto _ : State) State.SetIterationTime(O.Refresh());
+}
+
+// Every tenth entry goes, then comes back: each refresh is timed, the worse
+// one counts.
+void BM_RefreshChanged(benchmark::State &State) {
+  const int N = static_cast<int>(State.range(0));
+  Opened O(N);
+  const std::string Dir = Project(N) + "/props/";
   for (auto _ : State) {
-    State.PauseTiming();
-    auto S = std::make_unique<Setup>(Path);
-    State.ResumeTiming();
-    S->Dir->DepMenuCmd(vrk_GuiInterfCmdRead);
-    State.PauseTiming();
-    if (S->Ctrl->GetTree()->TreeGetChildCnt(S->Item) != State.range(0)) State.SkipWithError("wrong child count");
-    S.reset();
-    State.ResumeTiming();
+    for (int I = 0; I < N; I += 10) fs::remove(Dir + EntryName(I));
+    double Removed = O.Refresh();
+    for (int I = 0; I < N; I += 10) WriteFile(Dir + EntryName(I), "");
+    double Added = O.Refresh();
+    if (O.E.Tree()->TreeGetChildCnt(O.Props) != N) State.SkipWithError("wrong child count");
+    State.SetIterationTime(std::max(Removed, Added));
   }
 }
 
-void BM_Rerefresh(benchmark::State &State) {
-  const std::string &Path = Folder(static_cast<int>(State.range(0)));
-  auto S = std::make_unique<Setup>(Path);
-  S->Dir->DepMenuCmd(vrk_GuiInterfCmdRead);
-  for (auto _ : State) S->Dir->DepMenuCmd(vrk_GuiInterfCmdRead);
-  S.reset();
-}
-
-// Listing the folder, sorting the names and inserting labelled items into
-// a tree of the same kind.
-void BM_Bare(benchmark::State &State) {
-  const std::string &Path = Folder(static_cast<int>(State.range(0)));
+// Expanding the unread folder: its node reads it, the items are laid out
+// and painted.
+void BM_Expand(benchmark::State &State) {
+  const int N = static_cast<int>(State.range(0));
+  Opened O(N);
   for (auto _ : State) {
-    State.PauseTiming();
-    auto *Ctrl = new vrk_CGuiUtilTreeCtrl(vrk_BenchWxFrame());
-    wxTreeItemId Parent = Ctrl->AppendItem(Ctrl->GetTree()->GetRootId(), "dir");
-    State.ResumeTiming();
-    std::vector<std::string> Names;
-    for (const auto &E : fs::directory_iterator(Path)) Names.push_back(E.path().filename().string());
-    std::sort(Names.begin(), Names.end());
-    for (const std::string &N : Names) Ctrl->AppendItem(Parent, wxString::FromUTF8(N));
-    State.PauseTiming();
-    Ctrl->Destroy();
-    State.ResumeTiming();
+    O.E.Node(O.Props)->DepClose();
+    O.E.Ctrl()->Collapse(O.Props);
+    O.E.Paint();
+    Clock::time_point Start = Clock::now();
+    O.E.Ctrl()->Expand(O.Props);
+    O.E.Paint();
+    State.SetIterationTime(Seconds(Start));
+    if (O.E.Tree()->TreeGetChildCnt(O.Props) != N) State.SkipWithError("wrong child count");
   }
 }
 
-BENCHMARK(BM_Refresh)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
-BENCHMARK(BM_Rerefresh)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
-BENCHMARK(BM_Bare)->Arg(20000)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5);
+// The same labels appended to a plain tree control of the same size, then
+// laid out and painted.
+void BM_PlainTree(benchmark::State &State) {
+  const int N = static_cast<int>(State.range(0));
+  std::vector<std::string> Names;
+  for (int I = 0; I < N; ++I) Names.push_back(EntryName(I));
+  std::sort(Names.begin(), Names.end());
+  wxSize Size;
+  {
+    Opened O(N);
+    Size = O.E.Ctrl()->GetSize();
+  }
+  auto *Frame = new wxFrame(nullptr, wxID_ANY, "plain");
+  auto *Ctrl = new wxTreeCtrl(Frame, wxID_ANY, wxDefaultPosition, Size, wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT);
+  Frame->SetClientSize(Size);
+  Frame->Show();
+  wxTreeItemId Root = Ctrl->AddRoot("");
+  wxTreeItemId Parent = Ctrl->AppendItem(Root, "props");
+  for (auto _ : State) {
+    Ctrl->DeleteChildren(Parent);
+    Paint(Frame);
+    Clock::time_point Start = Clock::now();
+    for (const std::string &Name : Names) Ctrl->AppendItem(Parent, wxString::FromUTF8(Name));
+    Ctrl->Expand(Parent);
+    Paint(Frame);
+    State.SetIterationTime(Seconds(Start));
+  }
+  Frame->Destroy();
+  wxTheApp->ProcessIdle();
+}
+
+BENCHMARK(BM_RefreshUnchanged)
+    ->Arg(Small)
+    ->Arg(Large)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3)
+    ->Repetitions(3);
+BENCHMARK(BM_RefreshChanged)
+    ->Arg(Small)
+    ->Arg(Large)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Repetitions(3);
+BENCHMARK(BM_Expand)->Arg(Small)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
+BENCHMARK(BM_PlainTree)->Arg(Small)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(2)->Repetitions(3);
 
 }  // namespace
 
 int main(int argc, char **argv) {
+  const std::string S = std::to_string(Small), L = std::to_string(Large);
+  auto Name = [](const char *Bm, const std::string &N, int Iter) {
+    return std::string(Bm) + "/" + N + "/iterations:" + std::to_string(Iter);
+  };
   int Rc = vrk_BenchWxMain(
       argc, argv,
-      {{"dir_refresh_scaling", "BM_Refresh/40000/iterations:3", "BM_Refresh/20000/iterations:3", "<=", 2.3},
-       {"dir_refresh_vs_bare", "BM_Refresh/20000/iterations:3", "BM_Bare/20000/iterations:3", "<=", 3},
-       {"dir_rerefresh_vs_bare", "BM_Rerefresh/20000/iterations:3", "BM_Bare/20000/iterations:3", "<=", 1.5}});
-  for (int N : {20000, 40000}) {
+      {{"dir_refresh_changed_vs_unchanged", Name("BM_RefreshChanged", S, 2), Name("BM_RefreshUnchanged", S, 3),
+        "<=", 2},
+       {"dir_refresh_changed_scaling", Name("BM_RefreshChanged", L, 2), Name("BM_RefreshChanged", S, 2), "<=", 2.3},
+       {"dir_expand_vs_plain_tree", Name("BM_Expand", S, 2), Name("BM_PlainTree", S, 2), "<=", 1.5}});
+  for (int N : {Small, Large}) {
     std::error_code Ec;
-    fs::remove_all(Folder(N), Ec);
+    fs::remove_all(Project(N), Ec);
   }
   return Rc;
 }

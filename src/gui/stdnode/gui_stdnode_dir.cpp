@@ -1,6 +1,7 @@
 #include "gui/stdnode/gui_stdnode_dir.h"
 
 #include <sys/stat.h>
+#include <wx/treectrl.h>
 #include <wx/utils.h>
 
 #include <algorithm>
@@ -323,8 +324,7 @@ bool vrk_CGuiStdNodeDir::CreateChildren(std::vector<DirEntry> &NewEntries) {
       Ilk = Cfg->GetFileIlk(Fs::GetCombinedPath(Path, E.Name));
       if (Ilk) Node = Ilk->IlkCreateNode();
     }
-    wxTreeItemId ChildId = Tree->TreeInsertChildAt(ItemId, static_cast<int>(Names.size()));
-    Tree->TreeSetLabel(ChildId, vrk_CGuiUtilDecor::CalcShown(E.Name));
+    wxTreeItemId ChildId = InsertItemAt(Tree, static_cast<int>(Names.size()), E.Name);
     Names.push_back(E.Name);
     Ilks.push_back(Ilk);
     MadeList.push_back({ChildId, std::move(Node), &E.Name});
@@ -487,13 +487,25 @@ void vrk_CGuiStdNodeDir::InsertChild(int Idx, const vrk_CUtilStr &Name, vrk_CGui
   ChildNames.InsertAt(Idx, Name);
   ChildIlks.InsertAt(Idx, vrk_CUtilPtr<vrk_CGuiInterfIlk>(Ilk));
   UpdateSortedAt(Idx);
-  wxTreeItemId ChildId = Tree->TreeInsertChildAt(ItemId, Idx);
-  Tree->TreeSetLabel(ChildId, vrk_CGuiUtilDecor::CalcShown(Name));
+  wxTreeItemId ChildId = InsertItemAt(Tree, Idx, Name);
   if (Node == nullptr) return;
   Node->NodeAttachItem(Tree, ChildId);
   vrk_CGuiInterfNode::NodeAssign(Tree, ChildId, Node);
   Node->DepSetOwn(this);
   Node->DepSetPath(Fs::GetCombinedPath(Path, Name));
+}
+
+wxTreeItemId vrk_CGuiStdNodeDir::InsertItemAt(vrk_CGuiInterfTree *Tree, int Idx, const vrk_CUtilStr &Name) {
+  wxTreeCtrl *Ctrl = Tree->TreeGetWindow();
+  if (Ctrl == nullptr) {
+    wxTreeItemId ChildId = Tree->TreeInsertChildAt(ItemId, Idx);
+    Tree->TreeSetLabel(ChildId, vrk_CGuiUtilDecor::CalcShown(Name));
+    return ChildId;
+  }
+  // Made with its label: the control measures it when it lays its items out,
+  // all with one drawing context, instead of at every label it is given.
+  return Ctrl->InsertItem(ItemId, static_cast<size_t>(Idx),
+                          vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(Name)));
 }
 
 bool vrk_CGuiStdNodeDir::RemoveChildByName(const vrk_CUtilStr &Name, bool Ask, int *RemovedAt) {

@@ -107,6 +107,8 @@ class vrk_CGuiStdNodeDir : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
   void CreateChild(int Idx, const vrk_CUtilStr &Name, int Kind);
   void CreateFileChild(int Idx, const vrk_CUtilStr &Name, vrk_CGuiInterfIlk *Ilk);
   void InsertChild(int Idx, const vrk_CUtilStr &Name, vrk_CGuiInterfIlk *Ilk, vrk_CGuiInterfNode *Node);
+  // A child item at Idx showing Name.
+  wxTreeItemId InsertItemAt(vrk_CGuiInterfTree *Tree, int Idx, const vrk_CUtilStr &Name);
   // False when the child refused to close; true when removed or not there.
   // The child is asked first unless Ask is false (it was asked already); it
   // is found again by its name after the question.

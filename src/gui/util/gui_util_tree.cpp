@@ -23,6 +23,12 @@ constexpr int IconSize = 16;
 
 using NodeRef = vrk_CUtilPtr<vrk_CGuiInterfNode>;
 
+// From the last '.', or empty: what tells the kind of an entry, mostly.
+std::string SuffixOf(const wxString &Label) {
+  int At = Label.Find('.', true);
+  return At > 0 ? Label.Mid(static_cast<size_t>(At)).utf8_string() : std::string();
+}
+
 // What an item holds: the tree's one reference to its node.
 class NodeData : public wxTreeItemData {
  public:
@@ -71,6 +77,8 @@ struct vrk_CGuiUtilTreeBook {
     // Text and image that wait until the item can be seen.
     bool TextPending = false;
     bool ImagePending = false;
+    // The control shows an image its node has not given yet (see Guessed).
+    bool ImageGuessed = false;
     int PendingImage = -1;
     std::string PendingText;  // UTF-8: converted only when shown
   };
@@ -81,6 +89,14 @@ struct vrk_CGuiUtilTreeBook {
   // Items whose nodes reported since the unsaved mark was worked out, and
   // the items whose nodes were dirty then.
   std::unordered_set<void *> Reported, Dirty;
+  // The toolkit measures an item at every image it is given, which costs
+  // more than all else a folder of thousands does: an item made with a
+  // label gets, with it, the image the last item of that label's suffix was
+  // given. Its node gives the real one right after (nothing happens when it
+  // is the same); a guess no node confirmed is taken back before the item
+  // can be seen. Guessed holds the items whose guess waits.
+  std::unordered_map<std::string, int> ImageOfSuffix;
+  std::unordered_set<void *> Guessed;
   std::uint64_t NextSerial = 1;
   std::uint32_t Seed = 0x9e3779b9u;
 
@@ -262,6 +278,7 @@ struct vrk_CGuiUtilTreeBook {
     for (size_t I = 0; I < Order.size(); ++I) AppendKids(Order[I], Order);
     for (Rec *D : Order) {
       Reported.erase(D->Id);
+      Guessed.erase(D->Id);
       Dirty.erase(D->Id);
       auto *Data = dynamic_cast<NodeData *>(Ctrl->GetItemData(wxTreeItemId(D->Id)));
       if (Data == nullptr || !Data->Node) continue;
@@ -344,17 +361,32 @@ bool IsHidden(const wxTreeCtrl *Ctrl, const vrk_CGuiUtilTreeBook::Rec *R) {
   return R->Parent != nullptr && R->Parent->Parent != nullptr && !Ctrl->IsExpanded(wxTreeItemId(R->Parent->Id));
 }
 
-void ShowPendingChildren(wxTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook::Rec *Parent) {
+void DropGuess(wxTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook::Rec *R) {
+  R->ImageGuessed = false;
+  if (Ctrl->wxTreeCtrl::GetItemImage(wxTreeItemId(R->Id), wxTreeItemIcon_Normal) != -1)
+    Ctrl->wxTreeCtrl::SetItemImage(wxTreeItemId(R->Id), -1, wxTreeItemIcon_Normal);
+}
+
+void ShowPendingChildren(vrk_CGuiUtilTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook *Book, vrk_CGuiUtilTreeBook::Rec *Parent) {
   for (vrk_CGuiUtilTreeBook::Rec *R = vrk_CGuiUtilTreeBook::FirstKid(Parent); R != nullptr;
        R = vrk_CGuiUtilTreeBook::Next(R)) {
+    // The toolkit measures an item at every text or image it is given:
+    // only what differs from what it holds is given.
+    wxTreeItemId Id(R->Id);
     if (R->TextPending) {
       R->TextPending = false;
-      Ctrl->wxTreeCtrl::SetItemText(wxTreeItemId(R->Id), wxString::FromUTF8(R->PendingText));
+      wxString Text = wxString::FromUTF8(R->PendingText);
+      if (Ctrl->wxTreeCtrl::GetItemText(Id) != Text) Ctrl->wxTreeCtrl::SetItemText(Id, Text);
       std::string().swap(R->PendingText);
+    }
+    if (R->ImageGuessed) {
+      Book->Guessed.erase(R->Id);
+      DropGuess(Ctrl, R);
     }
     if (R->ImagePending) {
       R->ImagePending = false;
-      Ctrl->wxTreeCtrl::SetItemImage(wxTreeItemId(R->Id), R->PendingImage, wxTreeItemIcon_Normal);
+      if (Ctrl->wxTreeCtrl::GetItemImage(Id, wxTreeItemIcon_Normal) != R->PendingImage)
+        Ctrl->wxTreeCtrl::SetItemImage(Id, R->PendingImage, wxTreeItemIcon_Normal);
     }
   }
 }
@@ -370,6 +402,7 @@ wxString vrk_CGuiUtilTreeCtrl::GetItemText(const wxTreeItemId &Item) const {
 int vrk_CGuiUtilTreeCtrl::GetItemImage(const wxTreeItemId &Item, wxTreeItemIcon Which) const {
   vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Item);
   if (R != nullptr && R->ImagePending && Which == wxTreeItemIcon_Normal) return R->PendingImage;
+  if (R != nullptr && R->ImageGuessed && Which == wxTreeItemIcon_Normal) return -1;
   return wxTreeCtrl::GetItemImage(Item, Which);
 }
 
@@ -394,6 +427,11 @@ void vrk_CGuiUtilTreeCtrl::SetItemImage(const wxTreeItemId &Item, int Image, wxT
     wxTreeCtrl::SetItemImage(Item, Image, Which);
     return;
   }
+  if (R->ImageGuessed) {
+    R->ImageGuessed = false;
+    Book->Guessed.erase(R->Id);
+  }
+  if (Image >= 0) Book->ImageOfSuffix[SuffixOf(GetItemText(Item))] = Image;
   if (IsHidden(this, R)) {
     R->ImagePending = true;
     R->PendingImage = Image;
@@ -537,6 +575,7 @@ vrk_CGuiUtilTreeCtrl::vrk_CGuiUtilTreeCtrl(wxWindow *Parent, wxWindowID Id, cons
   // The toolkit's own expand-all of the '*' key would freeze the window
   // until the last folder is read.
   Bind(wxEVT_CHAR, &vrk_CGuiUtilTreeCtrl::OnChar, this);
+  Bind(wxEVT_IDLE, &vrk_CGuiUtilTreeCtrl::OnIdle, this);
   Tree->GetRootId();
 }
 
@@ -585,7 +624,7 @@ void vrk_CGuiUtilTreeCtrl::SortChildren(const wxTreeItemId &Item) {
   vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Item);
   if (R == nullptr) return;
   // The toolkit sorts by the texts it holds.
-  ShowPendingChildren(this, R);
+  ShowPendingChildren(this, Book.get(), R);
   wxTreeCtrl::SortChildren(Item);
   // Read the new order back once; the toolkit's cookie walk takes a step per
   // child.
@@ -611,8 +650,18 @@ wxTreeItemId vrk_CGuiUtilTreeCtrl::DoInsertItem(const wxTreeItemId &Parent, size
   }
   // The toolkit does not check the position itself.
   Pos = std::min(Pos, static_cast<size_t>(vrk_CGuiUtilTreeBook::CntOf(P)));
-  wxTreeItemId Id = wxTreeCtrl::DoInsertItem(Parent, Pos, Text, Image, SelImage, Data);
-  if (Id.IsOk()) Book->AddChild(Id.GetID(), P, Pos);
+  int Guess = -1;
+  if (Image < 0 && !Text.empty()) {
+    auto It = Book->ImageOfSuffix.find(SuffixOf(Text));
+    if (It != Book->ImageOfSuffix.end()) Guess = It->second;
+  }
+  wxTreeItemId Id = wxTreeCtrl::DoInsertItem(Parent, Pos, Text, Guess >= 0 ? Guess : Image, SelImage, Data);
+  if (!Id.IsOk()) return Id;
+  vrk_CGuiUtilTreeBook::Rec *R = Book->AddChild(Id.GetID(), P, Pos);
+  if (Guess >= 0) {
+    R->ImageGuessed = true;
+    Book->Guessed.insert(R->Id);
+  }
   return Id;
 }
 
@@ -658,6 +707,25 @@ void vrk_CGuiUtilTreeCtrl::ExpandAllBelow(const wxTreeItemId &Item) {
   Thaw();
 }
 
+void vrk_CGuiUtilTreeCtrl::OnIdle(wxIdleEvent &Event) {
+  Event.Skip();
+  DropGuesses();
+}
+
+void vrk_CGuiUtilTreeCtrl::DropGuesses() {
+  // Guesses of items that can be seen and whose node gave no image; those
+  // under a collapsed parent wait until it opens.
+  std::vector<void *> Seen;
+  for (void *Id : Book->Guessed) {
+    vrk_CGuiUtilTreeBook::Rec *R = Book->Find(wxTreeItemId(Id));
+    if (R != nullptr && !IsHidden(this, R)) Seen.push_back(Id);
+  }
+  for (void *Id : Seen) {
+    Book->Guessed.erase(Id);
+    if (vrk_CGuiUtilTreeBook::Rec *R = Book->Find(wxTreeItemId(Id))) DropGuess(this, R);
+  }
+}
+
 void vrk_CGuiUtilTreeCtrl::OnChar(wxKeyEvent &Event) {
   int Code = Event.GetKeyCode();
   wxTreeItemId Item = GetFocusedItem();
@@ -673,7 +741,7 @@ void vrk_CGuiUtilTreeCtrl::OnItemExpanding(wxTreeEvent &Event) {
   // The node reads its children first; then they are about to be seen and
   // get their texts and images.
   if (Tree != nullptr && Tree->OnExpanding) Tree->OnExpanding(Event.GetItem());
-  if (vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Event.GetItem())) ShowPendingChildren(this, R);
+  if (vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Event.GetItem())) ShowPendingChildren(this, Book.get(), R);
 }
 
 namespace {
@@ -739,6 +807,7 @@ bool vrk_CGuiUtilTreeCtrl::CheckRecord(std::string &Why) const {
     if (Kid != nullptr || CtrlCnt != Cnt) return Fail("the record holds children the control has not", Item);
     if ((R->TextPending || R->ImagePending) && !IsHidden(this, R))
       return Fail("a text or image waits while it can be seen", Item);
+    if (R->ImageGuessed != (Book->Guessed.count(R->Id) != 0)) return Fail("a guessed image is not noted", Item);
     auto *Data = dynamic_cast<NodeData *>(GetItemData(Item));
     if (Data != nullptr && Data->Node) {
       auto It = Book->ItemOfDep.find(Data->Node.Get());
@@ -753,7 +822,7 @@ bool vrk_CGuiUtilTreeCtrl::CheckRecord(std::string &Why) const {
     auto *Data = dynamic_cast<NodeData *>(GetItemData(wxTreeItemId(Id)));
     if (Data == nullptr || Data->Node.Get() != Dep) return Fail("a node is found at an item that holds another", Root);
   }
-  for (const auto *Set : {&Book->Reported, &Book->Dirty})
+  for (const auto *Set : {&Book->Reported, &Book->Dirty, &Book->Guessed})
     for (void *Id : *Set)
       if (Book->Recs.count(Id) == 0) return Fail("a report names an item that is gone", Root);
   return true;

@@ -14,12 +14,18 @@
 // - the text and image of an item whose parent is collapsed, waiting until
 //   the parent opens (the toolkit measures an item's text on every change);
 //   the control's getters answer these waiting values;
+// - the items whose image the control shows on a guess (the image of the
+//   last item whose label has the same suffix, given when an item is made
+//   with a label), until their node gives theirs; a guess nobody confirmed is
+//   taken back before the item can be seen, and the getter answers none;
 // - the items whose nodes reported a change since the unsaved mark was last
 //   worked out, and the items whose nodes were dirty then.
 // The invariant between them: the record's items are exactly the control's,
 // with the same parents in the same order; each node found at an item is the
 // node its data holds; a waiting text or image belongs to an item under a
-// collapsed parent. Every item that appears or disappears updates the
+// collapsed parent, and so does a guessed image that is not taken back
+// (except until the next idle moment, for an item made where it is seen).
+// Every item that appears or disappears updates the
 // record, whether the tree object made it or a node called
 // wxTreeCtrl::AppendItem, InsertItem, Delete... itself. CheckRecord tells
 // whether the invariant holds; the tree's tests ask it after every change.
@@ -147,6 +153,9 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
   // Whether the record and the control agree (see the top of this file);
   // when not, Why says where first. Walks everything: for tests.
   bool CheckRecord(std::string &Why) const;
+  // Takes back the images the control shows on a guess that no node
+  // confirmed, for every item that can be seen; idle moments do it too.
+  void DropGuesses();
 
  protected:
   // A position past the end appends; an unknown parent gets no item.
@@ -160,6 +169,7 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
   friend class vrk_CGuiUtilTree;
   void OnItemExpanding(wxTreeEvent &Event);
   void OnChar(wxKeyEvent &Event);
+  void OnIdle(wxIdleEvent &Event);
 
   std::unique_ptr<vrk_CGuiUtilTreeBook> Book;
   std::unique_ptr<vrk_CGuiUtilTree> Tree;

@@ -669,4 +669,39 @@ TEST_F(GuiUtilTreeExpandAll, FoldersThatGoWhileAnotherReadsAreSkipped) {
   ExpectRecordMatchesCtrl(Root);
 }
 
+// Items made with a label start with the image of the last item of the same
+// suffix, so the toolkit need not measure them again when their node gives
+// that image. A guess never shows as an item's own: the control answers the
+// image the item was given, and one nobody gave is taken back before the
+// item can be seen.
+TEST_F(GuiUtilTree, ImagesGivenAheadAreTheItemsOwnOrNone) {
+  wxTreeItemId Folder = Append(Root, "folder");
+  auto Made = [&](const wxTreeItemId &Parent, const char *Label) { return Ctrl->AppendItem(Parent, Label); };
+  wxTreeItemId First = Made(Root, "a.lvl");
+  Ctrl->SetItemImage(First, 4);
+  // Under a collapsed folder: one with its node's image, one given another,
+  // one given none.
+  wxTreeItemId Same = Made(Folder, "b.lvl"), Other = Made(Folder, "c.lvl"), None = Made(Folder, "d.lvl");
+  Ctrl->SetItemImage(Same, 4);
+  Ctrl->SetItemImage(Other, 2);
+  ExpectRecordWhole();
+  EXPECT_EQ(Ctrl->GetItemImage(None), -1) << "not given";
+  EXPECT_EQ(Ctrl->GetItemImage(Other), 2);
+  Ctrl->Expand(Folder);
+  ExpectRecordWhole();
+  EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(Same), 4);
+  EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(Other), 2);
+  EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(None), -1) << "taken back before it is seen";
+  // Made where it is seen: taken back at the next idle moment.
+  wxTreeItemId Seen = Made(Root, "e.lvl");
+  EXPECT_EQ(Ctrl->GetItemImage(Seen), -1);
+  ExpectRecordWhole();
+  Ctrl->DropGuesses();
+  EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(Seen), -1);
+  // Other suffixes, and labels without one, get nothing ahead.
+  EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(Made(Root, "f.txt")), -1);
+  EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(Made(Root, "lvl")), -1);
+  ExpectRecordWhole();
+}
+
 }  // namespace
