@@ -569,6 +569,8 @@ void vrk_CGuiStdNodeDir::ForEachTargetPath(const vrk_CUtilArray<vrk_CUtilStr> &T
   for (const vrk_CUtilStr &Target : TargetArray) {
     vrk_CUtilStr TargetPath;
     Env->EnvGetTargetPath(TargetPath, Target);
+    // Cancel stops before the next target.
+    if (!vrk_CGuiUtilBusy::Tick(vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(TargetPath)))) return;
     ReportProgress(Env->EnvGetMsgHandler(), Msg, Code, Text, TargetPath);
     Act(TargetPath);
   }
@@ -632,6 +634,9 @@ void vrk_CGuiStdNodeDir::DepMenuCmd(int CmdId) {
   } else if (CmdId == vrk_GuiInterfCmdRefresh) {
     RefreshDown();
   } else if (CmdId == vrk_GuiInterfCmdClear || CmdId == vrk_GuiInterfCmdMake || CmdId == vrk_GuiInterfCmdUpdate) {
+    vrk_CGuiInterfTree *Tree = TreeRef.Get();
+    vrk_CGuiUtilBusy Busy(Tree != nullptr ? Tree->TreeGetWindow() : nullptr,
+                          vrk_GuiInterfWxStrOfEngStr(Env->EnvGetText("Targets", "progress_targets")));
     vrk_CUtilArray<vrk_CUtilStr> TargetArray;
     CollectTargets(TargetArray, true);
     RunTargetCmd(CmdId, TargetArray);

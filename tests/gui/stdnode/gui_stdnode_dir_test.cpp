@@ -846,4 +846,21 @@ TEST_F(StdNodeDir, RefreshingDownIsOneBusyCursorHoweverManyFolders) {
   EXPECT_EQ(vrk_CGuiUtilBusy::GetCursorCnt(), Before + 1);
 }
 
+// Clearing the targets of a folder is one action; Cancel stops before the
+// next target file.
+TEST_F(StdNodeDirCancel, CancelStopsTheTargetsBeforeTheNextFile) {
+  for (const char *F : {"a.txt", "b.txt", "c.txt"}) {
+    Dir.WriteFile(F, "");
+    Dir.WriteFile(std::string(F) + ".target", "made");
+  }
+  Open("pat_txt");
+  View.Updates = 0;
+  View.CancelAt = 2;
+  Top->DepMenuCmd(vrk_GuiInterfCmdClear);
+  EXPECT_FALSE(std::filesystem::exists(Dir / "a.txt.target"));
+  EXPECT_TRUE(std::filesystem::exists(Dir / "b.txt.target"));
+  EXPECT_TRUE(std::filesystem::exists(Dir / "c.txt.target"));
+  EXPECT_EQ(Env.Msgs.CountCode("gui/stdnode/gui_stdnode_dir.deleting_target_file"), 1);
+}
+
 }  // namespace
