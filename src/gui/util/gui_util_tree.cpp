@@ -2,7 +2,6 @@
 
 #include <wx/image.h>
 #include <wx/imaglist.h>
-#include <wx/intl.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -677,7 +676,10 @@ wxTreeItemId vrk_CGuiUtilTreeCtrl::DoInsertAfter(const wxTreeItemId &Parent, con
 
 void vrk_CGuiUtilTreeCtrl::ExpandAllBelow(const wxTreeItemId &Item) {
   if (Book->Find(Item) == nullptr) return;
-  vrk_CGuiUtilBusy Busy(this, _("Expanding"));
+  vrk_CGuiInterfEnv *Env = Tree->GetEnv();
+  vrk_CGuiUtilBusy Busy(this,
+                        vrk_GuiInterfWxStrOfEngStr(Env != nullptr ? Env->EnvGetText("Expanding", "progress_expand")
+                                                                  : vrk_CUtilStr("Expanding")));
   Freeze();
   // Items by address and serial: an item may go while a node reads, and
   // another may come at its address.
