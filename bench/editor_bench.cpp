@@ -17,7 +17,7 @@ namespace {
 using namespace vrk_bench;
 
 constexpr int IdleSmall = 40000, IdleLarge = 160000;
-constexpr int Levels = 1000, BigFields = 250;
+constexpr int Levels = 10000, BigFields = 250;
 
 const std::string &FolderProject(int N) {
   static std::map<int, std::string> Made;
@@ -40,7 +40,8 @@ void BM_Idle(benchmark::State &State) {
 }
 BENCHMARK(BM_Idle)->Arg(IdleSmall)->Arg(IdleLarge)->Unit(benchmark::kMicrosecond)->Repetitions(3);
 
-// Levels of three objects each, and one level with many fields.
+// Levels of three objects each (forty thousand items when all are open), and
+// one level with many fields.
 const std::string &LevelProject() {
   static std::string Dir;
   if (!Dir.empty()) return Dir;

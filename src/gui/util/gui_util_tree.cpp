@@ -552,7 +552,8 @@ bool vrk_CGuiUtilTree::IsAnyDirty(bool AskAll) {
     Ask.assign(Book->Reported.begin(), Book->Reported.end());
     Ask.insert(Ask.end(), Book->Dirty.begin(), Book->Dirty.end());
   }
-  Book->Reported.clear();
+  // Clearing costs the table's size even when it is empty.
+  if (!Book->Reported.empty()) Book->Reported.clear();
   for (void *Id : Ask) {
     // A node's answer may let items go: each is looked up again.
     if (Book->Recs.count(Id) == 0) continue;
