@@ -23,6 +23,7 @@ int main(int argc, char **argv) { return vrk_TestWxMain(argc, argv); }
 #include <string>
 
 #include "gui/util/gui_util_tree.h"
+#include "support/support_progress.h"
 #include "support/support_trash.h"
 
 namespace {
@@ -98,6 +99,11 @@ vrk_CTestTrash &vrk_TestTrash() {
   return Trash;
 }
 
+vrk_CTestProgress &vrk_TestProgress() {
+  static vrk_CTestProgress Progress;
+  return Progress;
+}
+
 void vrk_TestWxYield() {
   if (wxTheApp == nullptr) return;
   wxTheApp->ProcessPendingEvents();
@@ -113,6 +119,8 @@ int vrk_TestWxMain(int argc, char **argv) {
   CatchToolkitLog();
   // Nothing a test deletes reaches a person's trash.
   vrk_GuiUtilTrashSet(&vrk_TestTrash());
+  // Nor does a long action wait on a progress dialog.
+  vrk_GuiUtilProgressSet(&vrk_TestProgress());
   wxApp::SetInstance(new TestApp);
   int WxArgc = 1;
   char *WxArgv[] = {argv[0], nullptr};
@@ -146,6 +154,9 @@ void vrk_TestWxFixture::SetUp() {
   ASSERT_NE(HiddenFrame, nullptr) << "the toolkit is not running";
   vrk_TestTrash().Refuse = false;
   vrk_TestTrash().Trashed.clear();
+  vrk_TestProgress().Reset();
+  vrk_GuiUtilProgressSet(&vrk_TestProgress());
+  vrk_CGuiUtilBusy::SetTiming(500, 50);
   Ctrl = new vrk_CGuiUtilTreeCtrl(HiddenFrame, wxID_ANY, wxDefaultPosition, wxSize(300, 500),
                                   wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT);
   Tree = Ctrl->GetTree();

@@ -10,6 +10,7 @@
 
 #include "gui/interf/gui_interf_cmd.h"
 #include "gui/stdnode/gui_stdnode_ilkmenu.h"
+#include "gui/util/gui_util_busy.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_stddlg.h"
 #include "util/snk/util_snkaccess.h"
@@ -185,7 +186,7 @@ bool vrk_CGuiStdNodeListChunk::EditorAllowsModify() { return Editor.Ask(&vrk_CGu
 void vrk_CGuiStdNodeListChunk::RefreshEditor() {
   vrk_CGuiInterfDep *Ed = Editor.Get();
   if (Ed == nullptr) return;
-  wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+  vrk_CGuiUtilBusy Busy;
   if (Chunk) {
     Ed->DepSetChunk(Chunk.Get());
     return;
@@ -365,7 +366,7 @@ bool vrk_CGuiStdNodeListChunk::SyncByEdit(const Edit &Done, vrk_CGuiInterfDep *E
     case EditInsert: {
       if (NewCnt != OldCnt + 1 || At < 0 || At > OldCnt || Field->GetChunkAt(At) != Done.Chunk) return false;
       if ((At > 0 && !Same(At - 1, At - 1)) || (At < OldCnt && !Same(At, At + 1))) return false;
-      wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+      vrk_CGuiUtilBusy Busy;
       wxTreeItemId ChildItemId = At == OldCnt
                                      ? Tree->TreeGetWindow()->AppendItem(Bound.GetId(), wxString(), -1, -1, nullptr)
                                      : Tree->TreeInsertChildAt(Bound.GetId(), At);
@@ -376,7 +377,7 @@ bool vrk_CGuiStdNodeListChunk::SyncByEdit(const Edit &Done, vrk_CGuiInterfDep *E
     case EditDelete: {
       if (NewCnt != OldCnt - 1 || At < 0 || At >= OldCnt || Elems.FetchAt(At).Chunk.Get() != Done.Chunk) return false;
       if ((At > 0 && !Same(At - 1, At - 1)) || (At < NewCnt && !Same(At + 1, At))) return false;
-      wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+      vrk_CGuiUtilBusy Busy;
       wxTreeItemId ChildItemId = Tree->TreeGetChildAt(Bound.GetId(), At);
       if (vrk_CUtilPtr<vrk_CGuiInterfNode> ChildNode = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildItemId))
         ChildNode->DepClose();
@@ -445,7 +446,7 @@ void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
   const int OldMid = OldCnt - Head - Tail;
   const int NewMid = NewCnt - Head - Tail;
   if (OldMid > 0 || NewMid > 0) {
-    wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+    vrk_CGuiUtilBusy Busy;
     const int Common = std::min(OldMid, NewMid);
     for (int I = Head; I < Head + Common; ++I) {
       vrk_CUtilSnkChunk *ElemChunk = Field->GetChunkAt(I);
@@ -488,7 +489,7 @@ void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
 
 void vrk_CGuiStdNodeListChunk::RemoveAllChildren() {
   vrk_CGuiInterfTree *Tree = Bound.GetTree();
-  wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+  vrk_CGuiUtilBusy Busy;
   // In one step: item by item, the toolkit searches its children for each.
   // The tree closes every node once the items are gone; the record is
   // already empty then, should a close ask the person.

@@ -6,6 +6,7 @@
 
 #include "gui/interf/gui_interf_cmd.h"
 #include "gui/interf/gui_interf_wxstr.h"
+#include "gui/util/gui_util_busy.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_snkfile.h"
@@ -76,7 +77,7 @@ void vrk_CGuiStdNodeSnkFile::Load() {
     if (RootNode && !RootNode->DepWantClose()) return;
     if (Dirty) return;
   }
-  wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+  vrk_CGuiUtilBusy Busy;
   vrk_CUtilMsgHandler *Handler = GetMsgHandler();
   vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__)
                                              vrk_CUtilCachedFile(Handler, "", "", Path, 10, MaxFileSize));
@@ -129,7 +130,7 @@ bool vrk_CGuiStdNodeSnkFile::Save() {
     Dirty = false;
     return true;
   }
-  wxBusyCursor BusyCursor(wxHOURGLASS_CURSOR);
+  vrk_CGuiUtilBusy Busy;
   vrk_CUtilMsgHandler *Handler = GetMsgHandler();
   vrk_CUtilSilentMsgEval SilentMsgEval(Handler);
   vrk_CUtilPtr<vrk_CUtilDestFile> File(new (Src, __LINE__) vrk_CUtilDestFile(Handler, "", "", Path, true, -1));

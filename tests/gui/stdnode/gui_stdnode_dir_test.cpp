@@ -12,6 +12,7 @@
 #include "gui/util/gui_util_busy.h"
 #include "stdnode_fixture.h"
 #include "support/support_fileio.h"
+#include "support/support_progress.h"
 #include "support/support_trash.h"
 #include "util/launch/util_launch.h"
 
@@ -774,27 +775,13 @@ TEST_F(StdNodeDir, ExtChangedReachesTheChildThePathLeadsInto) {
   EXPECT_TRUE(ChildLabels(Child(TopItem, "b")).empty());
 }
 
-// What the person sees of a long reading, scripted.
-struct ScriptedProgress : vrk_CGuiUtilProgressView {
-  int Updates = 0, CancelAt = -1, Shown = 0;
-  void ProgressShow(wxWindow *, const wxString &) override { ++Shown; }
-  bool ProgressUpdate(const wxString &) override { return ++Updates != CancelAt; }
-  void ProgressHide() override {}
-};
-
 class StdNodeDirCancel : public StdNodeDir {
  protected:
   void SetUp() override {
     StdNodeDir::SetUp();
     vrk_CGuiUtilBusy::SetTiming(0, 0);
-    vrk_GuiUtilProgressSet(&View);
   }
-  void TearDown() override {
-    vrk_GuiUtilProgressSet(nullptr);
-    vrk_CGuiUtilBusy::SetTiming(500, 50);
-    StdNodeDir::TearDown();
-  }
-  ScriptedProgress View;
+  vrk_CTestProgress &View = vrk_TestProgress();
 };
 
 // Cancel at any step of a reading leaves the folder as the disk was, or as

@@ -6,39 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "support/support_progress.h"
 #include "support/support_wx.h"
 
 namespace {
 
-struct ScriptedProgress : vrk_CGuiUtilProgressView {
-  int Shown = 0, Hidden = 0;
-  int CancelAt = -1;  // the update that answers Cancel
-  std::vector<std::string> Texts;
-  std::string Title;
-  void ProgressShow(wxWindow *, const wxString &T) override {
-    ++Shown;
-    Title = T.utf8_string();
-  }
-  bool ProgressUpdate(const wxString &Text) override {
-    Texts.push_back(Text.utf8_string());
-    return static_cast<int>(Texts.size()) != CancelAt;
-  }
-  void ProgressHide() override { ++Hidden; }
-};
-
 class GuiUtilBusy : public vrk_TestWxFixture {
  public:
-  void SetUp() override {
-    vrk_TestWxFixture::SetUp();
-    Prev = vrk_GuiUtilProgressSet(&View);
-  }
-  void TearDown() override {
-    vrk_GuiUtilProgressSet(nullptr);
-    vrk_CGuiUtilBusy::SetTiming(500, 50);
-    vrk_TestWxFixture::TearDown();
-  }
-  ScriptedProgress View;
-  vrk_CGuiUtilProgressView *Prev = nullptr;
+  vrk_CTestProgress &View = vrk_TestProgress();
 };
 
 // Each file an action reads opens a scope of its own: only the action's

@@ -10,6 +10,7 @@
 #include "gui/interf/gui_interf_node.h"
 #include "gui/util/gui_util_busy.h"
 #include "gui_util_testenv.h"
+#include "support/support_progress.h"
 #include "support/support_wx.h"
 #include "sys/sys_mem.h"
 
@@ -564,30 +565,11 @@ TEST_F(GuiUtilTree, UnsavedStateFollowsTheReportsOfTheNodesAndAsksNoOtherNode) {
   EXPECT_TRUE(Tree->IsAnyDirty());
 }
 
-// What the person sees of a long action: scripted, as the user seam is.
-struct ScriptedProgress : vrk_CGuiUtilProgressView {
-  int Shown = 0, Updates = 0, Hidden = 0;
-  int CancelAt = -1;  // the update that answers Cancel
-  std::vector<std::string> Texts;
-  void ProgressShow(wxWindow *, const wxString &) override { ++Shown; }
-  bool ProgressUpdate(const wxString &Text) override {
-    Texts.push_back(Text.utf8_string());
-    return ++Updates != CancelAt;
-  }
-  void ProgressHide() override { ++Hidden; }
-};
-
 class GuiUtilTreeExpandAll : public GuiUtilTree {
  public:
   void SetUp() override {
     GuiUtilTree::SetUp();
     vrk_CGuiUtilBusy::SetTiming(0, 0);
-    PrevView = vrk_GuiUtilProgressSet(&View);
-  }
-  void TearDown() override {
-    vrk_GuiUtilProgressSet(PrevView == &View ? nullptr : PrevView);
-    vrk_CGuiUtilBusy::SetTiming(500, 50);
-    GuiUtilTree::TearDown();
   }
   // Folders that read their children when they expand, as directory nodes
   // do: each of "a", "b", "c" holds two folders of two files.
@@ -620,8 +602,7 @@ class GuiUtilTreeExpandAll : public GuiUtilTree {
     return Out;
   }
 
-  ScriptedProgress View;
-  vrk_CGuiUtilProgressView *PrevView = nullptr;
+  vrk_CTestProgress &View = vrk_TestProgress();
   int Reads = 0;
   std::function<void(const wxTreeItemId &)> OnRead;
 };
