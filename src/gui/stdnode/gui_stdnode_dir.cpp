@@ -118,37 +118,37 @@ void vrk_CGuiStdNodeDir::NodeInit(const vrk_CUtilStr &, vrk_CGuiInterfEnv *Env, 
 }
 
 void vrk_CGuiStdNodeDir::NodeAttachItem(vrk_CGuiInterfTree *Tree, const wxTreeItemId &NewItemId) {
-  TreeRef.Attach(Tree);
-  ItemId = NewItemId;
-  if (Tree == nullptr || !ItemId.IsOk()) return;
+  Bound.Bind(Tree, NewItemId);
+  if (Tree == nullptr || !Bound.GetId().IsOk()) return;
   // An expand button before the directory has been read.
-  Tree->TreeSetHasChildren(ItemId, true);
-  Tree->TreeSetItemState(ItemId, false);
-  if (Cfg) Tree->TreeSetIcon(ItemId, Cfg->GetIconInfo(), Cfg->GetIcon());
+  Tree->TreeSetHasChildren(Bound.GetId(), true);
+  Tree->TreeSetItemState(Bound.GetId(), false);
+  if (Cfg) Tree->TreeSetIcon(Bound.GetId(), Cfg->GetIconInfo(), Cfg->GetIcon());
 }
 
 bool vrk_CGuiStdNodeDir::DepWantLeave() {
-  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false,
+  return vrk_GuiStdNodeAskChildren(Bound.GetTree(), Bound.GetId(), false,
                                    [](vrk_CGuiInterfNode *N) { return N->DepWantLeave(); });
 }
 
 bool vrk_CGuiStdNodeDir::DepWantClose() {
-  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, false,
+  return vrk_GuiStdNodeAskChildren(Bound.GetTree(), Bound.GetId(), false,
                                    [](vrk_CGuiInterfNode *N) { return N->DepWantClose(); });
 }
 
 // One file that fails to save or update does not keep the others from it.
 bool vrk_CGuiStdNodeDir::DepSaveDirty() {
-  return vrk_GuiStdNodeAskEveryChild(TreeRef.Get(), ItemId, [](vrk_CGuiInterfNode *N) { return N->DepSaveDirty(); });
+  return vrk_GuiStdNodeAskEveryChild(Bound.GetTree(), Bound.GetId(),
+                                     [](vrk_CGuiInterfNode *N) { return N->DepSaveDirty(); });
 }
 
 bool vrk_CGuiStdNodeDir::DepUpdateCurrent() {
-  return vrk_GuiStdNodeAskEveryChild(TreeRef.Get(), ItemId,
+  return vrk_GuiStdNodeAskEveryChild(Bound.GetTree(), Bound.GetId(),
                                      [](vrk_CGuiInterfNode *N) { return N->DepUpdateCurrent(); });
 }
 
 void vrk_CGuiStdNodeDir::DepClose() {
-  vrk_GuiStdNodeDestroyChildren(TreeRef.Get(), ItemId);
+  vrk_GuiStdNodeDestroyChildren(Bound.GetTree(), Bound.GetId());
   // Forgotten, so the next refresh reads the directory afresh.
   ChildNames.DeleteAll();
   ChildIlks.DeleteAll();
@@ -159,11 +159,11 @@ void vrk_CGuiStdNodeDir::DepSetOwn(vrk_CGuiInterfOwn *Own) { OwnRef.Attach(Own);
 
 void vrk_CGuiStdNodeDir::DepSetPath(const vrk_CUtilStr &NewPath) {
   Path = NewPath;
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Tree == nullptr) return;
-  if (ItemId.IsOk()) Tree->TreeSetLabel(ItemId, vrk_CGuiUtilDecor::CalcPathName(GetEnv(), Path, false));
+  if (Bound.GetId().IsOk()) Tree->TreeSetLabel(Bound.GetId(), vrk_CGuiUtilDecor::CalcPathName(GetEnv(), Path, false));
   // Renaming or moving a directory passes the new paths down the loaded subtree.
-  vrk_GuiStdNodeEachChild(Tree, ItemId,
+  vrk_GuiStdNodeEachChild(Tree, Bound.GetId(),
                           [this](int Idx, vrk_CGuiInterfNode *Node) { Node->DepSetPath(GetChildPath(Idx)); });
 }
 
@@ -171,14 +171,14 @@ bool vrk_CGuiStdNodeDir::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
   if (!CtxInfo.IsEqualAt(0, Path)) return false;
   // A file that appeared since the last reading can be shown too.
   Refresh();
-  return vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, true,
+  return vrk_GuiStdNodeAskChildren(Bound.GetTree(), Bound.GetId(), true,
                                    [&CtxInfo](vrk_CGuiInterfNode *N) { return N->DepShowCtxInfo(CtxInfo); });
 }
 
 bool vrk_CGuiStdNodeDir::DepExtChanged(const vrk_CUtilStr &ChangedPath) {
   if (!ChangedPath.IsEqualAt(0, Path)) return false;
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Tree == nullptr || !ItemId.IsOk() || !Tree->TreeIsExpanded(ItemId)) return false;
+  vrk_CGuiInterfTree *Tree = Bound.GetBoundTree();
+  if (Tree == nullptr || !Tree->TreeIsExpanded(Bound.GetId())) return false;
   vrk_CUtilStr PathDir = Fs::GetWithoutDelim(Fs::GetDir(ChangedPath));
   if (ChangedPath == Path) {
     Refresh();
@@ -193,11 +193,12 @@ bool vrk_CGuiStdNodeDir::DepExtChanged(const vrk_CUtilStr &ChangedPath) {
   if (From < Changed.size() && Changed[From] == '/') ++From;
   if (From >= Changed.size() || (From == Path.Std().size() && !Path.Std().ends_with('/'))) return true;
   vrk_CUtilStr Name(Changed.substr(From, Changed.find('/', From) - From));
-  Tree = TreeRef.Get();
+  Tree = Bound.GetTree();
   int Idx = FindChildByName(Name);
   if (Tree == nullptr || Idx < 0) return true;
   // Held for the call, so a node that lets its own item go survives its answer.
-  vrk_CUtilPtr<vrk_CGuiInterfNode> Node(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)));
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
+      vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Bound.GetId(), Idx)));
   if (Node) Node->DepExtChanged(ChangedPath);
   return true;
 }
@@ -208,12 +209,13 @@ void vrk_CGuiStdNodeDir::DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) {
 
 void vrk_CGuiStdNodeDir::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *, bool BeforeDepOnly) {
   if (BeforeDepOnly) return;
-  vrk_GuiStdNodeEachChild(TreeRef.Get(), ItemId, [&List](int, vrk_CGuiInterfNode *Node) { Node->DepGetRefList(List); });
+  vrk_GuiStdNodeEachChild(Bound.GetTree(), Bound.GetId(),
+                          [&List](int, vrk_CGuiInterfNode *Node) { Node->DepGetRefList(List); });
 }
 
 vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeDir::OwnGetRefChunk(const vrk_CUtilStr &Name) {
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Found;
-  vrk_GuiStdNodeAskChildren(TreeRef.Get(), ItemId, true, [&](vrk_CGuiInterfNode *N) {
+  vrk_GuiStdNodeAskChildren(Bound.GetTree(), Bound.GetId(), true, [&](vrk_CGuiInterfNode *N) {
     Found = N->DepGetRefChunk(Name);
     return static_cast<bool>(Found);
   });
@@ -221,14 +223,14 @@ vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CGuiStdNodeDir::OwnGetRefChunk(const vrk_CUt
 }
 
 vrk_CGuiInterfIlk *vrk_CGuiStdNodeDir::OwnGetDepIlk(vrk_CGuiInterfDep *Dep) {
-  int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep);
+  int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(Bound.GetTree(), Bound.GetId(), Dep);
   return ChildIlks.IsValidIdx(Idx) ? ChildIlks.FetchAt(Idx).Get() : nullptr;
 }
 
 void vrk_CGuiStdNodeDir::Refresh() {
   vrk_CGuiInterfEnv *Env = GetEnv();
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
-  if (Env == nullptr || Tree == nullptr || !ItemId.IsOk()) return;
+  vrk_CGuiInterfTree *Tree = Bound.GetBoundTree();
+  if (Env == nullptr || Tree == nullptr) return;
   vrk_CGuiUtilBusy Busy(Tree->TreeGetWindow(), vrk_GuiInterfWxStrOfEngStr(Env->EnvGetText("Reading", "progress_read")));
   vrk_CUtilMsgHandler *Handler = Env->EnvGetMsgHandler();
   vrk_CUtilMsg Msg;
@@ -278,7 +280,7 @@ void vrk_CGuiStdNodeDir::Refresh() {
 }
 
 bool vrk_CGuiStdNodeDir::CreateChildren(std::vector<DirEntry> &NewEntries) {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Tree == nullptr || NewEntries.empty()) return true;
   if (!ChildNamesSorted) {
     // A rename left the names out of order: one by one, where a scan puts them.
@@ -351,35 +353,35 @@ bool vrk_CGuiStdNodeDir::CreateChildren(std::vector<DirEntry> &NewEntries) {
   // A first reading cancelled: the folder shows nothing, not a part, and is
   // read when it is opened again.
   DepClose();
-  Tree->TreeSetItemState(ItemId, false);
+  Tree->TreeSetItemState(Bound.GetId(), false);
   return false;
 }
 
 void vrk_CGuiStdNodeDir::RemoveChildren(const std::vector<vrk_CUtilStr> &LeftOver) {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Tree == nullptr || LeftOver.empty()) return;
   // Each is asked, in ascending order, until one refuses; a question runs
   // the event loop, so what agreed is found again by its name afterwards.
   std::vector<std::pair<vrk_CUtilStr, vrk_CUtilPtr<vrk_CGuiInterfNode>>> Agreed;
   for (const vrk_CUtilStr &Name : LeftOver) {
     if (!vrk_CGuiUtilBusy::Tick(vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(Name)))) break;
-    Tree = TreeRef.Get();
+    Tree = Bound.GetTree();
     if (Tree == nullptr) return;
     int Idx = FindChildByName(Name);
     if (Idx < 0) continue;
     vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
-        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)));
+        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Bound.GetId(), Idx)));
     if (Node && !Node->DepWantClose()) break;
     Agreed.emplace_back(Name, std::move(Node));
   }
-  Tree = TreeRef.Get();
+  Tree = Bound.GetTree();
   if (Tree == nullptr) return;
   std::vector<int> Gone;
   for (const auto &[Name, Node] : Agreed) {
     int Idx = FindChildByName(Name);
     if (Idx < 0) continue;
     // Another child of the same name came meanwhile: it was not asked.
-    if (vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)) != Node.Get()) continue;
+    if (vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Bound.GetId(), Idx)) != Node.Get()) continue;
     Gone.push_back(Idx);
   }
   Agreed.clear();
@@ -387,7 +389,7 @@ void vrk_CGuiStdNodeDir::RemoveChildren(const std::vector<vrk_CUtilStr> &LeftOve
   Gone.erase(std::unique(Gone.begin(), Gone.end()), Gone.end());
   // From the last, so the indexes still to go stay where they are.
   for (auto It = Gone.rbegin(); It != Gone.rend(); ++It)
-    vrk_CGuiInterfNode::NodeDestroyItem(Tree, Tree->TreeGetChildAt(ItemId, *It));
+    vrk_CGuiInterfNode::NodeDestroyItem(Tree, Tree->TreeGetChildAt(Bound.GetId(), *It));
   // The names and kinds follow in one pass.
   std::vector<vrk_CUtilStr> &Names = ChildNames.Std();
   auto &Ilks = ChildIlks.Std();
@@ -423,9 +425,9 @@ void vrk_CGuiStdNodeDir::RefreshEntry(const vrk_CUtilStr &Name) {
   if (Idx >= 0) {
     // A folder that became a file (or the other way) is a new child.
     bool WasDir = false;
-    if (vrk_CGuiInterfTree *Tree = TreeRef.Get())
+    if (vrk_CGuiInterfTree *Tree = Bound.GetTree())
       WasDir = dynamic_cast<vrk_CGuiStdNodeDir *>(
-                   vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx))) != nullptr;
+                   vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Bound.GetId(), Idx))) != nullptr;
     if (Kind != Fs::EntryNone && (Kind == Fs::EntryDir) == WasDir) return;
     if (!RemoveChildByName(Name)) return;
   }
@@ -482,7 +484,7 @@ void vrk_CGuiStdNodeDir::CreateFileChild(int Idx, const vrk_CUtilStr &Name, vrk_
 
 void vrk_CGuiStdNodeDir::InsertChild(int Idx, const vrk_CUtilStr &Name, vrk_CGuiInterfIlk *Ilk,
                                      vrk_CGuiInterfNode *Node) {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Tree == nullptr) return;
   ChildNames.InsertAt(Idx, Name);
   ChildIlks.InsertAt(Idx, vrk_CUtilPtr<vrk_CGuiInterfIlk>(Ilk));
@@ -498,30 +500,30 @@ void vrk_CGuiStdNodeDir::InsertChild(int Idx, const vrk_CUtilStr &Name, vrk_CGui
 wxTreeItemId vrk_CGuiStdNodeDir::InsertItemAt(vrk_CGuiInterfTree *Tree, int Idx, const vrk_CUtilStr &Name) {
   wxTreeCtrl *Ctrl = Tree->TreeGetWindow();
   if (Ctrl == nullptr) {
-    wxTreeItemId ChildId = Tree->TreeInsertChildAt(ItemId, Idx);
+    wxTreeItemId ChildId = Tree->TreeInsertChildAt(Bound.GetId(), Idx);
     Tree->TreeSetLabel(ChildId, vrk_CGuiUtilDecor::CalcShown(Name));
     return ChildId;
   }
   // Made with its label: the control measures it when it lays its items out,
   // all with one drawing context, instead of at every label it is given.
-  return Ctrl->InsertItem(ItemId, static_cast<size_t>(Idx),
+  return Ctrl->InsertItem(Bound.GetId(), static_cast<size_t>(Idx),
                           vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(Name)));
 }
 
 bool vrk_CGuiStdNodeDir::RemoveChildByName(const vrk_CUtilStr &Name, bool Ask, int *RemovedAt) {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Tree == nullptr) return true;
   int Idx = FindChildByName(Name);
   if (Idx < 0) return true;
   if (Ask) {
     // Held while it answers: the question may run a refresh that lets it go.
     vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
-        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, Idx)));
+        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Bound.GetId(), Idx)));
     if (Node && !Node->DepWantClose()) return false;
     Idx = FindChildByName(Name);
     if (Idx < 0) return true;
   }
-  wxTreeItemId ChildId = Tree->TreeGetChildAt(ItemId, Idx);
+  wxTreeItemId ChildId = Tree->TreeGetChildAt(Bound.GetId(), Idx);
   if (ChildNames.IsValidIdx(Idx)) ChildNames.DeleteAt(Idx);
   if (ChildIlks.IsValidIdx(Idx)) ChildIlks.DeleteAt(Idx);
   vrk_CGuiInterfNode::NodeDestroyItem(Tree, ChildId);
@@ -603,7 +605,7 @@ void vrk_CGuiStdNodeDir::RunTargetCmd(int CmdId, vrk_CUtilArray<vrk_CUtilStr> &T
 
 void vrk_CGuiStdNodeDir::DepCtxMenu(const wxPoint &Pos) {
   vrk_CGuiInterfEnv *Env = GetEnv();
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Env == nullptr || Tree == nullptr) return;
   // The directory shows only its own items, never its owner's.
   vrk_CGuiUtilCtxMenu Menu;
@@ -634,8 +636,7 @@ void vrk_CGuiStdNodeDir::DepMenuCmd(int CmdId) {
   } else if (CmdId == vrk_GuiInterfCmdRefresh) {
     RefreshDown();
   } else if (CmdId == vrk_GuiInterfCmdClear || CmdId == vrk_GuiInterfCmdMake || CmdId == vrk_GuiInterfCmdUpdate) {
-    vrk_CGuiInterfTree *Tree = TreeRef.Get();
-    vrk_CGuiUtilBusy Busy(Tree != nullptr ? Tree->TreeGetWindow() : nullptr,
+    vrk_CGuiUtilBusy Busy(Bound.GetWindow(),
                           vrk_GuiInterfWxStrOfEngStr(Env->EnvGetText("Targets", "progress_targets")));
     vrk_CUtilArray<vrk_CUtilStr> TargetArray;
     CollectTargets(TargetArray, true);
@@ -657,11 +658,9 @@ std::set<std::pair<dev_t, ino_t>> *RefreshDownSeen = nullptr;
 
 void vrk_CGuiStdNodeDir::RefreshDown() {
   // One action however many folders: one busy cursor, one progress.
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
   vrk_CGuiInterfEnv *Env = GetEnv();
   if (Env == nullptr) return;
-  vrk_CGuiUtilBusy Busy(Tree != nullptr ? Tree->TreeGetWindow() : nullptr,
-                        vrk_GuiInterfWxStrOfEngStr(Env->EnvGetText("Reading", "progress_read")));
+  vrk_CGuiUtilBusy Busy(Bound.GetWindow(), vrk_GuiInterfWxStrOfEngStr(Env->EnvGetText("Reading", "progress_read")));
   if (vrk_CGuiUtilBusy::IsCancelled()) return;
   std::set<std::pair<dev_t, ino_t>> Seen;
   bool Outer = RefreshDownSeen == nullptr;
@@ -675,7 +674,7 @@ void vrk_CGuiStdNodeDir::RefreshDown() {
 }
 
 void vrk_CGuiStdNodeDir::ForwardCmd(int CmdId) {
-  vrk_GuiStdNodeEachChild(TreeRef.Get(), ItemId, [CmdId](int, vrk_CGuiInterfNode *Node) {
+  vrk_GuiStdNodeEachChild(Bound.GetTree(), Bound.GetId(), [CmdId](int, vrk_CGuiInterfNode *Node) {
     vrk_CUtilPtr<vrk_CGuiInterfNode> Hold(Node);
     Node->DepMenuCmd(CmdId);
   });
@@ -683,7 +682,7 @@ void vrk_CGuiStdNodeDir::ForwardCmd(int CmdId) {
 
 void vrk_CGuiStdNodeDir::OwnDepMenuItems(vrk_CGuiInterfDep *, wxMenu *Menu) {
   vrk_CGuiInterfEnv *Env = GetEnv();
-  if (Env == nullptr || TreeRef.Get() == nullptr) return;
+  if (Env == nullptr || Bound.GetTree() == nullptr) return;
   vrk_CGuiUtilCtxMenu::CheckAppendSeparator(Menu);
   vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdRename, Env, "menu_rename");
   vrk_GuiStdNodeAppendItem(Menu, vrk_GuiInterfCmdDelete, Env, "menu_delete");
@@ -696,7 +695,7 @@ void vrk_CGuiStdNodeDir::OwnDepMenuItems(vrk_CGuiInterfDep *, wxMenu *Menu) {
 
 void vrk_CGuiStdNodeDir::OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) {
   if (GetEnv() == nullptr) return;
-  int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(TreeRef.Get(), ItemId, Dep);
+  int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(Bound.GetTree(), Bound.GetId(), Dep);
   if (Idx < 0) return;
   if (CmdId == vrk_GuiInterfCmdClear || CmdId == vrk_GuiInterfCmdMake || CmdId == vrk_GuiInterfCmdUpdate) {
     vrk_CUtilArray<vrk_CUtilStr> TargetArray;
@@ -737,7 +736,7 @@ bool vrk_CGuiStdNodeDir::CheckEntryName(const vrk_CUtilStr &Name) {
 
 void vrk_CGuiStdNodeDir::NewFile(vrk_CGuiInterfIlk *Ilk) {
   vrk_CGuiInterfEnv *Env = GetEnv();
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Ilk == nullptr || Env == nullptr || Tree == nullptr) return;
   vrk_CUtilStr DefaultName;
   Ilk->IlkGetDefaultFileName(DefaultName);
@@ -759,7 +758,7 @@ void vrk_CGuiStdNodeDir::NewFile(vrk_CGuiInterfIlk *Ilk) {
 
 void vrk_CGuiStdNodeDir::RenameChild(const vrk_CUtilStr &OldName) {
   vrk_CGuiInterfEnv *Env = GetEnv();
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Env == nullptr || Tree == nullptr || FindChildByName(OldName) < 0) return;
   vrk_CUtilStr RawName = OldName;
   if (!vrk_CGuiUtilStdDlg::DoTextDlg(Tree->TreeGetWindow(), RawName, Env->EnvGetText("", "dlg_renamefile_title"),
@@ -769,7 +768,7 @@ void vrk_CGuiStdNodeDir::RenameChild(const vrk_CUtilStr &OldName) {
   vrk_CUtilStr NewName = Fs::GetDefaultSuffix(RawName, Fs::GetSuffix(OldName));
   if (NewName == OldName) return;
   // The dialog ran the event loop: the tree and the child are found again.
-  Tree = TreeRef.Get();
+  Tree = Bound.GetTree();
   if (Tree == nullptr) return;
   if (FindChildByName(OldName) < 0) {
     GoneReport(OldName);
@@ -781,7 +780,7 @@ void vrk_CGuiStdNodeDir::RenameChild(const vrk_CUtilStr &OldName) {
   if (!Fs::MovFile(Env->EnvGetMsgHandler(), "", Fs::GetCombinedPath(Path, OldName), NewPath, false)) return;
   int Idx = FindChildByName(OldName);
   if (Idx < 0) return;
-  wxTreeItemId ChildId = Tree->TreeGetChildAt(ItemId, Idx);
+  wxTreeItemId ChildId = Tree->TreeGetChildAt(Bound.GetId(), Idx);
   Tree->TreeSetLabel(ChildId, vrk_CGuiUtilDecor::CalcShown(NewName));
   ChildNames.SetAt(Idx, NewName);
   UpdateSortedAt(Idx);
@@ -791,7 +790,7 @@ void vrk_CGuiStdNodeDir::RenameChild(const vrk_CUtilStr &OldName) {
 
 void vrk_CGuiStdNodeDir::DeleteChild(const vrk_CUtilStr &Name) {
   vrk_CGuiInterfEnv *Env = GetEnv();
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Env == nullptr || Tree == nullptr || FindChildByName(Name) < 0) return;
   vrk_CUtilStr ChildPath = Fs::GetCombinedPath(Path, Name);
   vrk_CUtilStr Shown = vrk_CGuiUtilDecor::CalcShown(ChildPath);
@@ -802,7 +801,7 @@ void vrk_CGuiStdNodeDir::DeleteChild(const vrk_CUtilStr &Name) {
   // Every question runs the event loop: the tree and the child are found
   // again after each.
   auto StillThere = [&] {
-    Tree = TreeRef.Get();
+    Tree = Bound.GetTree();
     if (Tree == nullptr) return false;
     if (FindChildByName(Name) >= 0) return true;
     GoneReport(Name);
@@ -815,7 +814,7 @@ void vrk_CGuiStdNodeDir::DeleteChild(const vrk_CUtilStr &Name) {
   // leaves the file and the item as they were; only then does the file go.
   {
     vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
-        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(ItemId, FindChildByName(Name))));
+        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Bound.GetId(), FindChildByName(Name))));
     if (Node && !Node->DepWantClose()) return;
   }
   if (!StillThere()) return;
@@ -842,7 +841,7 @@ void vrk_CGuiStdNodeDir::DeleteChild(const vrk_CUtilStr &Name) {
 }
 
 void vrk_CGuiStdNodeDir::SetChildIlk(const vrk_CUtilStr &Name, vrk_CGuiInterfIlk *Ilk) {
-  vrk_CGuiInterfTree *Tree = TreeRef.Get();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Tree == nullptr || FindChildByName(Name) < 0) return;
   // Held: removing the child may release the last reference to its kind.
   vrk_CUtilPtr<vrk_CGuiInterfIlk> Hold(Ilk);
@@ -850,7 +849,7 @@ void vrk_CGuiStdNodeDir::SetChildIlk(const vrk_CUtilStr &Name, vrk_CGuiInterfIlk
   int Idx = -1;
   if (!RemoveChildByName(Name, true, &Idx) || Idx < 0) return;
   CreateFileChild(Idx, Name, Ilk);
-  Tree->TreeSelectItem(Tree->TreeGetChildAt(ItemId, Idx));
+  Tree->TreeSelectItem(Tree->TreeGetChildAt(Bound.GetId(), Idx));
 }
 
 void vrk_CGuiStdNodeDir::DetectChildIlk(const vrk_CUtilStr &Name) {

@@ -147,8 +147,7 @@ class vrk_CGuiStdNodeDir : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
 
   vrk_CUtilPtr<vrk_CGuiStdNodeDirCfg> Cfg;
   vrk_CUtilEyePtr<vrk_CGuiInterfOwn> OwnRef;
-  vrk_CUtilEyePtr<vrk_CGuiInterfTree> TreeRef;
-  wxTreeItemId ItemId;
+  vrk_CGuiStdNodeBoundItem Bound;
   vrk_CUtilStr Path;
   vrk_CUtilArray<vrk_CUtilStr> ChildNames;
   vrk_CUtilPtrArray<vrk_CGuiInterfIlk> ChildIlks;
