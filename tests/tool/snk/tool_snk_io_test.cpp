@@ -113,4 +113,19 @@ TEST_F(ToolSnkIo, SaveReplacesTheFileAndKeepsItsPermissions) {
   EXPECT_EQ(Dir.List(), std::vector<std::string>{"a.lvl"});
 }
 
+// A script must not take a lost answer for an empty one.
+TEST_F(ToolSnkIo, OutputThatCannotBeWrittenIsAnError) {
+  std::string F = Put("a.lvl", Level);
+  for (const std::vector<std::string> &Args : {std::vector<std::string>{"get", F, "name"},
+                                               {"textconv", F},
+                                               {"diff", F, Put("b.lvl", "%snk 1\n")},
+                                               {"--help"}}) {
+    std::vector<std::string> Argv{vrk_ToolSnkProgram()};
+    Argv.insert(Argv.end(), Args.begin(), Args.end());
+    vrk_CToolSnkRunResult R = vrk_ToolSnkRunProgram(Argv, "", {}, "/dev/full");
+    EXPECT_EQ(R.Code, 2) << Args[0];
+    EXPECT_EQ(R.Err, "korvex_snk: Writing the output failed: No space left on device.\n") << Args[0];
+  }
+}
+
 }  // namespace

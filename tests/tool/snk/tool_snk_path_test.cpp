@@ -135,7 +135,8 @@ INSTANTIATE_TEST_SUITE_P(
         SetCase{"none_to_values", "empty", "1 2", "empty =\n", "empty = 1 2\n"},
         SetCase{"new_field_at_the_end_of_its_chunk", "objects/1/note", "\"new\"", "  height = 7\n",
                 "  height = 7\n  note = \"new\"\n"},
-        SetCase{"new_top_field", "title", "\"Quarry\"", "empty =\n", "empty =\ntitle = \"Quarry\"\n"}),
+        SetCase{"new_top_field", "title", "\"Quarry\"", "empty =\n", "empty =\ntitle = \"Quarry\"\n"},
+        SetCase{"new_field_without_values", "marker", "", "empty =\n", "empty =\nmarker =\n"}),
     [](const auto &Info) { return std::string(Info.param.Name); });
 
 class ToolSnkPath : public ::testing::Test, protected vrk_CToolSnkFixture {};

@@ -16,7 +16,7 @@
 extern char **environ;
 
 vrk_CToolSnkRunResult vrk_ToolSnkRunProgram(const std::vector<std::string> &Argv, const std::string &Cwd,
-                                            const std::vector<std::string> &Env) {
+                                            const std::vector<std::string> &Env, const std::string &Stdout) {
   vrk_CTestDir Io;
   std::string OutPath = Io / "out", ErrPath = Io / "err";
   std::vector<std::string> EnvStr;
@@ -31,7 +31,8 @@ vrk_CToolSnkRunResult vrk_ToolSnkRunProgram(const std::vector<std::string> &Argv
   posix_spawn_file_actions_t Acts;
   posix_spawn_file_actions_init(&Acts);
   posix_spawn_file_actions_addopen(&Acts, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&Acts, 1, OutPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&Acts, 1, Stdout.empty() ? OutPath.c_str() : Stdout.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&Acts, 2, ErrPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (!Cwd.empty()) posix_spawn_file_actions_addchdir_np(&Acts, Cwd.c_str());
   pid_t Pid = 0;
@@ -43,7 +44,7 @@ vrk_CToolSnkRunResult vrk_ToolSnkRunProgram(const std::vector<std::string> &Argv
     if (errno != EINTR) throw std::runtime_error("waiting for " + Argv[0] + " failed");
   vrk_CToolSnkRunResult R;
   R.Code = WIFEXITED(Status) ? WEXITSTATUS(Status) : 128 + WTERMSIG(Status);
-  R.Out = Io.ReadFile("out");
+  if (Stdout.empty()) R.Out = Io.ReadFile("out");
   R.Err = Io.ReadFile("err");
   return R;
 }

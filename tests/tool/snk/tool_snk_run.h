@@ -15,9 +15,10 @@ struct vrk_CToolSnkRunResult {
 };
 
 // Runs Argv[0] (looked up in PATH) in Cwd ("" the test's own folder) with
-// the test's environment plus Env ("NAME=value"); stdin is empty.
+// the test's environment plus Env ("NAME=value"); stdin is empty. Stdout,
+// when not "", is that file instead (then Out stays empty).
 vrk_CToolSnkRunResult vrk_ToolSnkRunProgram(const std::vector<std::string> &Argv, const std::string &Cwd = "",
-                                            const std::vector<std::string> &Env = {});
+                                            const std::vector<std::string> &Env = {}, const std::string &Stdout = "");
 // Runs the tool with Args.
 vrk_CToolSnkRunResult vrk_ToolSnkRun(const std::vector<std::string> &Args, const std::string &Cwd = "");
 
