@@ -1,4 +1,5 @@
 // Reads either form, writes both, reads each again: the trees must be equal.
+// A text file written again with its layout kept is byte for byte the same.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -6,6 +7,7 @@
 #include "fuzz_snk_check.h"
 #include "util/snk/util_snkchunk.h"
 #include "util/snk/util_snkformat.h"
+#include "util/snk/util_snklayout.h"
 #include "util/snk/util_snkwork.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size) {
@@ -18,6 +20,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *Data, std::size_t Size
                       : Format == vrk_UtilSnkFormatNone,
                    "the format read");
   if (!Ok) return 0;
+  if (Format == vrk_UtilSnkFormatText && Size != 0) {
+    std::string Kept;
+    vrk_FuzzSnkCheck(vrk_UtilSnkLayoutWrite(Root.Get(), Kept), "a text read keeps its layout");
+    vrk_FuzzSnkCheck(Kept == std::string(reinterpret_cast<const char *>(Data), Size),
+                     "read then written is byte-identical");
+  }
   for (int Form : vrk_UtilSnkFormatList) {
     std::string Out;
     vrk_FuzzSnkCheck(vrk_CUtilSnkWork::WriteBuffer(nullptr, Form, Root.Get(), Out), "writing succeeds");

@@ -4,6 +4,8 @@
 #include <wx/menu.h>
 #include <wx/utils.h>
 
+#include <string>
+
 #include "gui/interf/gui_interf_cmd.h"
 #include "gui/interf/gui_interf_wxstr.h"
 #include "gui/util/gui_util_busy.h"
@@ -135,7 +137,9 @@ bool vrk_CGuiStdNodeSnkFile::Save() {
   vrk_CUtilSilentMsgEval SilentMsgEval(Handler);
   vrk_CUtilPtr<vrk_CUtilDestFile> File(new (Src, __LINE__) vrk_CUtilDestFile(Handler, "", "", Path, true, -1));
   if (Expect.Exists) File->ExpectTarget(Expect);
-  bool Written = vrk_CUtilSnkWork::WriteStream(Handler, "", File.Get(), /*WithHeader=*/true, Format, Chunk.Get());
+  std::string Saved;
+  bool Written =
+      vrk_CUtilSnkWork::WriteStream(Handler, "", File.Get(), /*WithHeader=*/true, Format, Chunk.Get(), &Saved);
   // A writer that gave up before touching the file leaves it open; closing
   // it then would replace the old file by an empty one.
   if (Written) {
@@ -145,6 +149,8 @@ bool vrk_CGuiStdNodeSnkFile::Save() {
   }
   // The answers count too: without a message handler nothing is noted.
   if (!Written || SilentMsgEval.WasError()) return false;
+  // Places now name the lines as saved, and the next save keeps this layout.
+  vrk_CUtilSnkWork::AdoptSaved(Chunk.Get(), Format, Saved);
   DiskState = File->GetSavedState();
   ChangedOnDisk = false;
   InSave = true;

@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "util/msg/util_msg.h"
@@ -21,6 +22,11 @@
 struct vrk_CUtilSnkOrigin {
   long RefCnt = 0;
   std::string Path;
+  // A text read keeps the bytes it read, so that a save can keep their
+  // layout; TextRoot is the root chunk they are the file of (arena memory:
+  // the address stays unique while the origin lives).
+  std::string Text;
+  const vrk_CUtilSnkChunk *TextRoot = nullptr;
   // Objects grow upwards from Low, byte strings downwards from High, so
   // neither pads the other.
   char *Low = nullptr;
@@ -197,6 +203,32 @@ struct vrk_CUtilSnkInner {
     C->EndCol = EndCol;
   }
   static vrk_CUtilSnkOrigin *ChunkOrg(const vrk_CUtilSnkChunk *C) { return C->Org; }
+  static bool ChunkInArena(const vrk_CUtilSnkChunk *C) { return C->InArena != 0; }
+  // Gives C a place in a file of Org. A chunk of another read's arena keeps
+  // its origin and its places: they name that read's file.
+  static void ChunkSetPlace(vrk_CUtilSnkChunk *C, vrk_CUtilSnkOrigin *Org, std::uint32_t Line, std::uint32_t Col,
+                            std::uint32_t EndLine, std::uint32_t EndCol) {
+    if (C->Org != Org) {
+      if (C->InArena) return;
+      OrgAdd(Org);
+      OrgRelease(std::exchange(C->Org, Org));
+    }
+    C->Line = Line;
+    C->Col = Col;
+    C->EndLine = EndLine;
+    C->EndCol = EndCol;
+  }
+  // Gives F a place in a file of Org; a key of another origin (or none) is
+  // replaced by one of Org with the same name.
+  static void FieldSetPlace(vrk_CUtilSnkField &F, vrk_CUtilSnkOrigin *Org, std::uint32_t Line, std::uint32_t Col) {
+    if (F.Key == nullptr || F.Key->Org != Org) {
+      vrk_CUtilSnkKey *NewKey = KeyCreate(F.GetNameView(), Org);
+      KeyAdd(NewKey);
+      KeyRelease(std::exchange(F.Key, NewKey));
+    }
+    F.Line = Line < (1u << 29) ? Line : (1u << 29) - 1;
+    F.Col = Col;
+  }
   // Gives C an arena array of Cnt fields, each without name or values; the
   // caller fills them with FieldInit.
   static vrk_CUtilSnkField *ChunkSetFieldsIn(vrk_CUtilSnkChunk *C, vrk_CUtilSnkOrigin *Org, std::uint32_t Cnt) {
@@ -293,9 +325,9 @@ inline vrk_CUtilStr vrk_UtilSnkPlaceInfo(const std::string &Path, std::uint64_t 
 // Runs one read of a form's Reader (constructed with the handler, the read's
 // origin and the bytes; Run gives the root with one reference, or null) and
 // hands the root over: the frame both forms share.
-template <class Reader>
+template <class Reader, class... Extra>
 bool vrk_UtilSnkReadWith(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data, std::size_t Size,
-                         vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root) {
+                         vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root, Extra... More) {
   Root = nullptr;
   if (Data == nullptr) Size = 0;
   auto *Org = new vrk_CUtilSnkOrigin;
@@ -305,7 +337,7 @@ bool vrk_UtilSnkReadWith(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path,
   vrk_CUtilSnkInner::OrgAdd(Org);
   vrk_CUtilSnkChunk *Got = nullptr;
   {
-    Reader R(Handler, Org, Data != nullptr ? Data : "", Size);
+    Reader R(Handler, Org, Data != nullptr ? Data : "", Size, More...);
     Got = R.Run();
   }
   vrk_CUtilSnkInner::OrgRelease(Org);
@@ -314,3 +346,53 @@ bool vrk_UtilSnkReadWith(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path,
   vrk_CUtilPtrBase::RefReleaseOf(Got);
   return true;
 }
+
+// Byte offsets of what a text read met, for a save that keeps the layout.
+// A value: [Start, End); a chunk with a body (not "{}") also has BodyStart,
+// just after the line of its "{", and CloseLineStart, where the line of its
+// "}" starts (0 for the others).
+struct vrk_CUtilSnkTextRecVal {
+  std::size_t Start, End, BodyStart, CloseLineStart;
+};
+// A field: its line starts at LineStart (the indentation), the name is
+// [NameStart, NameEnd), the blanks after the last value start at TrailStart,
+// and End is just after its last line's line end (or the end of the text).
+// Its values are Vals[FirstVal, FirstVal + ValCnt).
+struct vrk_CUtilSnkTextRecField {
+  std::uint32_t Line, Col;
+  std::size_t LineStart, NameStart, NameEnd, TrailStart, End;
+  std::uint32_t FirstVal, ValCnt;
+};
+struct vrk_CUtilSnkTextRec {
+  std::vector<vrk_CUtilSnkTextRecField> Fields;
+  std::vector<vrk_CUtilSnkTextRecVal> Vals;
+  // The values of the field lines still open while reading.
+  std::vector<vrk_CUtilSnkTextRecVal> Open;
+};
+
+// Reads Data as the text form (no handler, no path, the text not kept) and
+// records where every field and value stands.
+bool vrk_UtilSnkTextReadRecorded(const char *Data, std::size_t Size, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root,
+                                 vrk_CUtilSnkTextRec &Rec);
+
+// How newly written text is laid out: line ends, the text between a name and
+// its first value, and the indentation at depth 0, 1, and each level deeper.
+struct vrk_CUtilSnkTextStyle {
+  std::string_view Eol = "\n";
+  std::string_view Assign = " = ";
+  std::string_view Base0 = "";
+  std::string_view Base1 = "  ";
+  std::string_view Unit = "  ";
+};
+
+// Appends the fields [From, To) of Chunk at depth 0 of Style, each ending in
+// Style.Eol. Deepest learns how deep chunks nest below them (0: none).
+void vrk_UtilSnkTextWriteFields(const vrk_CUtilSnkChunk *Chunk, int From, int To, const vrk_CUtilSnkTextStyle &Style,
+                                std::string &Out, int *Deepest = nullptr);
+// Appends one chunk value: "{}", or "{", its fields at depth 1 and "}" at
+// depth 0 of Style.
+void vrk_UtilSnkTextWriteChunkVal(const vrk_CUtilSnkChunk *Chunk, const vrk_CUtilSnkTextStyle &Style, std::string &Out);
+// Appends a string, integer or real value as the writer spells it.
+void vrk_UtilSnkTextWriteScalar(const vrk_CUtilSnkVal &V, std::string &Out);
+// Appends a field name, bare or quoted.
+void vrk_UtilSnkTextWriteName(std::string_view Name, std::string &Out);

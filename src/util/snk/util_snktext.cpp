@@ -127,6 +127,8 @@ struct OpenField {
   vrk_CUtilSnkKey *Key;
   std::uint32_t Line, Col;
   std::size_t ValStart;
+  // Where its line and name start and the name ends (for a layout record).
+  const char *LineAt, *NameAt, *NameEnd;
 };
 
 // A chunk being read, with the field line it is a value of.
@@ -134,12 +136,22 @@ struct Frame {
   vrk_CUtilSnkChunk *Chunk;
   std::size_t FieldStart;
   OpenField Parent;
+  // The chunk's value in the layout record's open values.
+  std::size_t RecIdx;
 };
 
 class TextReader {
  public:
-  TextReader(vrk_CUtilMsgHandler *InHandler, vrk_CUtilSnkOrigin *InOrg, const char *Data, std::size_t Size)
-      : Handler(InHandler), Org(InOrg), Keys(InOrg), P(Data), End(Data + Size), LineStart(Data) {}
+  TextReader(vrk_CUtilMsgHandler *InHandler, vrk_CUtilSnkOrigin *InOrg, const char *Data, std::size_t Size,
+             vrk_CUtilSnkTextRec *InRec = nullptr)
+      : Handler(InHandler),
+        Org(InOrg),
+        Keys(InOrg),
+        Begin(Data),
+        P(Data),
+        End(Data + Size),
+        LineStart(Data),
+        Rec(InRec) {}
   ~TextReader() { Abandon(); }
 
   vrk_CUtilSnkChunk *Run();
@@ -172,22 +184,48 @@ class TextReader {
   // Reads a quoted string at P; the bytes are in Str afterwards.
   bool ReadQuoted(std::string_view &Str);
   bool ReadNumber(vrk_CUtilSnkVal &V);
-  void FinishField(const OpenField &F);
+  // One step on a line outside a field's values: a line end, a comment, a
+  // "}" or a field name. False: failed, reported.
+  bool ReadLineStep();
+  bool CloseStep();
+  bool StartField();
+  // One step in the values of the open field: a value, or its line's end.
+  bool ReadValueStep();
+  bool OpenChunkValue();
+  void PushVal(const vrk_CUtilSnkVal &V, const char *Start) {
+    Vals.push_back(V);
+    if (Rec != nullptr)
+      Rec->Open.push_back(
+          vrk_CUtilSnkTextRecVal{static_cast<std::size_t>(Start - Begin), static_cast<std::size_t>(P - Begin), 0, 0});
+  }
+  // Before: where the blanks after the last value start.
+  void FinishField(const OpenField &F, const char *Before);
+  void RecordField(const OpenField &F, const char *Before, std::size_t Cnt);
   void CloseChunk(vrk_CUtilSnkChunk *C, std::size_t FieldStart);
   void Abandon();
 
   vrk_CUtilMsgHandler *Handler;
   vrk_CUtilSnkOrigin *Org;
   KeyTable Keys;
+  const char *Begin;
   const char *P;
   const char *End;
   const char *LineStart;
+  // Not null: the offsets of every field and value are recorded too.
+  vrk_CUtilSnkTextRec *Rec;
   std::uint32_t Line = 1;
   std::vector<vrk_CUtilSnkVal> Vals;
   std::vector<DoneField> Fields;
   std::vector<Frame> Frames;
   std::string Unescaped;
   vrk_CUtilSnkChunk *Root = nullptr;
+  // The chunk whose fields are being read, and the field line in progress.
+  vrk_CUtilSnkChunk *Cur = nullptr;
+  std::size_t CurFieldStart = 0;
+  OpenField Open{};
+  bool InValues = false;
+  // After "=", "{" or a blank a value may start right away.
+  bool Spaced = false;
 };
 
 bool TextReader::ReadHeader() {
@@ -365,8 +403,9 @@ bool TextReader::ReadNumber(vrk_CUtilSnkVal &V) {
   return true;
 }
 
-void TextReader::FinishField(const OpenField &F) {
+void TextReader::FinishField(const OpenField &F, const char *Before) {
   std::size_t Cnt = Vals.size() - F.ValStart;
+  if (Rec != nullptr) RecordField(F, Before, Cnt);
   DoneField D{F.Key, F.Line, F.Col, static_cast<std::uint32_t>(Cnt), {}, nullptr};
   if (Cnt == 1) {
     D.One = Vals[F.ValStart];
@@ -376,6 +415,24 @@ void TextReader::FinishField(const OpenField &F) {
   }
   Vals.resize(F.ValStart);
   Fields.push_back(D);
+}
+
+void TextReader::RecordField(const OpenField &F, const char *Before, std::size_t Cnt) {
+  const void *Nl = std::memchr(P, '\n', End - P);
+  vrk_CUtilSnkTextRecField R;
+  R.Line = F.Line;
+  R.Col = F.Col;
+  R.LineStart = static_cast<std::size_t>(F.LineAt - Begin);
+  R.NameStart = static_cast<std::size_t>(F.NameAt - Begin);
+  R.NameEnd = static_cast<std::size_t>(F.NameEnd - Begin);
+  R.TrailStart = static_cast<std::size_t>(Before - Begin);
+  R.End = Nl != nullptr ? static_cast<std::size_t>(static_cast<const char *>(Nl) + 1 - Begin)
+                        : static_cast<std::size_t>(End - Begin);
+  R.FirstVal = static_cast<std::uint32_t>(Rec->Vals.size());
+  R.ValCnt = static_cast<std::uint32_t>(Cnt);
+  Rec->Vals.insert(Rec->Vals.end(), Rec->Open.end() - static_cast<std::ptrdiff_t>(Cnt), Rec->Open.end());
+  Rec->Open.resize(Rec->Open.size() - Cnt);
+  Rec->Fields.push_back(R);
 }
 
 void TextReader::CloseChunk(vrk_CUtilSnkChunk *C, std::size_t FieldStart) {
@@ -407,126 +464,15 @@ vrk_CUtilSnkChunk *TextReader::Run() {
   vrk_CUtilPtrBase::RefAddOf(Root);
   if (End - P >= 3 && std::memcmp(P, "\xEF\xBB\xBF", 3) == 0) P += 3;
   if (P < End && *P == '%' && !ReadHeader()) return nullptr;
-
-  vrk_CUtilSnkChunk *Cur = Root;
-  std::size_t CurFieldStart = 0;
-  OpenField Open{};
-  bool InValues = false;
-  // After "=", "{" or whitespace a value may start right away.
-  bool Spaced = false;
+  Cur = Root;
   for (;;) {
-    if (!InValues) {
-      SkipBlanks();
-      if (P == End) break;
-      char C = *P;
-      if (C == '\n') {
-        NewLine();
-        continue;
-      }
-      if (C == '\r') {
-        if (P + 1 < End && P[1] == '\n') {
-          ++P;
-          NewLine();
-          continue;
-        }
-        Fail(P, "util/snk/util_snktext.bad_line_end", "A carriage return must be followed by a line feed.");
-        return nullptr;
-      }
-      if (C == '#') {
-        const void *Nl = std::memchr(P, '\n', End - P);
-        P = Nl != nullptr ? static_cast<const char *>(Nl) : End;
-        continue;
-      }
-      if (C == '}') {
-        if (Frames.empty()) {
-          Fail(P, "util/snk/util_snktext.unmatched_close", "This \"}\" closes no chunk.");
-          return nullptr;
-        }
-        CloseChunk(Cur, CurFieldStart);
-        Inner::ChunkSetEnd(Cur, Line, ColOf(P));
-        ++P;
-        const Frame &F = Frames.back();
-        Cur = F.Chunk;
-        CurFieldStart = F.FieldStart;
-        Open = F.Parent;
-        Frames.pop_back();
-        InValues = true;
-        Spaced = false;
-        continue;
-      }
-      Open.Line = Line;
-      Open.Col = ColOf(P);
-      if (!ReadName(Open.Key)) return nullptr;
-      Open.ValStart = Vals.size();
-      SkipBlanks();
-      if (P < End && *P == '=') {
-        ++P;
-      } else if (P == End || *P != '{') {
-        Fail(P, "util/snk/util_snktext.expected_assign", "\"=\" or \"{\" is expected after the field name.");
-        return nullptr;
-      }
-      InValues = true;
-      Spaced = true;
+    if (InValues) {
+      if (!ReadValueStep()) return nullptr;
       continue;
     }
-
-    // The values of the open field line.
-    const char *Before = P;
     SkipBlanks();
-    if (AtLineEnd()) {
-      FinishField(Open);
-      InValues = false;
-      continue;
-    }
-    if (!Spaced && P == Before) {
-      Fail(P, "util/snk/util_snktext.expected_space", "Values are separated by spaces.");
-      return nullptr;
-    }
-    Spaced = false;
-    char C = *P;
-    vrk_CUtilSnkVal V;
-    if (C == '"') {
-      std::string_view S;
-      if (!ReadQuoted(S)) return nullptr;
-      Inner::SetStrIn(V, Org, S.data(), S.size());
-      Vals.push_back(V);
-    } else if (C == '{') {
-      std::uint32_t OpenCol = ColOf(P);
-      if (Frames.size() >= static_cast<std::size_t>(vrk_UtilSnkMaxDepth)) {
-        FailAt(Line, OpenCol, "util/snk/util_snktext.too_deep", "Chunks are nested deeper than [1] levels.",
-               {vrk_CUtilStr(std::to_string(vrk_UtilSnkMaxDepth))});
-        return nullptr;
-      }
-      ++P;
-      SkipBlanks();
-      if (P < End && *P == '}') {
-        vrk_CUtilSnkChunk *E = Inner::ChunkCreateIn(Org, Line, OpenCol);
-        Inner::ChunkSetEnd(E, Line, ColOf(P));
-        vrk_CUtilPtrBase::RefAddOf(E);
-        Inner::SetChunkRef(V, E);
-        Vals.push_back(V);
-        ++P;
-        continue;
-      }
-      if (!AtLineEnd()) {
-        Fail(P, "util/snk/util_snktext.expected_line_end", "A chunk's fields start on the line after \"{\".");
-        return nullptr;
-      }
-      vrk_CUtilSnkChunk *N = Inner::ChunkCreateIn(Org, Line, OpenCol);
-      vrk_CUtilPtrBase::RefAddOf(N);
-      Inner::SetChunkRef(V, N);
-      Vals.push_back(V);
-      Frames.push_back(Frame{Cur, CurFieldStart, Open});
-      Cur = N;
-      CurFieldStart = Fields.size();
-      InValues = false;
-    } else if (C == '-' || IsCls(C, ClsDigit) || C == 'i' || C == 'n') {
-      if (!ReadNumber(V)) return nullptr;
-      Vals.push_back(V);
-    } else {
-      Fail(P, "util/snk/util_snktext.bad_value", "A value is expected here (a string, number or chunk).");
-      return nullptr;
-    }
+    if (P == End) break;
+    if (!ReadLineStep()) return nullptr;
   }
   if (!Frames.empty()) {
     FailAt(Cur->GetLine(), Cur->GetCol(), "util/snk/util_snktext.open_chunk",
@@ -535,7 +481,140 @@ vrk_CUtilSnkChunk *TextReader::Run() {
   }
   CloseChunk(Root, 0);
   Inner::ChunkSetEnd(Root, Line, ColOf(P));
+  // The text stays with the tree, so a save can keep what a person wrote.
+  if (Rec == nullptr) {
+    Org->Text.assign(Begin, static_cast<std::size_t>(End - Begin));
+    Org->TextRoot = Root;
+  }
   return std::exchange(Root, nullptr);
+}
+
+bool TextReader::ReadLineStep() {
+  switch (*P) {
+    case '\n':
+      NewLine();
+      return true;
+    case '\r':
+      if (P + 1 < End && P[1] == '\n') {
+        ++P;
+        NewLine();
+        return true;
+      }
+      return Fail(P, "util/snk/util_snktext.bad_line_end", "A carriage return must be followed by a line feed.");
+    case '#': {
+      const void *Nl = std::memchr(P, '\n', End - P);
+      P = Nl != nullptr ? static_cast<const char *>(Nl) : End;
+      return true;
+    }
+    case '}':
+      return CloseStep();
+    default:
+      return StartField();
+  }
+}
+
+bool TextReader::CloseStep() {
+  if (Frames.empty()) return Fail(P, "util/snk/util_snktext.unmatched_close", "This \"}\" closes no chunk.");
+  CloseChunk(Cur, CurFieldStart);
+  Inner::ChunkSetEnd(Cur, Line, ColOf(P));
+  const Frame &F = Frames.back();
+  if (Rec != nullptr) {
+    Rec->Open[F.RecIdx].End = static_cast<std::size_t>(P + 1 - Begin);
+    Rec->Open[F.RecIdx].CloseLineStart = static_cast<std::size_t>(LineStart - Begin);
+  }
+  ++P;
+  Cur = F.Chunk;
+  CurFieldStart = F.FieldStart;
+  Open = F.Parent;
+  Frames.pop_back();
+  InValues = true;
+  Spaced = false;
+  return true;
+}
+
+bool TextReader::StartField() {
+  Open.Line = Line;
+  Open.Col = ColOf(P);
+  Open.LineAt = LineStart;
+  Open.NameAt = P;
+  if (!ReadName(Open.Key)) return false;
+  Open.NameEnd = P;
+  Open.ValStart = Vals.size();
+  SkipBlanks();
+  if (P < End && *P == '=') {
+    ++P;
+  } else if (P == End || *P != '{') {
+    return Fail(P, "util/snk/util_snktext.expected_assign", "\"=\" or \"{\" is expected after the field name.");
+  }
+  InValues = true;
+  Spaced = true;
+  return true;
+}
+
+bool TextReader::ReadValueStep() {
+  const char *Before = P;
+  SkipBlanks();
+  if (AtLineEnd()) {
+    FinishField(Open, Before);
+    InValues = false;
+    return true;
+  }
+  if (!Spaced && P == Before) return Fail(P, "util/snk/util_snktext.expected_space", "Values are separated by spaces.");
+  Spaced = false;
+  char C = *P;
+  if (C == '{') return OpenChunkValue();
+  const char *Start = P;
+  vrk_CUtilSnkVal V;
+  if (C == '"') {
+    std::string_view S;
+    if (!ReadQuoted(S)) return false;
+    Inner::SetStrIn(V, Org, S.data(), S.size());
+  } else if (C == '-' || IsCls(C, ClsDigit) || C == 'i' || C == 'n') {
+    if (!ReadNumber(V)) return false;
+  } else {
+    return Fail(P, "util/snk/util_snktext.bad_value", "A value is expected here (a string, number or chunk).");
+  }
+  PushVal(V, Start);
+  return true;
+}
+
+bool TextReader::OpenChunkValue() {
+  const char *Brace = P;
+  std::uint32_t OpenCol = ColOf(P);
+  if (Frames.size() >= static_cast<std::size_t>(vrk_UtilSnkMaxDepth))
+    return FailAt(Line, OpenCol, "util/snk/util_snktext.too_deep", "Chunks are nested deeper than [1] levels.",
+                  {vrk_CUtilStr(std::to_string(vrk_UtilSnkMaxDepth))});
+  ++P;
+  SkipBlanks();
+  vrk_CUtilSnkVal V;
+  if (P < End && *P == '}') {
+    vrk_CUtilSnkChunk *E = Inner::ChunkCreateIn(Org, Line, OpenCol);
+    Inner::ChunkSetEnd(E, Line, ColOf(P));
+    vrk_CUtilPtrBase::RefAddOf(E);
+    Inner::SetChunkRef(V, E);
+    ++P;
+    PushVal(V, Brace);
+    return true;
+  }
+  if (!AtLineEnd())
+    return Fail(P, "util/snk/util_snktext.expected_line_end", "A chunk's fields start on the line after \"{\".");
+  vrk_CUtilSnkChunk *N = Inner::ChunkCreateIn(Org, Line, OpenCol);
+  vrk_CUtilPtrBase::RefAddOf(N);
+  Inner::SetChunkRef(V, N);
+  PushVal(V, Brace);
+  std::size_t RecIdx = 0;
+  if (Rec != nullptr) {
+    // The body starts after the line of the "{" (its blanks and comment).
+    const void *Nl = std::memchr(P, '\n', End - P);
+    RecIdx = Rec->Open.size() - 1;
+    Rec->Open[RecIdx].BodyStart = Nl != nullptr ? static_cast<std::size_t>(static_cast<const char *>(Nl) + 1 - Begin)
+                                                : static_cast<std::size_t>(End - Begin);
+  }
+  Frames.push_back(Frame{Cur, CurFieldStart, Open, RecIdx});
+  Cur = N;
+  CurFieldStart = Fields.size();
+  InValues = false;
+  return true;
 }
 
 // ---- writer
@@ -572,6 +651,15 @@ class TextWriter {
     Ensure(Depth * 2);
     std::memset(Cur, ' ', Depth * 2);
     Cur += Depth * 2;
+  }
+  void Indent(std::size_t Depth, const vrk_CUtilSnkTextStyle &Style) {
+    if (Depth == 0) {
+      Put(Style.Base0);
+      return;
+    }
+    if (Depth > static_cast<std::size_t>(vrk_UtilSnkMaxDepth)) Depth = vrk_UtilSnkMaxDepth;
+    Put(Style.Base1);
+    for (std::size_t I = 1; I < Depth; ++I) Put(Style.Unit);
   }
   void Name(std::string_view N) {
     bool Bare = !N.empty() && IsCls(N[0], ClsNameStart);
@@ -666,46 +754,75 @@ bool vrk_UtilSnkTextRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path,
   return vrk_UtilSnkReadWith<TextReader>(Handler, Path, Data, Size, Root);
 }
 
-void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::string &Out, int *Deepest) {
-  // A tree without nested chunks (or none at all) is 0 deep.
-  if (Deepest != nullptr) *Deepest = 0;
+bool vrk_UtilSnkTextReadRecorded(const char *Data, std::size_t Size, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root,
+                                 vrk_CUtilSnkTextRec &Rec) {
+  Rec = vrk_CUtilSnkTextRec();
+  return vrk_UtilSnkReadWith<TextReader>(nullptr, vrk_CUtilStr(), Data, Size, Root, &Rec);
+}
+
+namespace {
+
+// Writes fields [From, To) of Chunk and everything nested in them, with an
+// explicit stack. Styled: laid out by Style, else canonically (the fast path).
+template <bool Styled>
+std::size_t WriteFieldRange(TextWriter &W, const vrk_CUtilSnkChunk *Chunk, int From, int To,
+                            const vrk_CUtilSnkTextStyle &Style) {
   std::size_t MaxDepth = 0;
-  TextWriter W(Out);
-  if (Header) {
-    W.Put(HeaderText);
-    W.Put('\n');
-  }
-  if (Chunk == nullptr) return;
+  auto Indent = [&](std::size_t Depth) {
+    if constexpr (Styled)
+      W.Indent(Depth, Style);
+    else
+      W.Indent(Depth);
+  };
+  auto Eol = [&]() {
+    if constexpr (Styled)
+      W.Put(Style.Eol);
+    else
+      W.Put('\n');
+  };
   struct Pos {
     const vrk_CUtilSnkChunk *Chunk;
     int FieldIdx;
+    int FieldEnd;
     int ValIdx;  // -1: the field's name is not written yet
   };
   std::vector<Pos> Stack;
-  Stack.push_back(Pos{Chunk, 0, -1});
+  Stack.push_back(Pos{Chunk, From, To, -1});
   while (!Stack.empty()) {
     Pos &Top = Stack.back();
     std::size_t Depth = Stack.size() - 1;
-    if (Top.FieldIdx >= Top.Chunk->GetFieldCnt()) {
+    if (Top.FieldIdx >= Top.FieldEnd) {
       Stack.pop_back();
       if (Stack.empty()) break;
-      W.Indent(Depth - 1);
+      Indent(Depth - 1);
       W.Put('}');
       continue;
     }
     const vrk_CUtilSnkField *F = Top.Chunk->GetFieldAt(Top.FieldIdx);
     int Cnt = F->GetValCnt();
     const vrk_CUtilSnkVal *Vals = Inner::FieldVals(*F);
+    bool FirstSpaced = false;
     if (Top.ValIdx < 0) {
-      W.Indent(Depth);
+      Indent(Depth);
       W.Name(F->GetNameView());
-      if (Cnt == 0 || Vals[0].GetType() != vrk_UtilSnkValChunk) W.Put(std::string_view(" =", 2));
+      if (Cnt == 0 || Vals[0].GetType() != vrk_UtilSnkValChunk) {
+        if constexpr (Styled) {
+          std::string_view A = Style.Assign;
+          if (Cnt == 0)
+            while (!A.empty() && (A.back() == ' ' || A.back() == '\t')) A.remove_suffix(1);
+          W.Put(A);
+          FirstSpaced = true;
+        } else {
+          W.Put(std::string_view(" =", 2));
+        }
+      }
       Top.ValIdx = 0;
     }
     bool Nested = false;
     while (Top.ValIdx < Cnt) {
       const vrk_CUtilSnkVal &V = Vals[Top.ValIdx++];
-      W.Put(' ');
+      if (!FirstSpaced) W.Put(' ');
+      FirstSpaced = false;
       switch (V.GetType()) {
         case vrk_UtilSnkValStr:
           W.Quoted(Inner::GetStr(V));
@@ -724,7 +841,8 @@ void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::stri
             W.Put(std::string_view("{}", 2));
             break;
           }
-          W.Put(std::string_view("{\n", 2));
+          W.Put('{');
+          Eol();
           Nested = true;
           break;
         }
@@ -732,14 +850,81 @@ void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::stri
       if (Nested) {
         // Top is invalidated by the push.
         const vrk_CUtilSnkChunk *C = Inner::GetChunk(V);
-        Stack.push_back(Pos{C, 0, -1});
+        Stack.push_back(Pos{C, 0, C->GetFieldCnt(), -1});
         break;
       }
     }
     if (Nested) continue;
-    W.Put('\n');
+    Eol();
     ++Top.FieldIdx;
     Top.ValIdx = -1;
   }
+  return MaxDepth;
+}
+
+}  // namespace
+
+void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::string &Out, int *Deepest) {
+  // A tree without nested chunks (or none at all) is 0 deep.
+  if (Deepest != nullptr) *Deepest = 0;
+  TextWriter W(Out);
+  if (Header) {
+    W.Put(HeaderText);
+    W.Put('\n');
+  }
+  if (Chunk == nullptr) return;
+  std::size_t MaxDepth = WriteFieldRange<false>(W, Chunk, 0, Chunk->GetFieldCnt(), vrk_CUtilSnkTextStyle());
   if (Deepest != nullptr) *Deepest = static_cast<int>(MaxDepth);
+}
+
+void vrk_UtilSnkTextWriteFields(const vrk_CUtilSnkChunk *Chunk, int From, int To, const vrk_CUtilSnkTextStyle &Style,
+                                std::string &Out, int *Deepest) {
+  if (Deepest != nullptr) *Deepest = 0;
+  if (Chunk == nullptr) return;
+  if (From < 0) From = 0;
+  if (To > Chunk->GetFieldCnt()) To = Chunk->GetFieldCnt();
+  TextWriter W(Out);
+  std::size_t MaxDepth = WriteFieldRange<true>(W, Chunk, From, To, Style);
+  if (Deepest != nullptr) *Deepest = static_cast<int>(MaxDepth);
+}
+
+void vrk_UtilSnkTextWriteChunkVal(const vrk_CUtilSnkChunk *Chunk, const vrk_CUtilSnkTextStyle &Style,
+                                  std::string &Out) {
+  TextWriter W(Out);
+  if (Chunk == nullptr || Chunk->GetFieldCnt() == 0) {
+    W.Put(std::string_view("{}", 2));
+    return;
+  }
+  W.Put('{');
+  W.Put(Style.Eol);
+  // The fields stand one level in: depth 1 of Style is depth 0 of theirs.
+  vrk_CUtilSnkTextStyle Inside = Style;
+  Inside.Base0 = Style.Base1;
+  std::string Deeper = std::string(Style.Base1) + std::string(Style.Unit);
+  Inside.Base1 = Deeper;
+  WriteFieldRange<true>(W, Chunk, 0, Chunk->GetFieldCnt(), Inside);
+  W.Put(Style.Base0);
+  W.Put('}');
+}
+
+void vrk_UtilSnkTextWriteScalar(const vrk_CUtilSnkVal &V, std::string &Out) {
+  TextWriter W(Out);
+  switch (V.GetType()) {
+    case vrk_UtilSnkValStr:
+      W.Quoted(Inner::GetStr(V));
+      break;
+    case vrk_UtilSnkValInt:
+      W.Int(Inner::GetInt(V));
+      break;
+    case vrk_UtilSnkValReal:
+      W.Real(Inner::GetReal(V));
+      break;
+    default:
+      break;
+  }
+}
+
+void vrk_UtilSnkTextWriteName(std::string_view Name, std::string &Out) {
+  TextWriter W(Out);
+  W.Name(Name);
 }

@@ -11,6 +11,7 @@
 #include "util/snk/util_snkbinary.h"
 #include "util/snk/util_snkformat.h"
 #include "util/snk/util_snkinner.h"
+#include "util/snk/util_snklayout.h"
 #include "util/snk/util_snktext.h"
 
 namespace {
@@ -111,8 +112,8 @@ void ReportNoContext(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, con
 }
 
 // Writes the form into Out; false for an unknown format or a null chunk.
-
-bool WriteForm(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, int Format, bool Header,
+// Keep: a whole text file keeps the layout of the text it was read from.
+bool WriteForm(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, int Format, bool Header, bool Keep,
                const vrk_CUtilSnkChunk *Chunk, std::string &Out) {
   if (Format != vrk_UtilSnkFormatText && Format != vrk_UtilSnkFormatBinary) {
     ReportNoContext(Handler, Info, "util/snk/util_snkwork.unknown_format", "Unknown chunk file format [1].",
@@ -123,6 +124,9 @@ bool WriteForm(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, int Forma
     ReportNoContext(Handler, Info, "util/snk/util_snkwork.no_chunk", "There is no chunk to write.");
     return false;
   }
+  // A whole text file read from text keeps what a person wrote; the layout
+  // writer answers only what reads back as the tree.
+  if (Format == vrk_UtilSnkFormatText && Header && Keep && vrk_UtilSnkLayoutWrite(Chunk, Out)) return true;
   int Deepest = 0;
   if (Format == vrk_UtilSnkFormatText)
     vrk_UtilSnkTextWrite(Chunk, Header, Out, &Deepest);
@@ -188,20 +192,28 @@ bool vrk_CUtilSnkWork::ReadStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilS
 bool vrk_CUtilSnkWork::WriteBuffer(vrk_CUtilMsgHandler *Handler, int Format, const vrk_CUtilSnkChunk *Chunk,
                                    std::string &Out) {
   Out.clear();
-  return WriteForm(Handler, vrk_CUtilStr(), Format, true, Chunk, Out);
+  return WriteForm(Handler, vrk_CUtilStr(), Format, true, false, Chunk, Out);
 }
 
 bool vrk_CUtilSnkWork::WriteStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, vrk_CUtilDestFile *File,
-                                   bool WithHeader, int Format, const vrk_CUtilSnkChunk *Chunk) {
+                                   bool WithHeader, int Format, const vrk_CUtilSnkChunk *Chunk, std::string *Written) {
+  if (Written != nullptr) Written->clear();
   if (File == nullptr) {
     ReportNoContext(Handler, Info, "util/snk/util_snkwork.no_file", "There is no file to write the chunks to.");
     return false;
   }
   std::string Out;
-  if (!WriteForm(Handler, Info, Format, WithHeader, Chunk, Out)) return false;
+  if (!WriteForm(Handler, Info, Format, WithHeader, true, Chunk, Out)) return false;
   // The file reports its own failure (and one at its creation) once, naming
   // the file and the cause: a second message would only repeat it.
-  return File->Write(Out);
+  if (!File->Write(Out)) return false;
+  if (Written != nullptr) *Written = std::move(Out);
+  return true;
+}
+
+void vrk_CUtilSnkWork::AdoptSaved(vrk_CUtilSnkChunk *Chunk, int Format, const std::string &Saved) {
+  // Bytes that are not the tree leave the places as they were.
+  static_cast<void>(vrk_UtilSnkLayoutAdopt(Chunk, Format, Saved));
 }
 
 vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CUtilSnkWork::CreateChunkCopy(const vrk_CUtilSnkChunk *Chunk) {

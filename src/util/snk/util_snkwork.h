@@ -32,22 +32,34 @@ class vrk_CUtilSnkWork {
                          bool EmptyIsError, int &Format, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root);
 
   // Writes Chunk in form Format into File (File->Write; File stays open, the
-  // caller closes it). WithHeader true: the text form starts with its header
-  // line (a file); false leaves it out (a snippet); the binary form ignores
-  // it.
+  // caller closes it). WithHeader true: a whole file. In the text form, the
+  // root of a tree read from the text form keeps that text's layout
+  // (util_snklayout.h: untouched parts byte for byte), anything else is
+  // written canonically, starting with the header line. WithHeader false: a
+  // snippet, canonical and without the header. The binary form ignores it.
   // Reports an unknown format, a null chunk or file, or a tree deeper than
   // the readers accept, with Info as the context, and answers false then. A
   // failed write answers false too; the file has reported it (once).
+  // Written, when not null, receives the bytes written (empty on failure),
+  // for AdoptSaved.
   static bool WriteStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, vrk_CUtilDestFile *File,
-                          bool WithHeader, int Format, const vrk_CUtilSnkChunk *Chunk);
+                          bool WithHeader, int Format, const vrk_CUtilSnkChunk *Chunk, std::string *Written = nullptr);
+
+  // After Saved (what WriteStream wrote of Chunk, in form Format) has replaced
+  // the file Chunk was read from: the tree's places name the lines of the file
+  // as saved, and the next text save keeps the layout just saved. Nothing
+  // changes for a tree that was not read from a file, or for bytes that are
+  // not the tree (its places then stay those of the file as read).
+  static void AdoptSaved(vrk_CUtilSnkChunk *Chunk, int Format, const std::string &Saved);
 
   // ReadStream on a buffer; Path names the places. An empty buffer is an
   // empty root in the text form.
   static bool ReadBuffer(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data, std::size_t Size,
                          int &Format, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root);
-  // Replaces Out with Chunk as a whole file in form Format (the text form
-  // with its header). An unknown format or a null chunk is reported (without
-  // context), leaves Out empty and answers false.
+  // Replaces Out with Chunk as a whole file in form Format, the text form in
+  // its canonical layout with its header (vrk_UtilSnkLayoutWrite keeps the
+  // layout a tree was read with). An unknown format or a null chunk is
+  // reported (without context), leaves Out empty and answers false.
   static bool WriteBuffer(vrk_CUtilMsgHandler *Handler, int Format, const vrk_CUtilSnkChunk *Chunk, std::string &Out);
 
   // The form of a file's content: binary when it starts with a zero byte,

@@ -214,7 +214,7 @@ TEST_F(StdNodeEditChunk, RenameWithTheSameNameStillMarksTheFileModified) {
   EXPECT_TRUE(File->DepUpdateCurrent());
   EXPECT_EQ(Env.Updates.size(), 1u);
   EXPECT_TRUE(File->DepSaveDirty());
-  EXPECT_EQ(Dir.ReadFile("a.snk"), "%snk 1\nname = \"quarry\"\n");
+  EXPECT_EQ(Dir.ReadFile("a.snk"), "%snk 1\n# by hand\nname = \"quarry\"\n");
 }
 
 TEST_F(StdNodeEditChunk, ShowsOnlyPlacesInsideItsChunk) {

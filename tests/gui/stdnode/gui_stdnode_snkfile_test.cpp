@@ -38,9 +38,9 @@ child_param {
 constexpr int FormatText = vrk_GuiInterfCmdFormatFirst + int{vrk_UtilSnkFormatText};
 constexpr int FormatBinary = vrk_GuiInterfCmdFormatFirst + int{vrk_UtilSnkFormatBinary};
 
-// What the writer makes of Original with another size.
+// What a save makes of Original with another size: only the number changes.
 std::string Written(int Size) {
-  return "%snk 1\ntitle = \"quarry\"\nsize = " + std::to_string(Size) + "\nbody {\n  hp = 10\n}\n";
+  return "%snk 1\n# written by hand\ntitle = \"quarry\"\nsize = " + std::to_string(Size) + "\nbody {\n  hp = 10\n}\n";
 }
 
 std::string BinaryOf(const std::string &Text) {

@@ -1,0 +1,277 @@
+#include "util/snk/util_snklayout.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "util/msg/util_msg.h"
+#include "util/snk/util_snkchunk.h"
+#include "util/snk/util_snkformat.h"
+#include "util/snk/util_snkwork.h"
+
+namespace {
+
+using Work = vrk_CUtilSnkWork;
+using ChunkPtr = vrk_CUtilPtr<vrk_CUtilSnkChunk>;
+
+ChunkPtr Read(const std::string &Text, const char *Path = "/d/f.snk") {
+  vrk_CUtilMsgRecorder Rec;
+  ChunkPtr Root;
+  int Format = 0;
+  EXPECT_TRUE(Work::ReadBuffer(&Rec, Path, Text.data(), Text.size(), Format, Root)) << Text;
+  return Root;
+}
+
+std::string Kept(const vrk_CUtilSnkChunk *Root) {
+  std::string Out;
+  EXPECT_TRUE(vrk_UtilSnkLayoutWrite(Root, Out));
+  return Out;
+}
+
+vrk_CUtilSnkField *Path(vrk_CUtilSnkChunk *Root, std::initializer_list<std::pair<const char *, int>> Steps) {
+  vrk_CUtilSnkChunk *C = Root;
+  vrk_CUtilSnkField *F = nullptr;
+  for (auto [Name, Val] : Steps) {
+    F = C->FindField(Name);
+    if (F == nullptr) return nullptr;
+    if (Val >= 0) C = F->GetChunkAt(Val);
+  }
+  return F;
+}
+
+// A level as people write it: a comment above all, odd spacing, a trailing
+// comment, spellings the writer would not choose, four spaces of indentation.
+const std::string Level =
+    "%snk 1\n"
+    "# The forest level.\n"
+    "name   =  \"Forest\"   # shown in the menu\n"
+    "ambient = 0.35 0.40 3e-1\n"
+    "\n"
+    "objects {\n"
+    "    kind = \"rock\"\n"
+    "    pos = 12.0 0.0 -4.5\n"
+    "} {\n"
+    "    # the old oak\n"
+    "    kind = \"tree\"\n"
+    "    pos = 3.0 0.0 8.0\n"
+    "} {\n"
+    "    kind = \"light\"\n"
+    "    color = 1.0 0.95 0.8\n"
+    "}\n"
+    "\n"
+    "# Where the player starts.\n"
+    "spawn = 1e3 -0.0 \"x\"\n";
+
+struct EditCase {
+  const char *Name;
+  std::string In;
+  std::function<void(vrk_CUtilSnkChunk *)> Edit;
+  std::string Out;
+};
+
+void PrintTo(const EditCase &C, std::ostream *Os) { *Os << C.Name; }
+
+class UtilSnkLayoutEdits : public testing::TestWithParam<EditCase> {};
+
+TEST_P(UtilSnkLayoutEdits, TheSaveChangesOnlyWhatWasEdited) {
+  const EditCase &C = GetParam();
+  ChunkPtr Root = Read(C.In);
+  ASSERT_TRUE(Root);
+  C.Edit(Root.Get());
+  std::string Out = Kept(Root.Get());
+  EXPECT_EQ(Out, C.Out);
+  // What is written is the edited tree.
+  EXPECT_TRUE(Work::IsChunkEqual(Read(Out).Get(), Root.Get()));
+}
+
+std::string Replace(std::string S, const std::string &From, const std::string &To) {
+  std::size_t At = S.find(From);
+  EXPECT_NE(At, std::string::npos) << From;
+  if (At != std::string::npos) S.replace(At, From.size(), To);
+  return S;
+}
+
+const std::string LevelOk = Level;
+
+const EditCase EditCases[] = {
+    {"NothingChanged", LevelOk, [](vrk_CUtilSnkChunk *) {}, LevelOk},
+    {"NothingChangedCrlfNoFinalNewline", "%snk 1\r\n# c\r\na = 1\r\nb {\r\n\tc = 2\r\n}", [](vrk_CUtilSnkChunk *) {},
+     "%snk 1\r\n# c\r\na = 1\r\nb {\r\n\tc = 2\r\n}"},
+    {"NothingChangedBomNoHeaderQuotes", "\xEF\xBB\xBF\"odd name\" = \"a\\x41\\t\"  {}  # end",
+     [](vrk_CUtilSnkChunk *) {}, "\xEF\xBB\xBF\"odd name\" = \"a\\x41\\t\"  {}  # end"},
+    {"ARealChangesOnlyItsOwnCharacters", LevelOk,
+     [](vrk_CUtilSnkChunk *R) {
+       Path(R, {{"objects", 0}, {"pos", -1}})->SetRealAt(2, -5.25);
+     },
+     Replace(LevelOk, "12.0 0.0 -4.5", "12.0 0.0 -5.25")},
+    {"AStringKeepsTheTrailingComment", LevelOk, [](vrk_CUtilSnkChunk *R) { R->FindField("name")->SetStrAt(0, "Wood"); },
+     Replace(LevelOk, "\"Forest\"", "\"Wood\"")},
+    {"AnEqualValueKeepsItsSpelling", LevelOk,
+     [](vrk_CUtilSnkChunk *R) {
+       R->FindField("ambient")->SetRealAt(1, 0.4);
+       R->FindField("spawn")->SetRealAt(0, 1000.0);
+     },
+     LevelOk},
+    {"AnIntegerBecomesAReal", "hp = 10   # full\n", [](vrk_CUtilSnkChunk *R) { R->FindField("hp")->SetRealAt(0, 12); },
+     "hp = 12.0   # full\n"},
+    {"CrlfStaysOnEditedAndNewLines", "a = 1\r\nb {\r\n  c = 2\r\n}\r\n",
+     [](vrk_CUtilSnkChunk *R) {
+       R->FindField("a")->SetIntAt(0, 5);
+       R->FindField("b")->GetChunkAt(0)->AppendField("d")->AppendStr("new");
+     },
+     "a = 5\r\nb {\r\n  c = 2\r\n  d = \"new\"\r\n}\r\n"},
+    {"AFieldAppendedWithoutAFinalNewline", "a = 1", [](vrk_CUtilSnkChunk *R) { R->AppendField("b")->AppendInt(2); },
+     "a = 1\nb = 2"},
+    {"ANewFieldTakesItsNeighboursSpacing", "x=1\n\t\ty  =  2\n",
+     [](vrk_CUtilSnkChunk *R) { R->InsertFieldAt(2, "z")->AppendInt(3); }, "x=1\n\t\ty  =  2\n\t\tz  =  3\n"},
+    {"ANewNestedChunkTakesTheFilesIndentation", "a {\n\tb = 1\n}\n",
+     [](vrk_CUtilSnkChunk *R) { R->AppendField("c")->AppendChunk(nullptr)->AppendField("d")->AppendInt(4); },
+     "a {\n\tb = 1\n}\nc {\n\td = 4\n}\n"},
+    {"ADeletedFieldTakesItsCommentAndBlankLine", "a = 1\n\n# about b\nb = 2\n\nc = 3\n",
+     [](vrk_CUtilSnkChunk *R) { R->DeleteFieldAt(1); }, "a = 1\n\nc = 3\n"},
+    {"DeletingTheFirstFieldKeepsTheHeader", "%snk 1\n\n# about a\na = 1\nb = 2\n",
+     [](vrk_CUtilSnkChunk *R) { R->DeleteFieldAt(0); }, "%snk 1\n\nb = 2\n"},
+    {"DeletingAFieldKeepsACommentSetApart", "a = 1\n# section\n\nb = 2\nc = 3\n",
+     [](vrk_CUtilSnkChunk *R) { R->DeleteFieldAt(1); }, "a = 1\n# section\n\nc = 3\n"},
+    {"AMiddleElementDeleted", LevelOk, [](vrk_CUtilSnkChunk *R) { R->FindField("objects")->DeleteValAt(1); },
+     Replace(LevelOk,
+             "} {\n"
+             "    # the old oak\n"
+             "    kind = \"tree\"\n"
+             "    pos = 3.0 0.0 8.0\n",
+             "")},
+    {"TheFirstElementDeleted", LevelOk, [](vrk_CUtilSnkChunk *R) { R->FindField("objects")->DeleteValAt(0); },
+     Replace(LevelOk,
+             "objects {\n"
+             "    kind = \"rock\"\n"
+             "    pos = 12.0 0.0 -4.5\n"
+             "} {\n",
+             "objects {\n")},
+    {"AnElementCopiedToTheEndTakesItsNeighboursIndentation", LevelOk,
+     [](vrk_CUtilSnkChunk *R) {
+       vrk_CUtilSnkField *F = R->FindField("objects");
+       F->AppendChunk(Work::CreateChunkCopy(F->GetChunkAt(0)));
+     },
+     Replace(LevelOk, "    color = 1.0 0.95 0.8\n}\n",
+             "    color = 1.0 0.95 0.8\n} {\n    kind = \"rock\"\n    pos = 12.0 0.0 -4.5\n}\n")},
+    {"ACopyPastedBeforeItsOriginal", "l {\n  a = 1.50\n}\n",
+     [](vrk_CUtilSnkChunk *R) {
+       vrk_CUtilSnkField *F = R->FindField("l");
+       F->InsertChunkAt(0, Work::CreateChunkCopy(F->GetChunkAt(0)));
+     },
+     "l {\n  a = 1.5\n} {\n  a = 1.50\n}\n"},
+    {"ARenamedField", "# c\n  old = 1 # n\n", [](vrk_CUtilSnkChunk *R) { R->FindField("old")->SetName("new name"); },
+     "# c\n  \"new name\" = 1 # n\n"},
+    {"AValueAppendedAndOneDeleted", "v = 1  2  3\n",
+     [](vrk_CUtilSnkChunk *R) {
+       R->FindField("v")->DeleteValAt(0);
+       R->FindField("v")->AppendInt(4);
+     },
+     "v = 2  3 4\n"},
+    {"AllValuesDeleted", "v = 1 2 # c\nw {\n  x = 1\n}\n",
+     [](vrk_CUtilSnkChunk *R) {
+       R->FindField("v")->DeleteAllVals();
+       R->FindField("w")->DeleteAllVals();
+     },
+     "v = # c\nw =\n"},
+    {"AFieldWithoutValuesGetsOne", "v =   # c\n", [](vrk_CUtilSnkChunk *R) { R->FindField("v")->AppendStr("s"); },
+     "v = \"s\"   # c\n"},
+    {"AChunkReplacedByANumber", "b {\n  x = 1\n}\n", [](vrk_CUtilSnkChunk *R) { R->FindField("b")->SetIntAt(0, 3); },
+     "b = 3\n"},
+    {"AnEmptyChunkGainsAField", "  e {}  # c\n",
+     [](vrk_CUtilSnkChunk *R) { R->FindField("e")->GetChunkAt(0)->AppendField("k")->AppendInt(1); },
+     "  e {\n    k = 1\n  }  # c\n"},
+    {"AChunkLosesAllFieldsAndKeepsItsComments", "b {\n  x = 1\n  # last\n}\n",
+     [](vrk_CUtilSnkChunk *R) { R->FindField("b")->GetChunkAt(0)->DeleteAllFields(); }, "b {\n  # last\n}\n"},
+    {"AFieldAddedToAFileOfOnlyComments", "%snk 1\n# nothing yet",
+     [](vrk_CUtilSnkChunk *R) { R->AppendField("a")->AppendInt(1); }, "%snk 1\n# nothing yet\na = 1"},
+    {"AFieldAddedToAChunkOfOnlyComments", "b {\n    # to do\n}\n",
+     [](vrk_CUtilSnkChunk *R) { R->FindField("b")->GetChunkAt(0)->AppendField("a")->AppendInt(1); },
+     "b {\n    # to do\n  a = 1\n}\n"},
+    {"AFieldBeforeTheFirstLinesFieldAfterAByteOrderMark",
+     "\xEF\xBB\xBF"
+     "a = 1\n",
+     [](vrk_CUtilSnkChunk *R) { R->InsertFieldAt(0, "b")->AppendInt(2); },
+     "\xEF\xBB\xBF"
+     "b = 2\na = 1\n"},
+    {"TheLastLineDeletedWithoutAFinalNewline", "a = 1\r\nb = 2", [](vrk_CUtilSnkChunk *R) { R->DeleteFieldAt(1); },
+     "a = 1"},
+    {"FieldsSwapped", "# a\na = 1\n# b\nb = 2\n",
+     [](vrk_CUtilSnkChunk *R) {
+       R->InsertFieldCopyAt(0, *R->GetFieldAt(1));
+       R->DeleteFieldAt(2);
+     },
+     "# b\nb = 2\n# a\na = 1\n"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, UtilSnkLayoutEdits, testing::ValuesIn(EditCases),
+                         [](const testing::TestParamInfo<EditCase> &I) { return std::string(I.param.Name); });
+
+TEST(UtilSnkLayout, OnlyTheRootOfATextReadHasALayout) {
+  std::string Binary;
+  ChunkPtr Text = Read("a = 1 # c\n");
+  ASSERT_TRUE(Work::WriteBuffer(nullptr, vrk_UtilSnkFormatBinary, Text.Get(), Binary));
+  std::string Out = "old";
+  EXPECT_FALSE(vrk_UtilSnkLayoutWrite(Read(Binary).Get(), Out));
+  EXPECT_EQ(Out, "");
+  ChunkPtr Made = new ("test", __LINE__) vrk_CUtilSnkChunk();
+  EXPECT_FALSE(vrk_UtilSnkLayoutWrite(Made.Get(), Out));
+  EXPECT_FALSE(vrk_UtilSnkLayoutWrite(nullptr, Out));
+  ChunkPtr Nested = Read("a {\n  b = 1\n}\n");
+  EXPECT_FALSE(vrk_UtilSnkLayoutWrite(Nested->GetFieldAt(0)->GetChunkAt(0), Out));
+  // An empty file has nothing to keep: the canonical form starts with the header.
+  EXPECT_FALSE(vrk_UtilSnkLayoutWrite(Read("").Get(), Out));
+}
+
+TEST(UtilSnkLayout, ATreeTooDeepForTheReadersIsNotHandedOut) {
+  ChunkPtr Root = Read("a {}\n");
+  vrk_CUtilSnkChunk *C = Root->GetFieldAt(0)->GetChunkAt(0);
+  for (int I = 0; I < 210; ++I) C = C->AppendField("d")->AppendChunk(nullptr);
+  std::string Out;
+  EXPECT_FALSE(vrk_UtilSnkLayoutWrite(Root.Get(), Out));
+  EXPECT_EQ(Out, "");
+}
+
+TEST(UtilSnkLayout, AfterASaveThePlacesNameTheSavedLines) {
+  ChunkPtr Root = Read(LevelOk);
+  vrk_CUtilSnkField *Objects = Root->FindField("objects");
+  Objects->DeleteValAt(1);
+  // Taken from another file: its places name that file until the save.
+  ChunkPtr Other = Read("x {\n  y = 1\n}\n", "/d/other.snk");
+  Objects->AppendChunk(Work::CreateChunkCopy(Other->GetFieldAt(0)->GetChunkAt(0)));
+  Root->InsertFieldAt(0, "made")->AppendInt(1);
+  std::string Saved = Kept(Root.Get());
+  ASSERT_TRUE(vrk_UtilSnkLayoutAdopt(Root.Get(), vrk_UtilSnkFormatText, Saved));
+  ChunkPtr Back = Read(Saved);
+  EXPECT_EQ(Root->FindField("spawn")->GetInfo(), Back->FindField("spawn")->GetInfo());
+  EXPECT_EQ(Root->FindField("made")->GetInfo(), "/d/f.snk:2:1");
+  // Inserting a field moved the others.
+  vrk_CUtilSnkChunk *Pasted = Root->FindField("objects")->GetChunkAt(2);
+  EXPECT_EQ(Pasted->GetInfo(), Back->FindField("objects")->GetChunkAt(2)->GetInfo());
+  EXPECT_EQ(Pasted->GetEndInfo(), Back->FindField("objects")->GetChunkAt(2)->GetEndInfo());
+  EXPECT_EQ(Pasted->GetFieldAt(0)->GetInfo(), Back->FindField("objects")->GetChunkAt(2)->GetFieldAt(0)->GetInfo());
+  EXPECT_TRUE(Work::ChunkHasInfo(Pasted, Pasted->GetFieldAt(0)->GetInfo()));
+  // The next save keeps the layout just saved.
+  EXPECT_EQ(Kept(Root.Get()), Saved);
+  Root->FindField("made")->SetIntAt(0, 2);
+  EXPECT_EQ(Kept(Root.Get()), Replace(Saved, "made   =  1", "made   =  2"));
+}
+
+TEST(UtilSnkLayout, ABinarySaveLeavesNoLayoutAndBytesThatDifferChangeNothing) {
+  ChunkPtr Root = Read("a = 1 # c\n");
+  std::string Binary;
+  ASSERT_TRUE(Work::WriteBuffer(nullptr, vrk_UtilSnkFormatBinary, Root.Get(), Binary));
+  EXPECT_FALSE(vrk_UtilSnkLayoutAdopt(Root.Get(), vrk_UtilSnkFormatText, "a = 2\n"));
+  EXPECT_FALSE(vrk_UtilSnkLayoutAdopt(Root.Get(), vrk_UtilSnkFormatText, Binary));
+  EXPECT_EQ(Kept(Root.Get()), "a = 1 # c\n");
+  EXPECT_EQ(Root->GetFieldAt(0)->GetInfo(), "/d/f.snk:1:1");
+  ASSERT_TRUE(vrk_UtilSnkLayoutAdopt(Root.Get(), vrk_UtilSnkFormatBinary, Binary));
+  EXPECT_EQ(Root->GetFieldAt(0)->GetLine(), 0u);
+  std::string Out;
+  EXPECT_FALSE(vrk_UtilSnkLayoutWrite(Root.Get(), Out));
+  ChunkPtr Made = new ("test", __LINE__) vrk_CUtilSnkChunk();
+  EXPECT_FALSE(vrk_UtilSnkLayoutAdopt(Made.Get(), vrk_UtilSnkFormatText, ""));
+}
+
+}  // namespace
