@@ -34,49 +34,54 @@ struct FdGuard {
   }
 };
 
-// One read of the whole file into Data; Changed when the file was not the
-// same after the read as before it (written meanwhile, or replaced).
-ReadEnd ReadOnce(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Full, int BufKb,
-                 long long MaxSize, std::string &Data, vrk_CUtilFileState &State) {
-  vrk_CUtilFileIo *Io = vrk_UtilFileIoGet();
-  Data = std::string();
-  // Without blocking: a pipe named like a file must not hang the program.
-  FdGuard Fd{Io, Io->Open(Full.GetCStr(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0)};
-  if (Fd.Fd < 0) {
-    ReportErr(Handler, Info, "util/file/util_cachedfile.open_failed", "Opening \"[1]\" failed: [2].", Full, errno);
+// What one read works with: where the messages go, the file and its limits.
+struct ReadJob {
+  vrk_CUtilMsgHandler *Handler;
+  const vrk_CUtilStr &Info;
+  const vrk_CUtilStr &Full;
+  std::size_t BufSize;
+  long long MaxSize;
+
+  ReadEnd Fail(const char *Code, const char *Text, int Err) const {
+    ReportErr(Handler, Info, Code, Text, Full, Err);
     return ReadEnd::Failed;
   }
-  struct stat Before;
-  if (Io->Fstat(Fd.Fd, &Before) != 0) {
-    ReportErr(Handler, Info, "util/file/util_cachedfile.read_failed", "Reading \"[1]\" failed: [2].", Full, errno);
-    return ReadEnd::Failed;
-  }
-  if (S_ISDIR(Before.st_mode)) {
-    ReportErr(Handler, Info, "util/file/util_cachedfile.read_failed", "Reading \"[1]\" failed: [2].", Full, EISDIR);
-    return ReadEnd::Failed;
-  }
-  // A pipe, a device or a socket has no end to read to (a link to /dev/zero
-  // never ends): only regular files are read.
-  if (!S_ISREG(Before.st_mode)) {
-    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/file/util_cachedfile.not_regular",
-                      "\"[1]\" is not a regular file (a pipe, a device or a socket); it is not read.", Info, {Full});
-    return ReadEnd::Failed;
-  }
-  auto ReportTooLarge = [&]() {
+  ReadEnd TooLarge(std::string &Data) const {
     vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/file/util_cachedfile.too_large",
                       "\"[1]\" is larger than [2] bytes, the most it may hold.", Info,
                       {Full, vrk_CUtilStrUtil::StrOfIntps(MaxSize, 0, 0)});
     Data = std::string();
     return ReadEnd::Failed;
-  };
-  // The size is checked before anything is allocated, and allocated once.
-  if (MaxSize >= 0 && Before.st_size > MaxSize) return ReportTooLarge();
+  }
+};
+
+// Opens the file without blocking (a pipe named like a file must not hang
+// the program) and checks that it is a regular file within the limit.
+ReadEnd OpenRegular(const ReadJob &Job, vrk_CUtilFileIo *Io, FdGuard &Fd, struct stat &Before, std::string &Data) {
+  Fd.Fd = Io->Open(Job.Full.GetCStr(), O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0);
+  if (Fd.Fd < 0) return Job.Fail("util/file/util_cachedfile.open_failed", "Opening \"[1]\" failed: [2].", errno);
+  if (Io->Fstat(Fd.Fd, &Before) != 0)
+    return Job.Fail("util/file/util_cachedfile.read_failed", "Reading \"[1]\" failed: [2].", errno);
+  if (S_ISDIR(Before.st_mode))
+    return Job.Fail("util/file/util_cachedfile.read_failed", "Reading \"[1]\" failed: [2].", EISDIR);
+  // A pipe, a device or a socket has no end to read to (a link to /dev/zero
+  // never ends): only regular files are read.
+  if (!S_ISREG(Before.st_mode)) {
+    vrk_UtilMsgReport(Job.Handler, vrk_CUtilMsg::KindError, "util/file/util_cachedfile.not_regular",
+                      "\"[1]\" is not a regular file (a pipe, a device or a socket); it is not read.", Job.Info,
+                      {Job.Full});
+    return ReadEnd::Failed;
+  }
+  // The size is checked before anything is allocated.
+  if (Job.MaxSize >= 0 && Before.st_size > Job.MaxSize) return Job.TooLarge(Data);
+  return ReadEnd::Done;
+}
+
+// Reads to the end into Data, allocated once for the size fstat told.
+ReadEnd ReadToEnd(const ReadJob &Job, vrk_CUtilFileIo *Io, int Fd, const struct stat &Before, std::string &Data) {
   std::size_t Expect = 0;
   if (Before.st_size > 0 && static_cast<unsigned long long>(Before.st_size) < Data.max_size() / 2)
     Expect = Before.st_size;
-  if (BufKb <= 0) BufKb = DefaultBufKb;
-  if (BufKb > MaxBufKb) BufKb = MaxBufKb;
-  std::size_t Chunk = static_cast<std::size_t>(BufKb) * 1024;
   Data.resize(Expect);
   std::size_t Len = 0;
   for (;;) {
@@ -87,36 +92,47 @@ ReadEnd ReadOnce(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const v
     // growing the buffer for nothing.
     bool AtExpectedEnd = Expect > 0 && Len == Expect && Len == Data.size();
     if (!AtExpectedEnd) {
-      if (Len == Data.size()) Data.resize(Len + Chunk);
+      if (Len == Data.size()) Data.resize(Len + Job.BufSize);
       Dest = Data.data() + Len;
-      Want = std::min(Chunk, Data.size() - Len);
+      Want = std::min(Job.BufSize, Data.size() - Len);
     }
-    ssize_t Got = Io->Read(Fd.Fd, Dest, Want);
+    ssize_t Got = Io->Read(Fd, Dest, Want);
     if (Got < 0 && errno == EINTR) continue;
     if (Got < 0) {
       int Err = errno;
       Data = std::string();
-      ReportErr(Handler, Info, "util/file/util_cachedfile.read_failed", "Reading \"[1]\" failed: [2].", Full, Err);
-      return ReadEnd::Failed;
+      return Job.Fail("util/file/util_cachedfile.read_failed", "Reading \"[1]\" failed: [2].", Err);
     }
     if (Got == 0) break;
     if (Dest == &Probe) {
-      Data.resize(Len + Chunk);
+      Data.resize(Len + Job.BufSize);
       Data[Len] = Probe;
     }
     Len += static_cast<std::size_t>(Got);
     // The file may have grown since fstat.
-    if (MaxSize >= 0 && static_cast<unsigned long long>(Len) > static_cast<unsigned long long>(MaxSize))
-      return ReportTooLarge();
+    if (Job.MaxSize >= 0 && static_cast<unsigned long long>(Len) > static_cast<unsigned long long>(Job.MaxSize))
+      return Job.TooLarge(Data);
   }
   Data.resize(Len);
+  return ReadEnd::Done;
+}
+
+// One read of the whole file into Data; Changed when the file was not the
+// same after the read as before it (written meanwhile, or replaced).
+ReadEnd ReadOnce(const ReadJob &Job, std::string &Data, vrk_CUtilFileState &State) {
+  vrk_CUtilFileIo *Io = vrk_UtilFileIoGet();
+  Data = std::string();
+  FdGuard Fd{Io, -1};
+  struct stat Before;
+  if (ReadEnd End = OpenRegular(Job, Io, Fd, Before, Data); End != ReadEnd::Done) return End;
+  if (ReadEnd End = ReadToEnd(Job, Io, Fd.Fd, Before, Data); End != ReadEnd::Done) return End;
   // The same file, in the same state, as when the read began: else what was
   // read may mix two versions.
   struct stat After, AtPath;
   State = vrk_CUtilFileState::Of(Before);
   if (Io->Fstat(Fd.Fd, &After) != 0 || vrk_CUtilFileState::Of(After) != State) return ReadEnd::Changed;
   State.NoteContent(Data.data(), Data.size());
-  if (Io->Stat(Full.GetCStr(), &AtPath) == 0 && (AtPath.st_dev != After.st_dev || AtPath.st_ino != After.st_ino))
+  if (Io->Stat(Job.Full.GetCStr(), &AtPath) == 0 && (AtPath.st_dev != After.st_dev || AtPath.st_ino != After.st_ino))
     return ReadEnd::Changed;
   return ReadEnd::Done;
 }
@@ -130,8 +146,11 @@ vrk_CUtilCachedFile::vrk_CUtilCachedFile(vrk_CUtilMsgHandler *Handler, const vrk
                                          const vrk_CUtilStr &BaseDir, const vrk_CUtilStr &RelPath, int BufKb,
                                          long long MaxSize)
     : Path(vrk_CUtilFilesystem::GetCombinedPath(BaseDir, RelPath)) {
+  if (BufKb <= 0) BufKb = DefaultBufKb;
+  if (BufKb > MaxBufKb) BufKb = MaxBufKb;
+  const ReadJob Job{Handler, Info, this->Path, static_cast<std::size_t>(BufKb) * 1024, MaxSize};
   for (int Try = 1; Try <= MaxReadTries; ++Try) {
-    ReadEnd End = ReadOnce(Handler, Info, this->Path, BufKb, MaxSize, Data, State);
+    ReadEnd End = ReadOnce(Job, Data, State);
     if (End == ReadEnd::Failed) return;
     if (End == ReadEnd::Done) {
       Open = true;

@@ -86,6 +86,12 @@ class BinaryReader {
     std::uint32_t ValCnt, ValIdx;
     bool InField;
   };
+  // The magic and the name table.
+  bool ReadHead();
+  // A field's name index and value count.
+  bool ReadFieldHead(Pos &Top);
+  // One value of the field at Top; a chunk is pushed and read next.
+  bool ReadValue(Pos &Top);
 
   vrk_CUtilMsgHandler *Handler;
   vrk_CUtilSnkOrigin *Org;
@@ -108,26 +114,7 @@ bool BinaryReader::StartChunk(vrk_CUtilSnkChunk *C) {
 }
 
 vrk_CUtilSnkChunk *BinaryReader::Run() {
-  if (Left() < sizeof vrk_UtilSnkBinaryMagic || std::memcmp(P, vrk_UtilSnkBinaryMagic, 7) != 0) {
-    Fail(P, "util/snk/util_snkbinary.bad_magic", "The file does not start like a binary chunk file.");
-    return nullptr;
-  }
-  if (P[7] != static_cast<unsigned char>(vrk_UtilSnkBinaryMagic[7])) {
-    Fail(P + 7, "util/snk/util_snkbinary.bad_version", "Binary form version [1] is not supported (only 1).",
-         {vrk_CUtilStr(std::to_string(P[7]))});
-    return nullptr;
-  }
-  P += sizeof vrk_UtilSnkBinaryMagic;
-  std::uint32_t NameCnt;
-  if (!ReadCnt(NameCnt, 1, UINT32_MAX)) return nullptr;
-  Names.reserve(NameCnt);
-  for (std::uint32_t I = 0; I < NameCnt; ++I) {
-    std::uint32_t Len;
-    if (!ReadCnt(Len, 1, UINT32_MAX)) return nullptr;
-    Names.push_back(Inner::KeyCreateIn(Org, std::string_view(reinterpret_cast<const char *>(P), Len)));
-    P += Len;
-  }
-
+  if (!ReadHead()) return nullptr;
   Root = Inner::ChunkCreateIn(Org, 0, 0);
   vrk_CUtilPtrBase::RefAddOf(Root);
   if (!StartChunk(Root)) return nullptr;
@@ -139,73 +126,15 @@ vrk_CUtilSnkChunk *BinaryReader::Run() {
         Stack.pop_back();
         continue;
       }
-      const unsigned char *At = P;
-      std::uint64_t NameIdx;
-      if (!ReadVar(NameIdx)) return nullptr;
-      if (NameIdx >= Names.size()) {
-        Fail(At, "util/snk/util_snkbinary.bad_name", "The name index [1] is not in the name table.",
-             {vrk_CUtilStr(std::to_string(NameIdx))});
-        return nullptr;
-      }
-      vrk_CUtilSnkField &F = Top.Fields[Top.FieldIdx];
-      Inner::FieldInit(F, Names[NameIdx], 0, Off(At));
-      // A value takes at least two bytes: its tag and one more.
-      if (!ReadItemCnt(Top.ValCnt, INT_MAX)) return nullptr;
-      Top.Vals = Inner::FieldSetValsIn(F, Org, Top.ValCnt);
-      Top.ValIdx = 0;
-      Top.InField = true;
+      if (!ReadFieldHead(Top)) return nullptr;
     }
     if (Top.ValIdx == Top.ValCnt) {
       Top.InField = false;
       ++Top.FieldIdx;
       continue;
     }
-    vrk_CUtilSnkField &F = Top.Fields[Top.FieldIdx];
-    vrk_CUtilSnkVal &V = Top.Vals[Top.ValIdx];
-    if (P == End) {
-      Cut();
-      return nullptr;
-    }
-    const unsigned char *At = P;
-    unsigned char Tag = *P++;
-    if (Tag == TagStr) {
-      std::uint32_t Len;
-      if (!ReadCnt(Len, 1, UINT32_MAX)) return nullptr;
-      Inner::SetStrIn(V, Org, reinterpret_cast<const char *>(P), Len);
-      P += Len;
-    } else if (Tag == TagInt) {
-      std::uint64_t Z;
-      if (!ReadVar(Z)) return nullptr;
-      Inner::SetInt(V, static_cast<std::int64_t>((Z >> 1) ^ (0 - (Z & 1))));
-    } else if (Tag == TagReal) {
-      if (Left() < 8) {
-        Cut();
-        return nullptr;
-      }
-      std::uint64_t Bits = 0;
-      for (int I = 7; I >= 0; --I) Bits = (Bits << 8) | P[I];
-      double D;
-      std::memcpy(&D, &Bits, sizeof D);
-      Inner::SetReal(V, D);
-      P += 8;
-    } else if (Tag == TagChunk) {
-      if (Stack.size() > static_cast<std::size_t>(vrk_UtilSnkMaxDepth)) {
-        Fail(At, "util/snk/util_snkbinary.too_deep", "Chunks are nested deeper than [1] levels.",
-             {vrk_CUtilStr(std::to_string(vrk_UtilSnkMaxDepth))});
-        return nullptr;
-      }
-      vrk_CUtilSnkChunk *C = Inner::ChunkCreateIn(Org, 0, Off(P));
-      vrk_CUtilPtrBase::RefAddOf(C);
-      Inner::SetChunkRef(V, C);
-      Inner::FieldSetFilled(F, ++Top.ValIdx);
-      // Top is invalidated by the push.
-      if (!StartChunk(C)) return nullptr;
-      continue;
-    } else {
-      Fail(At, "util/snk/util_snkbinary.bad_tag", "Unknown value tag [1].", {vrk_CUtilStr(std::to_string(Tag))});
-      return nullptr;
-    }
-    Inner::FieldSetFilled(F, ++Top.ValIdx);
+    // Top is invalidated when a nested chunk is pushed.
+    if (!ReadValue(Top)) return nullptr;
   }
   if (P != End) {
     Fail(P, "util/snk/util_snkbinary.trailing", "There are bytes after the end of the tree.");
@@ -213,6 +142,89 @@ vrk_CUtilSnkChunk *BinaryReader::Run() {
   }
   Inner::ChunkSetEnd(Root, 0, Off(End));
   return std::exchange(Root, nullptr);
+}
+
+bool BinaryReader::ReadHead() {
+  if (Left() < sizeof vrk_UtilSnkBinaryMagic || std::memcmp(P, vrk_UtilSnkBinaryMagic, 7) != 0)
+    return Fail(P, "util/snk/util_snkbinary.bad_magic", "The file does not start like a binary chunk file.");
+  if (P[7] != static_cast<unsigned char>(vrk_UtilSnkBinaryMagic[7]))
+    return Fail(P + 7, "util/snk/util_snkbinary.bad_version", "Binary form version [1] is not supported (only 1).",
+                {vrk_CUtilStr(std::to_string(P[7]))});
+  P += sizeof vrk_UtilSnkBinaryMagic;
+  std::uint32_t NameCnt;
+  if (!ReadCnt(NameCnt, 1, UINT32_MAX)) return false;
+  Names.reserve(NameCnt);
+  for (std::uint32_t I = 0; I < NameCnt; ++I) {
+    std::uint32_t Len;
+    if (!ReadCnt(Len, 1, UINT32_MAX)) return false;
+    Names.push_back(Inner::KeyCreateIn(Org, std::string_view(reinterpret_cast<const char *>(P), Len)));
+    P += Len;
+  }
+  return true;
+}
+
+bool BinaryReader::ReadFieldHead(Pos &Top) {
+  const unsigned char *At = P;
+  std::uint64_t NameIdx;
+  if (!ReadVar(NameIdx)) return false;
+  if (NameIdx >= Names.size())
+    return Fail(At, "util/snk/util_snkbinary.bad_name", "The name index [1] is not in the name table.",
+                {vrk_CUtilStr(std::to_string(NameIdx))});
+  vrk_CUtilSnkField &F = Top.Fields[Top.FieldIdx];
+  Inner::FieldInit(F, Names[NameIdx], 0, Off(At));
+  // A value takes at least two bytes: its tag and one more.
+  if (!ReadItemCnt(Top.ValCnt, INT_MAX)) return false;
+  Top.Vals = Inner::FieldSetValsIn(F, Org, Top.ValCnt);
+  Top.ValIdx = 0;
+  Top.InField = true;
+  return true;
+}
+
+bool BinaryReader::ReadValue(Pos &Top) {
+  vrk_CUtilSnkField &F = Top.Fields[Top.FieldIdx];
+  vrk_CUtilSnkVal &V = Top.Vals[Top.ValIdx];
+  if (P == End) return Cut();
+  const unsigned char *At = P;
+  switch (*P++) {
+    case TagStr: {
+      std::uint32_t Len;
+      if (!ReadCnt(Len, 1, UINT32_MAX)) return false;
+      Inner::SetStrIn(V, Org, reinterpret_cast<const char *>(P), Len);
+      P += Len;
+      break;
+    }
+    case TagInt: {
+      std::uint64_t Z;
+      if (!ReadVar(Z)) return false;
+      Inner::SetInt(V, static_cast<std::int64_t>((Z >> 1) ^ (0 - (Z & 1))));
+      break;
+    }
+    case TagReal: {
+      if (Left() < 8) return Cut();
+      std::uint64_t Bits = 0;
+      for (int I = 7; I >= 0; --I) Bits = (Bits << 8) | P[I];
+      double D;
+      std::memcpy(&D, &Bits, sizeof D);
+      Inner::SetReal(V, D);
+      P += 8;
+      break;
+    }
+    case TagChunk: {
+      if (Stack.size() > static_cast<std::size_t>(vrk_UtilSnkMaxDepth))
+        return Fail(At, "util/snk/util_snkbinary.too_deep", "Chunks are nested deeper than [1] levels.",
+                    {vrk_CUtilStr(std::to_string(vrk_UtilSnkMaxDepth))});
+      vrk_CUtilSnkChunk *C = Inner::ChunkCreateIn(Org, 0, Off(P));
+      vrk_CUtilPtrBase::RefAddOf(C);
+      Inner::SetChunkRef(V, C);
+      Inner::FieldSetFilled(F, ++Top.ValIdx);
+      // Top is invalidated by the push.
+      return StartChunk(C);
+    }
+    default:
+      return Fail(At, "util/snk/util_snkbinary.bad_tag", "Unknown value tag [1].", {vrk_CUtilStr(std::to_string(*At))});
+  }
+  Inner::FieldSetFilled(F, ++Top.ValIdx);
+  return true;
 }
 
 class BinaryWriter {
@@ -242,15 +254,13 @@ bool vrk_UtilSnkBinaryRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Pat
   return vrk_UtilSnkReadWith<BinaryReader>(Handler, Path, Data, Size, Root);
 }
 
-void vrk_UtilSnkBinaryWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out, int *Deepest) {
-  // A tree without nested chunks (or none at all) is 0 deep.
-  if (Deepest != nullptr) *Deepest = 0;
-  std::size_t MaxDepth = 0;
-  BinaryWriter W(Out);
-  Out.append(vrk_UtilSnkBinaryMagic, sizeof vrk_UtilSnkBinaryMagic);
-  // The name table, in the order names first appear.
+namespace {
+
+// Writes the name table, every name once in the order the names first
+// appear; KeyIdx learns each field key's index in it.
+void WriteNames(BinaryWriter &W, const vrk_CUtilSnkChunk *Chunk,
+                std::unordered_map<const vrk_CUtilSnkKey *, std::uint32_t> &KeyIdx) {
   std::unordered_map<std::string_view, std::uint32_t> Idx;
-  std::unordered_map<const vrk_CUtilSnkKey *, std::uint32_t> KeyIdx;
   std::vector<std::string_view> Names;
   std::vector<const vrk_CUtilSnkChunk *> Todo;
   if (Chunk != nullptr) Todo.push_back(Chunk);
@@ -274,17 +284,59 @@ void vrk_UtilSnkBinaryWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out, in
   }
   W.Var(Names.size());
   for (std::string_view N : Names) W.Bytes(N);
+}
 
+// Writes a value; a chunk only its tag and field count, its fields follow.
+void WriteValue(BinaryWriter &W, const vrk_CUtilSnkVal &V) {
+  std::string &Out = W.Out;
+  switch (V.GetType()) {
+    case vrk_UtilSnkValStr:
+      Out += static_cast<char>(TagStr);
+      W.Bytes(Inner::GetStr(V));
+      break;
+    case vrk_UtilSnkValInt: {
+      std::int64_t I = Inner::GetInt(V);
+      Out += static_cast<char>(TagInt);
+      W.Var((static_cast<std::uint64_t>(I) << 1) ^ (I < 0 ? ~std::uint64_t(0) : 0));
+      break;
+    }
+    case vrk_UtilSnkValReal: {
+      double D = Inner::GetReal(V);
+      std::uint64_t Bits;
+      std::memcpy(&Bits, &D, sizeof Bits);
+      char Buf[9];
+      Buf[0] = static_cast<char>(TagReal);
+      for (int I = 0; I < 8; ++I) Buf[1 + I] = static_cast<char>(Bits >> (8 * I));
+      Out.append(Buf, 9);
+      break;
+    }
+    default:
+      Out += static_cast<char>(TagChunk);
+      W.Var(Inner::GetChunk(V)->GetFieldCnt());
+      break;
+  }
+}
+
+}  // namespace
+
+void vrk_UtilSnkBinaryWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out, int *Deepest) {
+  // A tree without nested chunks (or none at all) is 0 deep.
+  if (Deepest != nullptr) *Deepest = 0;
+  std::size_t MaxDepth = 0;
+  BinaryWriter W(Out);
+  Out.append(vrk_UtilSnkBinaryMagic, sizeof vrk_UtilSnkBinaryMagic);
+  std::unordered_map<const vrk_CUtilSnkKey *, std::uint32_t> KeyIdx;
+  WriteNames(W, Chunk, KeyIdx);
+  if (Chunk == nullptr) {
+    W.Var(0);
+    return;
+  }
   struct Pos {
     const vrk_CUtilSnkChunk *Chunk;
     int FieldIdx;
     int ValIdx;  // -1: the field's head is not written yet
   };
   std::vector<Pos> Stack;
-  if (Chunk == nullptr) {
-    W.Var(0);
-    return;
-  }
   W.Var(Chunk->GetFieldCnt());
   Stack.push_back(Pos{Chunk, 0, -1});
   while (!Stack.empty()) {
@@ -304,33 +356,8 @@ void vrk_UtilSnkBinaryWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out, in
     const vrk_CUtilSnkChunk *Nested = nullptr;
     while (Top.ValIdx < Cnt && Nested == nullptr) {
       const vrk_CUtilSnkVal &V = Vals[Top.ValIdx++];
-      switch (V.GetType()) {
-        case vrk_UtilSnkValStr:
-          Out += static_cast<char>(TagStr);
-          W.Bytes(Inner::GetStr(V));
-          break;
-        case vrk_UtilSnkValInt: {
-          std::int64_t I = Inner::GetInt(V);
-          Out += static_cast<char>(TagInt);
-          W.Var((static_cast<std::uint64_t>(I) << 1) ^ (I < 0 ? ~std::uint64_t(0) : 0));
-          break;
-        }
-        case vrk_UtilSnkValReal: {
-          double D = Inner::GetReal(V);
-          std::uint64_t Bits;
-          std::memcpy(&Bits, &D, sizeof Bits);
-          char Buf[9];
-          Buf[0] = static_cast<char>(TagReal);
-          for (int I = 0; I < 8; ++I) Buf[1 + I] = static_cast<char>(Bits >> (8 * I));
-          Out.append(Buf, 9);
-          break;
-        }
-        default:
-          Nested = Inner::GetChunk(V);
-          Out += static_cast<char>(TagChunk);
-          W.Var(Nested->GetFieldCnt());
-          break;
-      }
+      WriteValue(W, V);
+      if (V.GetType() == vrk_UtilSnkValChunk) Nested = Inner::GetChunk(V);
     }
     if (Nested != nullptr) {
       Stack.push_back(Pos{Nested, 0, -1});

@@ -22,8 +22,8 @@ inline constexpr char vrk_UtilSnkBinaryMagic[8] = {'\0', 'S', 'N', 'K', 'B', '\r
 // any error one error is reported (context "path:0:offset", the offset of
 // the offending byte, or the size for a cut file), Root is null and the
 // answer false. Nodes read get line 0 and byte offsets as columns.
-bool vrk_UtilSnkBinaryRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data, std::size_t Size,
-                           vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root);
+[[nodiscard]] bool vrk_UtilSnkBinaryRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data,
+                                         std::size_t Size, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root);
 
 // Appends Chunk in the binary form to Out; a null chunk writes an empty root.
 // Deepest, when not null, learns how deep chunks nest below Chunk (0: none).

@@ -372,8 +372,8 @@ struct vrk_CUtilSnkTextRec {
 
 // Reads Data as the text form (no handler, no path, the text not kept) and
 // records where every field and value stands.
-bool vrk_UtilSnkTextReadRecorded(const char *Data, std::size_t Size, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root,
-                                 vrk_CUtilSnkTextRec &Rec);
+[[nodiscard]] bool vrk_UtilSnkTextReadRecorded(const char *Data, std::size_t Size,
+                                               vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root, vrk_CUtilSnkTextRec &Rec);
 
 // How newly written text is laid out: line ends, the text between a name and
 // its first value, and the indentation at depth 0, 1, and each level deeper.

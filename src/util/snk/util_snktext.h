@@ -21,8 +21,8 @@ inline constexpr int vrk_UtilSnkMaxDepth = 200;
 // any error one error is reported (context "path:line:col", both counted
 // from 1 in bytes), Root is null and the answer false. An empty buffer is
 // an empty root chunk.
-bool vrk_UtilSnkTextRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data, std::size_t Size,
-                         vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root);
+[[nodiscard]] bool vrk_UtilSnkTextRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data,
+                                       std::size_t Size, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root);
 
 // Appends Chunk in the canonical text form to Out: the header line when
 // Header is true, then one field per line, nested chunks indented by two

@@ -42,8 +42,9 @@ class vrk_CUtilSnkWork {
   // failed write answers false too; the file has reported it (once).
   // Written, when not null, receives the bytes written (empty on failure),
   // for AdoptSaved.
-  static bool WriteStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, vrk_CUtilDestFile *File,
-                          bool WithHeader, int Format, const vrk_CUtilSnkChunk *Chunk, std::string *Written = nullptr);
+  [[nodiscard]] static bool WriteStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, vrk_CUtilDestFile *File,
+                                        bool WithHeader, int Format, const vrk_CUtilSnkChunk *Chunk,
+                                        std::string *Written = nullptr);
 
   // After Saved (what WriteStream wrote of Chunk, in form Format) has replaced
   // the file Chunk was read from: the tree's places name the lines of the file
@@ -74,14 +75,14 @@ class vrk_CUtilSnkWork {
   // Same content, places ignored: names and order of fields, values and
   // their types. Reals are equal when their bits are (so 0.0 and -0.0
   // differ) or when both are NaN. Two nulls are equal, null and a chunk not.
-  static bool IsChunkEqual(const vrk_CUtilSnkChunk *A, const vrk_CUtilSnkChunk *B);
-  static bool IsFieldEqual(const vrk_CUtilSnkField *A, const vrk_CUtilSnkField *B);
+  [[nodiscard]] static bool IsChunkEqual(const vrk_CUtilSnkChunk *A, const vrk_CUtilSnkChunk *B);
+  [[nodiscard]] static bool IsFieldEqual(const vrk_CUtilSnkField *A, const vrk_CUtilSnkField *B);
 
   // True when the place CtxInfo names ("path:line:col", or "path:line" for
   // a whole line) lies within Chunk: the same source path, and between its
   // start and its end, both included. A bare path, a chunk made in code or a
   // null chunk: false.
-  static bool ChunkHasInfo(const vrk_CUtilSnkChunk *Chunk, const vrk_CUtilStr &CtxInfo);
+  [[nodiscard]] static bool ChunkHasInfo(const vrk_CUtilSnkChunk *Chunk, const vrk_CUtilStr &CtxInfo);
 };
 
 VRK_API_END
