@@ -1,12 +1,21 @@
 // Reads and writes a generated tree of about 50 MB in the text form, and the
-// same tree as JSON with RapidJSON and nlohmann::json, in one run.
+// same tree as JSON with RapidJSON and nlohmann::json, in one run. Cold reads
+// run in fresh child processes of this program, one per attempt.
+#include <fcntl.h>
 #include <malloc.h>
 #include <rapidjson/document.h>
 #include <rapidjson/stringbuffer.h>
 #include <rapidjson/writer.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -25,8 +34,15 @@ struct Data {
   std::string Text;
   std::string Binary;
   std::string Json;
+  // The binary and JSON bytes as files, for the cold reads.
+  std::string Folder, BinaryFile, JsonFile;
 };
 Data TheData;
+
+std::string ReadWhole(const std::string &Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(In), std::istreambuf_iterator<char>());
+}
 
 // A small fixed generator, so every run measures the same bytes.
 struct Gen {
@@ -119,6 +135,13 @@ void Prepare() {
   vrk_CUtilSnkWork::WriteBuffer(nullptr, vrk_UtilSnkFormatText, Root.Get(), TheData.Text);
   vrk_CUtilSnkWork::WriteBuffer(nullptr, vrk_UtilSnkFormatBinary, Root.Get(), TheData.Binary);
   AppendJson(Root.Get(), TheData.Json);
+  std::string Templ = (std::filesystem::temp_directory_path() / "korvex_snk_bench_XXXXXX").string();
+  if (::mkdtemp(Templ.data()) == nullptr) std::abort();
+  TheData.Folder = Templ;
+  TheData.BinaryFile = Templ + "/level.snkb";
+  TheData.JsonFile = Templ + "/level.json";
+  std::ofstream(TheData.BinaryFile, std::ios::binary) << TheData.Binary;
+  std::ofstream(TheData.JsonFile, std::ios::binary) << TheData.Json;
   std::printf("text %zu bytes, binary %zu bytes, json %zu bytes\n", TheData.Text.size(), TheData.Binary.size(),
               TheData.Json.size());
 }
@@ -139,6 +162,22 @@ void TimeBest(benchmark::State &State, Op &&Work) {
       auto Left = Work();
       double Took = std::chrono::duration<double>(Clock::now() - Start).count();
       benchmark::DoNotOptimize(Left);
+      if (A == 0 || Took < Best) Best = Took;
+    }
+    State.SetIterationTime(Best);
+  }
+}
+
+// Prepare (untimed) and Work (timed), Attempts times; the best Work counts.
+template <class PrepareOp, class WorkOp>
+void TimeBestPrepared(benchmark::State &State, PrepareOp &&Prepare, WorkOp &&Work) {
+  for (auto _ : State) {
+    double Best = 0;
+    for (int A = 0; A < Attempts; ++A) {
+      Prepare();
+      Clock::time_point Start = Clock::now();
+      Work();
+      double Took = std::chrono::duration<double>(Clock::now() - Start).count();
       if (A == 0 || Took < Best) Best = Took;
     }
     State.SetIterationTime(Best);
@@ -193,7 +232,97 @@ void BM_RapidJsonWrite(benchmark::State &State) {
   });
 }
 
-// Bytes the loaded tree holds, per byte of the text it was read from.
+// Releasing a tree read (the person closes the level): the last reference goes.
+void BM_SnkRelease(benchmark::State &State) {
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
+  TimeBestPrepared(
+      State,
+      [&] {
+        int Format = 0;
+        vrk_CUtilSnkWork::ReadBuffer(nullptr, "bench.snk", TheData.Text.data(), TheData.Text.size(), Format, Root);
+      },
+      [&] { Root = nullptr; });
+}
+
+void BM_RapidJsonRelease(benchmark::State &State) {
+  std::unique_ptr<rapidjson::Document> D;
+  TimeBestPrepared(
+      State,
+      [&] {
+        D = std::make_unique<rapidjson::Document>();
+        D->Parse(TheData.Json.data(), TheData.Json.size());
+      },
+      [&] { D = nullptr; });
+}
+
+// A cold read: a fresh process reads the file's bytes (untimed), parses them
+// (timed), prints the seconds and leaves without releasing anything.
+int ColdChild(const char *Kind, const char *Path) {
+  std::string Bytes = ReadWhole(Path);
+  Clock::time_point Start = Clock::now();
+  bool Ok = false;
+  if (std::strcmp(Kind, "snk") == 0) {
+    auto *Root = new vrk_CUtilPtr<vrk_CUtilSnkChunk>();
+    int Format = 0;
+    Ok = vrk_CUtilSnkWork::ReadBuffer(nullptr, "bench.snk", Bytes.data(), Bytes.size(), Format, *Root);
+  } else {
+    auto *D = new rapidjson::Document();
+    D->Parse(Bytes.data(), Bytes.size());
+    Ok = !D->HasParseError();
+  }
+  double Took = std::chrono::duration<double>(Clock::now() - Start).count();
+  std::printf("%.9f\n", Ok ? Took : -1.0);
+  std::fflush(stdout);
+  std::_Exit(0);
+}
+
+// The seconds a fresh child process took, or a negative number.
+double RunColdChild(const char *Kind, const std::string &Path) {
+  int Pipe[2];
+  if (::pipe(Pipe) != 0) return -1;
+  posix_spawn_file_actions_t Acts;
+  posix_spawn_file_actions_init(&Acts);
+  posix_spawn_file_actions_adddup2(&Acts, Pipe[1], 1);
+  posix_spawn_file_actions_addclose(&Acts, Pipe[0]);
+  char Self[] = "/proc/self/exe";
+  char Flag[] = "--cold";
+  std::string KindArg = Kind, PathArg = Path;
+  char *Argv[] = {Self, Flag, KindArg.data(), PathArg.data(), nullptr};
+  pid_t Pid = 0;
+  int Err = posix_spawn(&Pid, Self, &Acts, nullptr, Argv, environ);
+  posix_spawn_file_actions_destroy(&Acts);
+  ::close(Pipe[1]);
+  std::string Got;
+  char Buf[64];
+  for (ssize_t N; (N = ::read(Pipe[0], Buf, sizeof Buf)) > 0;) Got.append(Buf, static_cast<std::size_t>(N));
+  ::close(Pipe[0]);
+  if (Err != 0) return -1;
+  int Status = 0;
+  ::waitpid(Pid, &Status, 0);
+  return Got.empty() ? -1 : std::atof(Got.c_str());
+}
+
+void ColdRead(benchmark::State &State, const char *Kind, const std::string &Path) {
+  for (auto _ : State) {
+    double Best = -1;
+    for (int A = 0; A < Attempts; ++A) {
+      double Took = RunColdChild(Kind, Path);
+      if (Took < 0) {
+        State.SkipWithError("the child read failed");
+        return;
+      }
+      if (Best < 0 || Took < Best) Best = Took;
+    }
+    State.SetIterationTime(Best);
+  }
+}
+
+void BM_SnkBinaryReadCold(benchmark::State &State) { ColdRead(State, "snk", TheData.BinaryFile); }
+void BM_RapidJsonParseCold(benchmark::State &State) { ColdRead(State, "json", TheData.JsonFile); }
+
+// Bytes the loaded tree holds, per byte of the text it was read from: the
+// tree itself, without the copy of the text a read keeps for the layout (the
+// text once more, as the layout allows), which is printed apart.
 double MemoryPerTextByte() {
   malloc_trim(0);
   struct mallinfo2 Before = mallinfo2();
@@ -203,8 +332,10 @@ double MemoryPerTextByte() {
   struct mallinfo2 After = mallinfo2();
   double Held =
       static_cast<double>(After.uordblks + After.hblkhd) - static_cast<double>(Before.uordblks + Before.hblkhd);
-  std::printf("the tree read from the text holds %.1f MB (%.0f bytes per element)\n", Held / 1e6, Held / ElemCnt);
-  return Held / static_cast<double>(TheData.Text.size());
+  double Text = static_cast<double>(TheData.Text.size());
+  std::printf("the read holds %.1f MB: the tree %.1f MB (%.0f bytes per element) and the kept text %.1f MB\n",
+              Held / 1e6, (Held - Text) / 1e6, (Held - Text) / ElemCnt, Text / 1e6);
+  return (Held - Text) / Text;
 }
 
 }  // namespace
@@ -213,6 +344,7 @@ double MemoryPerTextByte() {
   benchmark::RegisterBenchmark(#Func, Func)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
 
 int main(int argc, char **argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--cold") == 0) return ColdChild(argv[2], argv[3]);
   Prepare();
   VRK_BENCH(BM_SnkTextRead);
   VRK_BENCH(BM_SnkBinaryRead);
@@ -221,18 +353,29 @@ int main(int argc, char **argv) {
       ->Unit(benchmark::kMillisecond)
       ->UseManualTime()
       ->Iterations(2);
+  VRK_BENCH(BM_SnkBinaryReadCold);
+  VRK_BENCH(BM_RapidJsonParseCold);
   VRK_BENCH(BM_SnkTextWrite);
   VRK_BENCH(BM_RapidJsonWrite);
-  return vrk_BenchMain(argc, argv,
-                       {
-                           {"snk_text_read_vs_rapidjson", "BM_SnkTextRead/iterations:3/manual_time",
-                            "BM_RapidJsonParse/iterations:3/manual_time", "<=", 1.5},
-                           {"snk_text_read_vs_nlohmann", "BM_SnkTextRead/iterations:3/manual_time",
-                            "BM_NlohmannParse/iterations:2/manual_time", "<=", 0.3},
-                           {"snk_binary_read_vs_rapidjson", "BM_SnkBinaryRead/iterations:3/manual_time",
-                            "BM_RapidJsonParse/iterations:3/manual_time", "<=", 0.5},
-                           {"snk_text_write_vs_rapidjson", "BM_SnkTextWrite/iterations:3/manual_time",
-                            "BM_RapidJsonWrite/iterations:3/manual_time", "<=", 1.5},
-                       },
-                       {{"snk_memory_vs_text", MemoryPerTextByte, "<=", 3.0}});
+  VRK_BENCH(BM_SnkRelease);
+  VRK_BENCH(BM_RapidJsonRelease);
+  int Result = vrk_BenchMain(argc, argv,
+                             {
+                                 {"snk_text_read_vs_rapidjson", "BM_SnkTextRead/iterations:3/manual_time",
+                                  "BM_RapidJsonParse/iterations:3/manual_time", "<=", 1.0},
+                                 {"snk_text_read_vs_nlohmann", "BM_SnkTextRead/iterations:3/manual_time",
+                                  "BM_NlohmannParse/iterations:2/manual_time", "<=", 0.3},
+                                 {"snk_binary_read_vs_rapidjson", "BM_SnkBinaryRead/iterations:3/manual_time",
+                                  "BM_RapidJsonParse/iterations:3/manual_time", "<=", 0.5},
+                                 {"snk_binary_read_cold_vs_rapidjson", "BM_SnkBinaryReadCold/iterations:3/manual_time",
+                                  "BM_RapidJsonParseCold/iterations:3/manual_time", "<=", 0.5},
+                                 {"snk_text_write_vs_rapidjson", "BM_SnkTextWrite/iterations:3/manual_time",
+                                  "BM_RapidJsonWrite/iterations:3/manual_time", "<=", 1.0},
+                                 {"snk_release_vs_rapidjson", "BM_SnkRelease/iterations:3/manual_time",
+                                  "BM_RapidJsonRelease/iterations:3/manual_time", "<=", 2.0},
+                             },
+                             {{"snk_memory_vs_text", MemoryPerTextByte, "<=", 2.0}});
+  std::error_code Ec;
+  std::filesystem::remove_all(TheData.Folder, Ec);
+  return Result;
 }

@@ -1,5 +1,6 @@
 // The chunk-file node reading and saving a generated file of about 50 MB in
-// the text form, against the chunk reader and writer alone on the same file.
+// the text form, against the chunk reader and writer alone on the same file,
+// and against reading and writing the same bytes in memory.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -19,6 +20,7 @@
 #include "util/file/util_destfile.h"
 #include "util/snk/util_snkchunk.h"
 #include "util/snk/util_snkformat.h"
+#include "util/snk/util_snklayout.h"
 #include "util/snk/util_snkwork.h"
 
 namespace {
@@ -179,6 +181,23 @@ void BM_Read(benchmark::State &State) {
   if (!Root) State.SkipWithError("the reader gave nothing");
 }
 
+// The same bytes read from memory: what a read from the file adds is the
+// file's part.
+void BM_ReadBuffer(benchmark::State &State) {
+  std::string Bytes;
+  {
+    vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__)
+                                               vrk_CUtilCachedFile(nullptr, "", "", TheFiles().Level, 0, -1));
+    Bytes.assign(File->GetData(), File->GetSize());
+  }
+  int Format = 0;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
+  TimeBest(
+      State, [&] { Root = nullptr; },
+      [&] { vrk_CUtilSnkWork::ReadBuffer(nullptr, "level.snk", Bytes.data(), Bytes.size(), Format, Root); });
+  if (!Root) State.SkipWithError("the reader gave nothing");
+}
+
 // The node's save, "menu_save": written out, flushed and renamed over the file.
 void BM_NodeSave(benchmark::State &State) {
   Setup S;
@@ -206,10 +225,25 @@ void BM_Write(benchmark::State &State) {
   if (!Ok) State.SkipWithError("the writer failed");
 }
 
+// The same save into memory: the tree read from the file written with its
+// layout kept, as a save writes it.
+void BM_WriteBuffer(benchmark::State &State) {
+  vrk_CTestEnv Env;
+  int Format = 0;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root = Read(&Env.Msgs, Format);
+  std::string Out;
+  bool Ok = true;
+  TimeBest(
+      State, [&] { Out = std::string(); }, [&] { Ok = vrk_UtilSnkLayoutWrite(Root.Get(), Out) && Ok; });
+  if (!Ok) State.SkipWithError("the writer failed");
+}
+
 #define VRK_SNKFILE_BENCH(Func) BENCHMARK(Func)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
 VRK_SNKFILE_BENCH(BM_Read);
+VRK_SNKFILE_BENCH(BM_ReadBuffer);
 VRK_SNKFILE_BENCH(BM_NodeLoad);
 VRK_SNKFILE_BENCH(BM_Write);
+VRK_SNKFILE_BENCH(BM_WriteBuffer);
 VRK_SNKFILE_BENCH(BM_NodeSave);
 
 }  // namespace
@@ -220,5 +254,9 @@ int main(int argc, char **argv) {
       argc, argv,
       {{"snkfile_load_vs_read", "BM_NodeLoad/iterations:3/manual_time", "BM_Read/iterations:3/manual_time", "<=", 1.1},
        {"snkfile_save_vs_write", "BM_NodeSave/iterations:3/manual_time", "BM_Write/iterations:3/manual_time",
-        "<=", 1.1}});
+        "<=", 1.1},
+       {"snkfile_read_vs_buffer", "BM_Read/iterations:3/manual_time", "BM_ReadBuffer/iterations:3/manual_time",
+        "<=", 1.05},
+       {"snkfile_save_vs_buffer_write", "BM_Write/iterations:3/manual_time", "BM_WriteBuffer/iterations:3/manual_time",
+        "<=", 1.3}});
 }

@@ -14,6 +14,8 @@ namespace {
 constexpr int DefaultBufKb = 64;
 // Larger reads gain nothing and a huge BufKb must not overflow.
 constexpr int MaxBufKb = 16 * 1024;
+// The most one read call asks for (the system gives at most about 2 GiB).
+constexpr std::size_t MaxReadCall = std::size_t(1) << 30;
 
 void ReportErr(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const char *Code, const char *Text,
                const vrk_CUtilStr &Path, int Err) {
@@ -94,7 +96,9 @@ ReadEnd ReadToEnd(const ReadJob &Job, vrk_CUtilFileIo *Io, int Fd, const struct 
     if (!AtExpectedEnd) {
       if (Len == Data.size()) Data.resize(Len + Job.BufSize);
       Dest = Data.data() + Len;
-      Want = std::min(Job.BufSize, Data.size() - Len);
+      // The size fstat told is read in as few calls as the system allows;
+      // the read size only steps a file that grew past it.
+      Want = Len < Expect ? std::min(Expect - Len, MaxReadCall) : std::min(Job.BufSize, Data.size() - Len);
     }
     ssize_t Got = Io->Read(Fd, Dest, Want);
     if (Got < 0 && errno == EINTR) continue;

@@ -17,8 +17,9 @@ class vrk_CUtilCachedFile : public vrk_CUtilPtrBase {
   // Opens Path and reads it whole through the file layer (util_fileio.h).
   // Failures are reported through Handler with Info as the context; the file
   // is then not open. BaseDir, when not empty, is the folder a relative Path
-  // is taken from. BufKb is the read size in KiB (0: a default). MaxSize
-  // refuses larger files (-1: no limit) before anything is allocated, also
+  // is taken from. The size the file has when opened is read in as few calls
+  // as the system allows; BufKb is the read size in KiB past it (0: a
+  // default). MaxSize refuses larger files (-1: no limit) before anything is allocated, also
   // one that grows past it while it is read. Only regular files are read
   // (opened without blocking): a pipe or a device is one error. A file that
   // changes while it is read (its size, times or inode differ after the read)

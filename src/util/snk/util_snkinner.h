@@ -10,6 +10,7 @@
 #include <new>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -368,6 +369,12 @@ struct vrk_CUtilSnkTextRec {
   std::vector<vrk_CUtilSnkTextRecVal> Vals;
   // The values of the field lines still open while reading.
   std::vector<vrk_CUtilSnkTextRecVal> Open;
+  // Each chunk's fields, in order: Fields[ChunkFields[ChunkStart[chunk] + i]]
+  // is its field i.
+  std::vector<std::uint32_t> ChunkFields;
+  std::unordered_map<const vrk_CUtilSnkChunk *, std::uint32_t> ChunkStart;
+  // The fields done while their chunk is still open.
+  std::vector<std::uint32_t> Done;
 };
 
 // Reads Data as the text form (no handler, no path, the text not kept) and

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "util/file/util_filestate.h"
 #include "util/snk/util_snkformat.h"
 #include "util/snk/util_snkinner.h"
 #include "util/snk/util_snkwork.h"
@@ -55,12 +56,29 @@ bool IsScalarEqual(const vrk_CUtilSnkVal &A, const vrk_CUtilSnkVal &B) {
   }
 }
 
+// Room for N items: on the stack for the few a field or chunk usually has.
+template <class T, std::size_t Few = 16>
+class Room {
+ public:
+  explicit Room(std::size_t N, T Init) {
+    P = N <= Few ? Inline : (Heap.resize(N), Heap.data());
+    for (std::size_t I = 0; I < N; ++I) P[I] = Init;
+  }
+  T &operator[](std::size_t I) { return P[I]; }
+  T *Data() { return P; }
+
+ private:
+  T Inline[Few];
+  std::vector<T> Heap;
+  T *P;
+};
+
 // Pairs the values New[NewIdx] with Old[OldIdx] (Match[new index] = old
 // index): the longest run of equal values in order keeps its bytes, and the
 // values between two of them pair up by position, as edits in place. Long
 // lists pair the equal start and end, and the rest by position.
 void PairScalars(const vrk_CUtilSnkVal *New, const std::vector<int> &NewIdx, const vrk_CUtilSnkVal *Old,
-                 const std::vector<int> &OldIdx, std::vector<int> &Match) {
+                 const std::vector<int> &OldIdx, int *Match) {
   const std::size_t N = NewIdx.size(), M = OldIdx.size();
   auto Eq = [&](std::size_t J, std::size_t I) { return IsScalarEqual(New[NewIdx[J]], Old[OldIdx[I]]); };
   std::vector<std::pair<std::size_t, std::size_t>> Anchors;
@@ -129,9 +147,21 @@ class LayoutWriter {
     St.Unit = Unit;
     return St;
   }
-  std::uint32_t RecOfField(const vrk_CUtilSnkField &F) const {
+  // The record of a field of the text, by its place (the table is made on
+  // the first need: fields are mostly found where they were).
+  std::uint32_t RecOfField(const vrk_CUtilSnkField &F) {
+    if (FieldAt.empty()) {
+      FieldAt.reserve(Rec.Fields.size());
+      for (std::uint32_t I = 0; I < Rec.Fields.size(); ++I)
+        FieldAt.emplace(PlaceKey(Rec.Fields[I].Line, Rec.Fields[I].Col), I);
+    }
     auto It = FieldAt.find(PlaceKey(F.GetLine(), F.GetCol()));
     return It != FieldAt.end() ? It->second : NoRec;
+  }
+  // The record of field I of a chunk as read.
+  std::uint32_t RecOfOld(const vrk_CUtilSnkChunk *O, int I) const {
+    auto It = Rec.ChunkStart.find(O);
+    return It != Rec.ChunkStart.end() ? Rec.ChunkFields[It->second + static_cast<std::uint32_t>(I)] : NoRec;
   }
   std::string_view IndentOf(const RecField &R) const {
     return TrailingBlanks(T.substr(R.LineStart, R.NameStart - R.LineStart));
@@ -154,7 +184,8 @@ class LayoutWriter {
   void EmitBody(const vrk_CUtilSnkChunk *C, const vrk_CUtilSnkChunk *O, std::size_t BodyStart, std::size_t BodyEnd,
                 std::string_view DefIndent);
   void EmitField(const vrk_CUtilSnkField &F, const vrk_CUtilSnkField &OF, const RecField &R);
-  void MatchVals(const vrk_CUtilSnkField &F, const vrk_CUtilSnkField &OF, const RecField &R, std::vector<int> &Match);
+  // Match[new value index] = the index of the value read it stands for, or -1.
+  void MatchVals(const vrk_CUtilSnkField &F, const vrk_CUtilSnkField &OF, const RecField &R, int *Match);
   void EmitChunkVal(const vrk_CUtilSnkChunk *C, const vrk_CUtilSnkChunk *O, const RecVal &V,
                     std::string_view FieldIndent);
   void EmitNewChunkVal(const vrk_CUtilSnkChunk *C, const vrk_CUtilSnkField &OF, const RecField &R);
@@ -214,7 +245,7 @@ void LayoutWriter::DetectStyle() {
     }
     if (C == OrigRoot.Get() || C->GetFieldCnt() == 0) continue;
     auto It = ChunkAt.find(PlaceKey(C->GetLine(), C->GetCol()));
-    std::uint32_t First = RecOfField(*C->GetFieldAt(0));
+    std::uint32_t First = RecOfOld(C, 0);
     if (It == ChunkAt.end() || First == NoRec) continue;
     std::string_view Close = CloseIndentOf(Rec.Vals[It->second]);
     std::string_view Inside = IndentOf(Rec.Fields[First]);
@@ -230,9 +261,6 @@ bool LayoutWriter::Run(const vrk_CUtilSnkChunk *Root) {
   ValUsed.assign(Rec.Vals.size(), false);
   OwnerOf.assign(Rec.Fields.size(), nullptr);
   IdxOf.assign(Rec.Fields.size(), -1);
-  FieldAt.reserve(Rec.Fields.size());
-  for (std::uint32_t I = 0; I < Rec.Fields.size(); ++I)
-    FieldAt.emplace(PlaceKey(Rec.Fields[I].Line, Rec.Fields[I].Col), I);
   // Chunk values by the place of their "{": the records of each field's
   // values are in the order of the chunk values read.
   std::vector<const vrk_CUtilSnkChunk *> Todo{OrigRoot.Get()};
@@ -241,7 +269,7 @@ bool LayoutWriter::Run(const vrk_CUtilSnkChunk *Root) {
     Todo.pop_back();
     for (int I = 0; I < C->GetFieldCnt(); ++I) {
       const vrk_CUtilSnkField *F = C->GetFieldAt(I);
-      std::uint32_t R = RecOfField(*F);
+      std::uint32_t R = RecOfOld(C, I);
       if (R == NoRec) return false;
       OwnerOf[R] = C;
       IdxOf[R] = I;
@@ -275,21 +303,25 @@ void LayoutWriter::EmitBody(const vrk_CUtilSnkChunk *C, const vrk_CUtilSnkChunk 
                             std::size_t BodyEnd, std::string_view DefIndent) {
   const int OldCnt = O->GetFieldCnt();
   const int NewCnt = C->GetFieldCnt();
-  std::vector<std::uint32_t> RecOf(OldCnt);
-  for (int I = 0; I < OldCnt; ++I) RecOf[I] = RecOfField(*O->GetFieldAt(I));
+  Room<std::uint32_t> RecOf(static_cast<std::size_t>(OldCnt), NoRec);
+  for (int I = 0; I < OldCnt; ++I) RecOf[I] = RecOfOld(O, I);
   // Each field read is matched once, by its place, to a field of C that has
   // it (the first; a copy with the same place is a new field).
-  std::vector<int> Match(NewCnt, -1);
-  std::vector<bool> Kept(OldCnt, false);
+  Room<int> Match(static_cast<std::size_t>(NewCnt), -1);
+  Room<char> Kept(static_cast<std::size_t>(OldCnt), 0);
   for (int J = 0; J < NewCnt; ++J) {
     const vrk_CUtilSnkField &F = *C->GetFieldAt(J);
     const vrk_CUtilSnkKey *Key = Inner::FieldKey(F);
     if (Key == nullptr || Key->Org != Org || F.GetLine() == 0) continue;
-    std::uint32_t R = RecOfField(F);
+    // Where it was read, else by its place.
+    std::uint32_t R = J < OldCnt && RecOf[J] != NoRec && Rec.Fields[RecOf[J]].Line == F.GetLine() &&
+                              Rec.Fields[RecOf[J]].Col == F.GetCol()
+                          ? RecOf[J]
+                          : RecOfField(F);
     if (R == NoRec || OwnerOf[R] != O || FieldUsed[R]) continue;
     FieldUsed[R] = true;
     Match[J] = IdxOf[R];
-    Kept[IdxOf[R]] = true;
+    Kept[IdxOf[R]] = 1;
   }
   auto GapStart = [&](int I) { return I == 0 ? BodyStart : Rec.Fields[RecOf[I - 1]].End; };
   // The text before a field read (blank lines, comments apart from it, the
@@ -353,13 +385,34 @@ void LayoutWriter::EmitBody(const vrk_CUtilSnkChunk *C, const vrk_CUtilSnkChunk 
   PutText(TailStart, BodyEnd);
 }
 
-void LayoutWriter::MatchVals(const vrk_CUtilSnkField &F, const vrk_CUtilSnkField &OF, const RecField &R,
-                             std::vector<int> &Match) {
+void LayoutWriter::MatchVals(const vrk_CUtilSnkField &F, const vrk_CUtilSnkField &OF, const RecField &R, int *Match) {
   const int NewCnt = F.GetValCnt();
   const int OldCnt = OF.GetValCnt();
   const vrk_CUtilSnkVal *NewVals = Inner::FieldVals(F);
   const vrk_CUtilSnkVal *OldVals = Inner::FieldVals(OF);
-  Match.assign(NewCnt, -1);
+  // The common case, found without a search: as many values as were read,
+  // each chunk the one read at its position, at most one other value changed
+  // (more could be values shifted along, which the search below keeps).
+  bool InPlace = NewCnt == OldCnt;
+  int Changed = 0;
+  for (int J = 0; InPlace && J < NewCnt; ++J) {
+    const vrk_CUtilSnkChunk *Sub = F.GetChunkAt(J);
+    const vrk_CUtilSnkChunk *OldSub = OF.GetChunkAt(J);
+    if (Sub == nullptr || OldSub == nullptr) {
+      InPlace = Sub == nullptr && OldSub == nullptr && (IsScalarEqual(NewVals[J], OldVals[J]) || ++Changed <= 1);
+      continue;
+    }
+    InPlace = Inner::ChunkOrg(Sub) == Org && Inner::ChunkInArena(Sub) && Sub->GetLine() == OldSub->GetLine() &&
+              Sub->GetCol() == OldSub->GetCol() && !ValUsed[R.FirstVal + J];
+  }
+  if (InPlace) {
+    for (int J = 0; J < NewCnt; ++J) {
+      Match[J] = J;
+      if (NewVals[J].GetType() == vrk_UtilSnkValChunk) ValUsed[R.FirstVal + J] = true;
+    }
+    return;
+  }
+  for (int J = 0; J < NewCnt; ++J) Match[J] = -1;
   std::vector<bool> OldTaken(OldCnt, false);
   // Chunks by their place: those read first, then copies that carry it.
   for (int Pass = 0; Pass < 2; ++Pass) {
@@ -391,9 +444,9 @@ void LayoutWriter::EmitField(const vrk_CUtilSnkField &F, const vrk_CUtilSnkField
     PutText(R.NameStart, R.NameEnd);
   else
     vrk_UtilSnkTextWriteName(F.GetNameView(), Out);
-  std::vector<int> Match;
-  MatchVals(F, OF, R, Match);
   const int NewCnt = F.GetValCnt();
+  Room<int, 8> Match(static_cast<std::size_t>(NewCnt), -1);
+  MatchVals(F, OF, R, Match.Data());
   const vrk_CUtilSnkVal *NewVals = Inner::FieldVals(F);
   const vrk_CUtilSnkVal *OldVals = Inner::FieldVals(OF);
   std::string_view Head = HeadOf(R);
@@ -455,8 +508,7 @@ void LayoutWriter::EmitChunkVal(const vrk_CUtilSnkChunk *C, const vrk_CUtilSnkCh
   PutText(V.Start, V.BodyStart);
   std::string Inside;
   if (O->GetFieldCnt() != 0)
-    if (std::uint32_t First = RecOfField(*O->GetFieldAt(0)); First != NoRec)
-      Inside = std::string(IndentOf(Rec.Fields[First]));
+    if (std::uint32_t First = RecOfOld(O, 0); First != NoRec) Inside = std::string(IndentOf(Rec.Fields[First]));
   if (Inside.empty()) Inside = std::string(CloseIndentOf(V)) + Unit;
   EmitBody(C, O, V.BodyStart, V.CloseLineStart, Inside);
   EnsureLineStart();
@@ -472,7 +524,7 @@ void LayoutWriter::EmitNewChunkVal(const vrk_CUtilSnkChunk *C, const vrk_CUtilSn
     const RecVal &V = Rec.Vals[R.FirstVal + I];
     const vrk_CUtilSnkChunk *Sub = OF.GetChunkAt(static_cast<int>(I));
     if (Sub == nullptr || V.BodyStart == 0 || Sub->GetFieldCnt() == 0) continue;
-    std::uint32_t First = RecOfField(*Sub->GetFieldAt(0));
+    std::uint32_t First = RecOfOld(Sub, 0);
     if (First == NoRec) continue;
     S.Base0 = std::string(CloseIndentOf(V));
     S.Base1 = std::string(IndentOf(Rec.Fields[First]));
@@ -487,6 +539,23 @@ void LayoutWriter::EmitNewChunkVal(const vrk_CUtilSnkChunk *C, const vrk_CUtilSn
 // Pairs of a tree and the same tree read back from what was saved.
 using PlacePairs = std::vector<std::pair<vrk_CUtilSnkChunk *, const vrk_CUtilSnkChunk *>>;
 
+// The last text written with its layout, read back to check it: a save
+// adopts its places right after the write, without reading it once more.
+// Held until the next write or adoption (one tree at most).
+struct LastWrite {
+  const vrk_CUtilSnkChunk *Chunk = nullptr;
+  std::size_t Size = 0;
+  std::uint64_t Hash = 0;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Back;
+};
+thread_local LastWrite TheLastWrite;
+
+std::uint64_t HashOf(std::string_view S) {
+  vrk_CUtilFileHasher H;
+  H.Add(S.data(), S.size());
+  return H.Done();
+}
+
 }  // namespace
 
 bool vrk_UtilSnkLayoutWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out) {
@@ -494,17 +563,20 @@ bool vrk_UtilSnkLayoutWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out) {
   const vrk_CUtilSnkOrigin *Org = Chunk != nullptr ? Inner::ChunkOrg(Chunk) : nullptr;
   // An empty file has no layout to keep: it gets the canonical one, header included.
   if (Org == nullptr || Org->TextRoot != Chunk || Org->Text.empty()) return false;
+  TheLastWrite = LastWrite();
   LayoutWriter W(Org, Out);
   bool Ok = W.Run(Chunk);
   // What does not read back as the tree is never handed out.
-  if (Ok) {
-    int Format = 0;
-    vrk_CUtilPtr<vrk_CUtilSnkChunk> Back;
-    Ok = vrk_CUtilSnkWork::ReadBuffer(nullptr, vrk_CUtilStr(), Out.data(), Out.size(), Format, Back) &&
-         Format == vrk_UtilSnkFormatText && vrk_CUtilSnkWork::IsChunkEqual(Chunk, Back.Get());
+  int Format = 0;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Back;
+  Ok = Ok && vrk_CUtilSnkWork::ReadBuffer(nullptr, vrk_CUtilStr(Org->Path), Out.data(), Out.size(), Format, Back) &&
+       Format == vrk_UtilSnkFormatText && vrk_CUtilSnkWork::IsChunkEqual(Chunk, Back.Get());
+  if (!Ok) {
+    Out.clear();
+    return false;
   }
-  if (!Ok) Out.clear();
-  return Ok;
+  TheLastWrite = LastWrite{Chunk, Out.size(), HashOf(Out), Back};
+  return true;
 }
 
 bool vrk_UtilSnkLayoutAdopt(vrk_CUtilSnkChunk *Chunk, int Format, std::string_view Saved) {
@@ -512,9 +584,16 @@ bool vrk_UtilSnkLayoutAdopt(vrk_CUtilSnkChunk *Chunk, int Format, std::string_vi
   if (Org == nullptr) return false;
   int Got = 0;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Back;
-  if (!vrk_CUtilSnkWork::ReadBuffer(nullptr, vrk_CUtilStr(Org->Path), Saved.data(), Saved.size(), Got, Back) ||
-      Got != Format || !vrk_CUtilSnkWork::IsChunkEqual(Chunk, Back.Get()))
+  LastWrite Last = std::exchange(TheLastWrite, LastWrite());
+  // The text just written was read back already.
+  if (Format == vrk_UtilSnkFormatText && Last.Chunk == Chunk && Last.Size == Saved.size() &&
+      Last.Hash == HashOf(Saved)) {
+    Back = Last.Back;
+    Got = Format;
+  } else if (!vrk_CUtilSnkWork::ReadBuffer(nullptr, vrk_CUtilStr(Org->Path), Saved.data(), Saved.size(), Got, Back)) {
     return false;
+  }
+  if (Got != Format || !vrk_CUtilSnkWork::IsChunkEqual(Chunk, Back.Get())) return false;
   PlacePairs Todo{{Chunk, Back.Get()}};
   while (!Todo.empty()) {
     auto [C, B] = Todo.back();

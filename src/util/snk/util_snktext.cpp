@@ -432,11 +432,18 @@ void TextReader::RecordField(const OpenField &F, const char *Before, std::size_t
   R.ValCnt = static_cast<std::uint32_t>(Cnt);
   Rec->Vals.insert(Rec->Vals.end(), Rec->Open.end() - static_cast<std::ptrdiff_t>(Cnt), Rec->Open.end());
   Rec->Open.resize(Rec->Open.size() - Cnt);
+  Rec->Done.push_back(static_cast<std::uint32_t>(Rec->Fields.size()));
   Rec->Fields.push_back(R);
 }
 
 void TextReader::CloseChunk(vrk_CUtilSnkChunk *C, std::size_t FieldStart) {
   std::size_t Cnt = Fields.size() - FieldStart;
+  if (Rec != nullptr) {
+    Rec->ChunkStart.emplace(C, static_cast<std::uint32_t>(Rec->ChunkFields.size()));
+    Rec->ChunkFields.insert(Rec->ChunkFields.end(), Rec->Done.end() - static_cast<std::ptrdiff_t>(Cnt),
+                            Rec->Done.end());
+    Rec->Done.resize(Rec->Done.size() - Cnt);
+  }
   vrk_CUtilSnkField *Out = Inner::ChunkSetFieldsIn(C, Org, static_cast<std::uint32_t>(Cnt));
   for (std::size_t I = 0; I < Cnt; ++I) {
     const DoneField &D = Fields[FieldStart + I];
