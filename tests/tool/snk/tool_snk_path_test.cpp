@@ -119,6 +119,23 @@ TEST_P(ToolSnkPathSet, ChangesOnlyTheValuesLine) {
   EXPECT_EQ(R.Out, std::string(GetParam().Value) + "\n");
 }
 
+// The same edits on a file written by hand (comments, blank lines, a
+// comment inside an element): every byte but the value's own stays.
+TEST_P(ToolSnkPathSet, ChangesOnlyTheValuesCharactersInAHandWrittenFile) {
+  std::string Written = Level;
+  Written.insert(Written.find("name = \"Forest\""), "# written by hand\n\n");
+  Written.insert(Written.find("objects {"), "\n# what stands in the forest\n");
+  Written.insert(Written.find("  kind = \"rock\""), "  # the big one\n");
+  std::string F = Put("a.lvl", Written);
+  vrk_CToolSnkRunResult R = vrk_ToolSnkRun({"set", F, GetParam().Path, GetParam().Value});
+  ASSERT_EQ(R.Code, 0) << R.Err;
+  std::string Want = Written;
+  std::size_t At = Want.find(GetParam().OldLine);
+  ASSERT_NE(At, std::string::npos);
+  Want.replace(At, std::string(GetParam().OldLine).size(), GetParam().NewLine);
+  EXPECT_EQ(Get("a.lvl"), Want);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolSnkPathSet,
     ::testing::Values(
