@@ -1,17 +1,12 @@
 #include "gui/editor/gui_editor_app.h"
 
 #include <exception>
+#include <filesystem>
+#include <system_error>
 
+#include "gui/editor/gui_editor_paths.h"
 #include "util/file/util_filesystem.h"
 #include "util/msg/util_msg.h"
-
-#ifndef KORVEX_EDITOR_SOURCE_DIR
-#error "KORVEX_EDITOR_SOURCE_DIR names the source tree the demo lives in"
-#endif
-
-vrk_CUtilStr vrk_GuiEditorDefaultCfgPath() {
-  return vrk_CUtilFilesystem::GetCombinedPath(KORVEX_EDITOR_SOURCE_DIR, "examples/demo/korvex.cfg");
-}
 
 vrk_CUtilStr vrk_GuiEditorUsage() {
   return vrk_CUtilStr(
@@ -19,7 +14,9 @@ vrk_CUtilStr vrk_GuiEditorUsage() {
              "       korvex_editor --help\n"
              "\n"
              "Opens the editor on PROJECT_DIR with the host configuration FILE.\n"
-             "  --config FILE  the host configuration (docs/editor.md); without it\n"
+             "Without either, a start page offers recent projects, a folder and the demo.\n"
+             "  --config FILE  the host configuration (docs/editor.md); without it the\n"
+             "                 project's own korvex.cfg, or else\n"
              "                 ") +
          vrk_GuiEditorDefaultCfgPath() +
          "\n"
@@ -66,8 +63,16 @@ vrk_CGuiEditorArgs vrk_GuiEditorParseArgs(const std::vector<std::string> &Args) 
       HaveDir = true;
     }
   }
-  if (!HaveCfg) Out.CfgPath = vrk_GuiEditorDefaultCfgPath();
+  if (!HaveCfg && !HaveDir) Out.Action = vrk_CGuiEditorArgs::ActionStart;
   return Out;
+}
+
+vrk_CUtilStr vrk_GuiEditorCfgOfProject(const vrk_CUtilStr &CfgPath, const vrk_CUtilStr &ProjectDir) {
+  if (!CfgPath.IsEmpty()) return CfgPath;
+  std::error_code Err;
+  std::string Own = vrk_CUtilFilesystem::GetCombinedPath(ProjectDir, "korvex.cfg").Std();
+  if (!ProjectDir.IsEmpty() && std::filesystem::is_regular_file(Own, Err)) return vrk_CUtilStr(Own);
+  return vrk_GuiEditorDefaultCfgPath();
 }
 
 vrk_CGuiEditorApp::vrk_CGuiEditorApp() = default;

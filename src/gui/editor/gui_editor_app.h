@@ -18,9 +18,10 @@
 #include "util/str/util_str.h"
 
 struct vrk_CGuiEditorArgs {
-  enum EAction { ActionRun, ActionHelp, ActionError };
+  // ActionStart: neither a configuration nor a project folder was given.
+  enum EAction { ActionRun, ActionStart, ActionHelp, ActionError };
   EAction Action = ActionRun;
-  vrk_CUtilStr CfgPath;     // the default when not given
+  vrk_CUtilStr CfgPath;     // "" when not given
   vrk_CUtilStr ProjectDir;  // "" for the configuration's folder
   vrk_CUtilStr Error;       // why the command line was refused
 };
@@ -28,10 +29,12 @@ struct vrk_CGuiEditorArgs {
 // Reads "korvex_editor [--config FILE] [PROJECT_DIR]" and "--help" (Args
 // without the program's name).
 vrk_CGuiEditorArgs vrk_GuiEditorParseArgs(const std::vector<std::string> &Args);
+// The configuration a project opens with: CfgPath when given, else the
+// project's own korvex.cfg when it has one, else the one installed with the
+// editor.
+vrk_CUtilStr vrk_GuiEditorCfgOfProject(const vrk_CUtilStr &CfgPath, const vrk_CUtilStr &ProjectDir);
 // The usage text --help prints.
 vrk_CUtilStr vrk_GuiEditorUsage();
-// The configuration used without --config: the demo's.
-vrk_CUtilStr vrk_GuiEditorDefaultCfgPath();
 
 class vrk_CGuiEditorApp {
  public:

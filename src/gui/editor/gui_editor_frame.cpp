@@ -1,22 +1,36 @@
 #include "gui/editor/gui_editor_frame.h"
 
+#include <wx/aui/auibook.h>
+#include <wx/config.h>
 #include <wx/filename.h>
 #include <wx/fswatcher.h>
+#include <wx/infobar.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
 #include <wx/splitter.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
 
 #include "comp/comp_suppl.h"
 #include "gui/editor/gui_editor_env.h"
 #include "gui/editor/gui_editor_modules.h"
 #include "gui/editor/gui_editor_panes.h"
+#include "gui/editor/gui_editor_paths.h"
 #include "gui/interf/gui_interf_cmd.h"
 #include "gui/interf/gui_interf_node.h"
 #include "gui/interf/gui_interf_wxstr.h"
 #include "gui/util/gui_util_busy.h"
+#include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_tree.h"
+#include "gui/util/gui_util_user.h"
 #include "sys/sys_version.h"
 #include "util/file/util_filesystem.h"
 #include "util/launch/util_launch.h"
@@ -35,28 +49,39 @@ vrk_CUtilStr EngPath(const wxString &Path) {
 
 vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *InEnv)
     : wxFrame(nullptr, wxID_ANY, wxString()), Env(InEnv) {
-  auto *Split = new wxSplitterWindow(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE);
-  TreeCtrl =
-      new vrk_CGuiUtilTreeCtrl(Split, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT);
-  auto *Right = new wxSplitterWindow(Split, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE);
-  Book = new wxNotebook(Right, wxID_ANY);
-  LowerBook = new wxNotebook(Right, wxID_ANY);
+  auto *Main = new wxPanel(this);
+  InfoBar = new wxInfoBar(Main);
+  MainSplit = new wxSplitterWindow(Main, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE);
+  TreeCtrl = new vrk_CGuiUtilTreeCtrl(MainSplit, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_EDIT_LABELS);
+  RightSplit = new wxSplitterWindow(MainSplit, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE);
+  Book = new wxAuiNotebook(RightSplit, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                           wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ALL_TABS |
+                               wxAUI_NB_MIDDLE_CLICK_CLOSE | wxAUI_NB_WINDOWLIST_BUTTON);
+  LowerBook = new wxNotebook(RightSplit, wxID_ANY);
   MsgPane = new vrk_CGuiEditorMsgPane(LowerBook, &Env->GetLog(),
                                       [this](const vrk_CUtilStr &CtxInfo) { ShowCtxInfo(CtxInfo); });
   GamePanel = new vrk_CGuiEditorGamePanel(LowerBook, &Env->GetGame());
   LowerBook->AddPage(MsgPane, WxStr(Text("Messages", "editor_tab_messages")));
   LowerBook->AddPage(GamePanel, WxStr(Text("Running game", "editor_tab_game")));
-  Right->SplitHorizontally(Book, LowerBook, -220);
-  Right->SetSashGravity(1.0);
-  Right->SetMinimumPaneSize(60);
-  Split->SplitVertically(TreeCtrl, Right, 320);
-  Split->SetMinimumPaneSize(80);
+  RightSplit->SplitHorizontally(Book, LowerBook);
+  // Growing the window grows the editors; the messages keep their height.
+  RightSplit->SetSashGravity(1.0);
+  RightSplit->SetMinimumPaneSize(60);
+  MainSplit->SplitVertically(TreeCtrl, RightSplit, FromDIP(320));
+  MainSplit->SetMinimumPaneSize(80);
+  auto *Sizer = new wxBoxSizer(wxVERTICAL);
+  Sizer->Add(InfoBar, 0, wxEXPAND);
+  Sizer->Add(MainSplit, 1, wxEXPAND);
+  Main->SetSizer(Sizer);
   CreateStatusBar();
   BuildMenu();
   // Sized by its client area, once the bars are in: sized by its outer size,
   // the window learns the desktop's decorations only when it is first shown
   // and shrinks its content below the notebooks' minimum for a moment.
   SetClientSize(FromDIP(wxSize(1100, 680)));
+  Layout();
+  RightSplit->Bind(wxEVT_SIZE, &vrk_CGuiEditorFrame::OnLowerSize, this);
 
   vrk_CGuiUtilTree *Tree = TreeCtrl->GetTree();
   Tree->SetEnv(Env);
@@ -70,13 +95,17 @@ vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *InEnv)
   TreeCtrl->Bind(wxEVT_TREE_ITEM_MENU, &vrk_CGuiEditorFrame::OnItemMenu, this);
   TreeCtrl->Bind(wxEVT_TREE_ITEM_ACTIVATED, &vrk_CGuiEditorFrame::OnItemActivated, this);
   TreeCtrl->Bind(wxEVT_TREE_KEY_DOWN, &vrk_CGuiEditorFrame::OnTreeKeyDown, this);
+  TreeCtrl->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &vrk_CGuiEditorFrame::OnBeginLabelEdit, this);
+  TreeCtrl->Bind(wxEVT_TREE_END_LABEL_EDIT, &vrk_CGuiEditorFrame::OnEndLabelEdit, this);
+  Book->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &vrk_CGuiEditorFrame::OnPageClose, this);
+  Book->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &vrk_CGuiEditorFrame::OnTabRightUp, this);
   Bind(wxEVT_CLOSE_WINDOW, &vrk_CGuiEditorFrame::OnClose, this);
   Bind(wxEVT_FSWATCHER, &vrk_CGuiEditorFrame::OnFsEvent, this);
   Bind(wxEVT_IDLE, &vrk_CGuiEditorFrame::OnIdle, this);
-  Bind(wxEVT_MENU, &vrk_CGuiEditorFrame::OnMenu, this, IdSaveAll, IdQuit);
+  Bind(wxEVT_MENU, &vrk_CGuiEditorFrame::OnMenu, this, IdSaveAll, IdLast);
 
   Env->SetEditorBook(Book);
-  Env->GetLog().SetListener([this](int) { MsgPane->SyncWithLog(); });
+  Env->GetLog().SetListener([this](int Idx) { OnLogEntry(Idx); });
   Env->SetOnShowCfg([this](int LogIdx) { OnShowCfg(LogIdx); });
   Env->SetOnWatchDir([this](const vrk_CUtilStr &Dir) { WatchDir(Dir); });
   Env->GetGame().SetOnHand([this](const vrk_CUtilStr &ResName) { GamePanel->ShowRes(ResName); });
@@ -102,13 +131,42 @@ vrk_CGuiUtilTree *vrk_CGuiEditorFrame::GetTree() const { return TreeCtrl->GetTre
 vrk_CUtilStr vrk_CGuiEditorFrame::Text(const char *Default, const char *Key) { return Env->EnvGetText(Default, Key); }
 
 void vrk_CGuiEditorFrame::BuildMenu() {
+  auto Entry = [this](wxMenu *Menu, int Id, const char *Default, const char *Key, const char *Accel) {
+    wxString Label = WxStr(Text(Default, Key));
+    if (Accel != nullptr) Label += wxString("\t") + Accel;
+    Menu->Append(Id, Label);
+  };
   auto *FileMenu = new wxMenu;
-  FileMenu->Append(IdSaveAll, WxStr(Text("Save all", "editor_menu_save_all")) + "\tCtrl+S");
-  FileMenu->Append(IdRefresh, WxStr(Text("Refresh", "editor_menu_refresh")) + "\tF5");
+  Entry(FileMenu, IdSave, "Save", "editor_menu_save", "Ctrl+S");
+  Entry(FileMenu, IdSaveAll, "Save all", "editor_menu_save_all", "Ctrl+Shift+S");
   FileMenu->AppendSeparator();
-  FileMenu->Append(IdQuit, WxStr(Text("Quit", "editor_menu_quit")) + "\tCtrl+Q");
+  Entry(FileMenu, IdCloseTab, "Close tab", "editor_menu_close_tab", "Ctrl+W");
+  FileMenu->AppendSeparator();
+  Entry(FileMenu, IdQuit, "Quit", "editor_menu_quit", "Ctrl+Q");
+  // The keys of the edit menu are the tree's own: the tree and a text field
+  // get them first, the menu only when neither takes them.
+  auto *EditMenu = new wxMenu;
+  Entry(EditMenu, IdCut, "Cut", "editor_menu_cut", "Ctrl+X");
+  Entry(EditMenu, IdCopy, "Copy", "editor_menu_copy", "Ctrl+C");
+  Entry(EditMenu, IdPaste, "Paste", "editor_menu_paste", "Ctrl+V");
+  EditMenu->AppendSeparator();
+  Entry(EditMenu, IdRename, "Rename", "editor_menu_rename", "F2");
+  Entry(EditMenu, IdDelete, "Delete", "editor_menu_delete", "Del");
+  auto *ViewMenu = new wxMenu;
+  ViewMenu->AppendCheckItem(IdShowLower, WxStr(Text("Messages and running game", "editor_menu_show_lower")));
+  ViewMenu->Check(IdShowLower, true);
+  ViewMenu->AppendSeparator();
+  Entry(ViewMenu, IdExpandAll, "Expand all", "editor_menu_expand_all", nullptr);
+  Entry(ViewMenu, IdCollapseAll, "Collapse all", "editor_menu_collapse_all", nullptr);
+  Entry(ViewMenu, IdRefresh, "Refresh", "editor_menu_refresh", "F5");
+  auto *HelpMenu = new wxMenu;
+  Entry(HelpMenu, IdDocs, "Documentation", "editor_menu_docs", "F1");
+  Entry(HelpMenu, IdAbout, "About", "editor_menu_about", nullptr);
   auto *Bar = new wxMenuBar;
-  Bar->Append(FileMenu, WxStr(Text("File", "editor_menu_file")));
+  Bar->Append(FileMenu, WxStr(Text("&File", "editor_menu_file")));
+  Bar->Append(EditMenu, WxStr(Text("&Edit", "editor_menu_edit")));
+  Bar->Append(ViewMenu, WxStr(Text("&View", "editor_menu_view")));
+  Bar->Append(HelpMenu, WxStr(Text("&Help", "editor_menu_help")));
   SetMenuBar(Bar);
 }
 
@@ -127,6 +185,10 @@ void vrk_CGuiEditorFrame::CreateRoots() {
     Node->DepSetPath(vrk_GuiEditorAbsPath(Env->GetProjectDir(), RootCfg.Path));
     if (TreeCtrl->ItemHasChildren(Item)) TreeCtrl->Expand(Item);
   }
+  // The keyboard has a place from the start.
+  wxTreeItemId First = Tree->TreeGetFirstChild(Tree->GetRootId());
+  if (First.IsOk() && !TreeCtrl->GetSelection().IsOk()) Tree->TreeSelectItem(First);
+  TreeCtrl->SetFocus();
   UpdateTitle();
 }
 
@@ -189,7 +251,130 @@ void vrk_CGuiEditorFrame::PopupItemMenu(const wxTreeItemId &Item, const wxPoint 
 
 void vrk_CGuiEditorFrame::ActivateItem(const wxTreeItemId &Item) {
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node(GetTree()->TreeGetNode(Item));
-  if (Node) Node->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
+  if (!Node) return;
+  Node->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
+  // Opening may have let the item go, or given it its children.
+  if (GetTree()->TreeGetNode(Item) != Node.Get()) return;
+  if (TreeCtrl->ItemHasChildren(Item) && !TreeCtrl->IsExpanded(Item)) TreeCtrl->Expand(Item);
+}
+
+bool vrk_CGuiEditorFrame::RunItemCmd(const wxTreeItemId &Item, std::initializer_list<int> CmdIds,
+                                     const wxString *Typed) {
+  vrk_CGuiUtilTree *Tree = GetTree();
+  // Held for the call: the command may let the item go.
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Node(Tree->TreeGetNode(Item));
+  if (!Node) return false;
+  wxPoint At(0, 0);
+  wxRect Rect;
+  if (TreeCtrl->GetBoundingRect(Item, Rect, true)) At = Rect.GetBottomLeft();
+  for (int CmdId : CmdIds) {
+    // Only the first menu is looked at; an entry that is not there runs nothing.
+    if (vrk_GuiUtilChooseMenuCmd([&] { Node->DepCtxMenu(At); }, CmdId, Typed)) return true;
+    // Looking ran nobody's command, but the node may have let its item go.
+    if (Tree->TreeGetNode(Item) != Node.Get()) return false;
+  }
+  return false;
+}
+
+bool vrk_CGuiEditorFrame::EditSelected(EEdit Edit) {
+  // Cut, copy and paste in a text field of an editor are the field's.
+  if (Edit == EditCut || Edit == EditCopy || Edit == EditPaste || Edit == EditDelete) {
+    wxWindow *Focus = wxWindow::FindFocus();
+    if (auto *Field = dynamic_cast<wxTextEntry *>(Focus); Field != nullptr && Focus != TreeCtrl) {
+      if (Edit == EditCut) Field->Cut();
+      if (Edit == EditCopy) Field->Copy();
+      if (Edit == EditPaste) Field->Paste();
+      if (Edit == EditDelete) {
+        long From = 0, To = 0;
+        Field->GetSelection(&From, &To);
+        if (From != To) Field->Remove(From, To);
+      }
+      return true;
+    }
+  }
+  wxTreeItemId Item = TreeCtrl->GetSelection();
+  bool Done = false;
+  if (Item.IsOk()) {
+    switch (Edit) {
+      case EditCut:
+        Done = RunItemCmd(Item, {vrk_GuiInterfCmdListCut});
+        break;
+      case EditCopy:
+        Done = RunItemCmd(Item, {vrk_GuiInterfCmdListCopy});
+        break;
+      case EditPaste:
+        Done = RunItemCmd(Item, {vrk_GuiInterfCmdListPasteAfter, vrk_GuiInterfCmdListPasteChild});
+        break;
+      case EditRename:
+        // A chunk file's own rename renames the file the person sees.
+        Done = RunItemCmd(Item, {vrk_GuiInterfCmdRenameFile, vrk_GuiInterfCmdRename});
+        break;
+      case EditDelete:
+        Done = RunItemCmd(Item, {vrk_GuiInterfCmdDelete});
+        break;
+    }
+  }
+  if (!Done) {
+    static const char *const What[] = {"cut", "copy", "paste", "rename", "delete"};
+    SetStatusText(WxStr(Text("Nothing here to", "editor_status_nothing_to")) + " " + What[Edit] + ".");
+  }
+  return Done;
+}
+
+bool vrk_CGuiEditorFrame::CanRenameInPlace(const wxTreeItemId &Item, wxString &Name) {
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Node(GetTree()->TreeGetNode(Item));
+  if (!Node) return false;
+  for (int CmdId : {vrk_GuiInterfCmdRenameFile, vrk_GuiInterfCmdRename})
+    if (vrk_GuiUtilPeekMenuCmdText([&] { Node->DepCtxMenu(wxPoint(0, 0)); }, CmdId, Name)) return true;
+  return false;
+}
+
+bool vrk_CGuiEditorFrame::RenameInPlace(const wxTreeItemId &Item, const wxString &Name) {
+  return RunItemCmd(Item, {vrk_GuiInterfCmdRenameFile, vrk_GuiInterfCmdRename}, &Name);
+}
+
+int vrk_CGuiEditorFrame::ErrorCnt() const { return Env->GetLog().CountKind(vrk_CUtilMsg::KindError); }
+
+void vrk_CGuiEditorFrame::TellSaved(bool Ok, int Before, const wxString &What) {
+  if (Ok && ErrorCnt() == Before) {
+    SetStatusText(wxString::Format(WxStr(Text("Saved %s.", "editor_status_saved")), What));
+    return;
+  }
+  SetStatusText(wxString::Format(WxStr(Text("Not saved: %s. The messages say why.", "editor_status_not_saved")), What));
+}
+
+bool vrk_CGuiEditorFrame::SaveCurrent() {
+  int Before = ErrorCnt();
+  // The keyboard in the editor area: the tab in front names the file, its
+  // node's item is selected when the page is activated.
+  wxWindow *Focus = wxWindow::FindFocus();
+  wxWindow *Page = Book->GetCurrentPage();
+  if (Page != nullptr && Focus != nullptr && (Focus == Page || Page->IsDescendant(Focus)))
+    if (auto *Dep = dynamic_cast<vrk_CGuiInterfDep *>(Page)) Dep->DepActivate();
+  wxTreeItemId Item = TreeCtrl->GetSelection();
+  vrk_CGuiUtilTree *Tree = GetTree();
+  if (!Item.IsOk() || Tree->TreeGetNode(Item) == nullptr) {
+    SetStatusText(WxStr(Text("Select a file to save.", "editor_status_select_to_save")));
+    return false;
+  }
+  // The nearest item up from the selection whose menu saves is the file; it
+  // saves as the window's save does, with what was typed in its editors.
+  wxTreeItemId File = Item;
+  for (wxTreeItemId At = Item; At.IsOk() && At != Tree->GetRootId(); At = TreeCtrl->GetItemParent(At)) {
+    vrk_CUtilPtr<vrk_CGuiInterfNode> Node(Tree->TreeGetNode(At));
+    if (Node && vrk_GuiUtilHasMenuCmd([&] { Node->DepCtxMenu(wxPoint(0, 0)); }, vrk_GuiInterfCmdSave)) {
+      File = At;
+      break;
+    }
+  }
+  // A file whose editor saves it (a text file) has no save entry: its node saves.
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Node(Tree->TreeGetNode(File));
+  wxString What = TreeCtrl->GetItemText(File);
+  if (What.EndsWith(" *")) What.RemoveLast(2);
+  bool Ok = Node && Node->DepSaveDirty();
+  TellSaved(Ok, Before, What);
+  UpdateTitle();
+  return Ok && ErrorCnt() == Before;
 }
 
 void vrk_CGuiEditorFrame::RefreshSelected() {
@@ -200,12 +385,95 @@ void vrk_CGuiEditorFrame::RefreshSelected() {
 }
 
 bool vrk_CGuiEditorFrame::SaveAll() {
+  int Before = ErrorCnt();
   bool Ok = true;
   // Every root saves, also after one failed: each reports its own failure.
   for (const vrk_CUtilPtr<vrk_CGuiInterfNode> &Node : GetRootNodes())
     if (!Node->DepSaveDirty()) Ok = false;
   UpdateTitle();
-  return Ok;
+  TellSaved(Ok, Before, WxStr(Text("every modified file", "editor_status_all_files")));
+  return Ok && ErrorCnt() == Before;
+}
+
+bool vrk_CGuiEditorFrame::ClosePage(wxWindow *Page) {
+  if (Page == nullptr || Book->GetPageIndex(Page) == wxNOT_FOUND) return true;
+  wxWeakRef<wxWindow> Ref(Page);
+  // An editor page asks about its unapplied edits and leaves the book
+  // itself; a page that does not answer is simply deleted.
+  wxCloseEvent Event(wxEVT_CLOSE_WINDOW, Page->GetId());
+  Event.SetEventObject(Page);
+  Event.SetCanVeto(true);
+  bool Handled = Page->GetEventHandler()->ProcessEvent(Event);
+  // The question ran the event loop: the page may be gone anyway.
+  if (!Ref) return true;
+  if (Handled && Event.GetVeto()) return false;
+  int Idx = Book->GetPageIndex(Ref.get());
+  if (Idx != wxNOT_FOUND && !(Handled && !Ref->IsShown())) Book->DeletePage(static_cast<size_t>(Idx));
+  return true;
+}
+
+bool vrk_CGuiEditorFrame::CloseOtherPages(wxWindow *Keep) {
+  std::vector<wxWeakRef<wxWindow>> Pages;
+  for (size_t I = 0; I < Book->GetPageCount(); ++I)
+    if (Book->GetPage(I) != Keep) Pages.emplace_back(Book->GetPage(I));
+  // Each question runs the event loop: the pages are found again by what
+  // they are, and one the person keeps ends the round.
+  for (wxWeakRef<wxWindow> &Page : Pages)
+    if (Page && !ClosePage(Page.get())) return false;
+  return true;
+}
+
+bool vrk_CGuiEditorFrame::CloseAllPages() { return CloseOtherPages(nullptr); }
+
+void vrk_CGuiEditorFrame::PopupTabMenu(wxWindow *Page) {
+  if (Page == nullptr || Book->GetPageIndex(Page) == wxNOT_FOUND) return;
+  wxWeakRef<wxWindow> Ref(Page);
+  wxMenu Menu;
+  Menu.Append(IdTabClose, WxStr(Text("Close", "editor_menu_tab_close")) + "\tCtrl+W");
+  Menu.Append(IdTabCloseOthers, WxStr(Text("Close others", "editor_menu_tab_close_others")));
+  Menu.Append(IdTabCloseAll, WxStr(Text("Close all", "editor_menu_tab_close_all")));
+  Menu.Enable(IdTabCloseOthers, Book->GetPageCount() > 1);
+  // At the pointer, where the tab was clicked.
+  int Chosen = vrk_GuiUtilUserGet()->UserPopupMenu(Book, &Menu, wxDefaultPosition);
+  if (!Ref) return;
+  if (Chosen == IdTabClose) ClosePage(Ref.get());
+  if (Chosen == IdTabCloseOthers) CloseOtherPages(Ref.get());
+  if (Chosen == IdTabCloseAll) CloseAllPages();
+}
+
+void vrk_CGuiEditorFrame::ShowError(const wxString &Message) {
+  // One line: the bar is not a log, the message pane is.
+  wxString Line = Message.BeforeFirst('\n');
+  if (Line.length() > 300) Line = Line.Left(300) + "...";
+  InfoBar->ShowMessage(Line, wxICON_ERROR);
+}
+
+void vrk_CGuiEditorFrame::OnLogEntry(int Idx) {
+  MsgPane->SyncWithLog();
+  const std::vector<vrk_CGuiEditorMsgLog::Entry> &Entries = Env->GetLog().GetEntries();
+  if (Idx < 0 || Idx >= static_cast<int>(Entries.size())) return;
+  const vrk_CGuiEditorMsgLog::Entry &E = Entries[static_cast<size_t>(Idx)];
+  if (E.Kind != vrk_CUtilMsg::KindError) return;
+  wxString Line = WxStr(E.Msg.CalcFilledText());
+  vrk_CUtilStr Place = E.Msg.GetCtxInfo();
+  if (!Place.IsEmpty()) Line = WxStr(Place) + ": " + Line;
+  ShowError(Line);
+}
+
+void vrk_CGuiEditorFrame::ExpandAllBelow(const wxTreeItemId &Item) {
+  // Only what is read already: expanding everything would read the whole
+  // project. The record changes as items expand, so children are asked
+  // after each expansion.
+  vrk_CGuiUtilTree *Tree = GetTree();
+  std::vector<wxTreeItemId> Stack;
+  for (wxTreeItemId C = Tree->TreeGetFirstChild(Item); C.IsOk(); C = Tree->TreeGetNextSibling(C)) Stack.push_back(C);
+  while (!Stack.empty()) {
+    wxTreeItemId At = Stack.back();
+    Stack.pop_back();
+    if (Tree->TreeGetNode(At) == nullptr || Tree->TreeGetChildCnt(At) == 0) continue;
+    if (!TreeCtrl->IsExpanded(At)) TreeCtrl->Expand(At);
+    for (wxTreeItemId C = Tree->TreeGetFirstChild(At); C.IsOk(); C = Tree->TreeGetNextSibling(C)) Stack.push_back(C);
+  }
 }
 
 bool vrk_CGuiEditorFrame::WantClose() {
@@ -249,6 +517,9 @@ void vrk_CGuiEditorFrame::ShowTitle(bool Dirty) {
 
 void vrk_CGuiEditorFrame::OnMenu(wxCommandEvent &Event) {
   switch (Event.GetId()) {
+    case IdSave:
+      SaveCurrent();
+      return;
     case IdSaveAll:
       SaveAll();
       return;
@@ -257,6 +528,48 @@ void vrk_CGuiEditorFrame::OnMenu(wxCommandEvent &Event) {
       return;
     case IdQuit:
       Close();
+      return;
+    case IdCloseTab:
+      ClosePage(Book->GetCurrentPage());
+      return;
+    case IdCut:
+      EditSelected(EditCut);
+      return;
+    case IdCopy:
+      EditSelected(EditCopy);
+      return;
+    case IdPaste:
+      EditSelected(EditPaste);
+      return;
+    case IdRename:
+      EditSelected(EditRename);
+      return;
+    case IdDelete:
+      EditSelected(EditDelete);
+      return;
+    case IdShowLower:
+      if (Event.IsChecked() && !RightSplit->IsSplit()) {
+        LowerBook->Show();
+        RightSplit->SplitHorizontally(Book, LowerBook, RightSplit->GetSize().y - FromDIP(220));
+      } else if (!Event.IsChecked() && RightSplit->IsSplit()) {
+        RightSplit->Unsplit(LowerBook);
+      }
+      return;
+    case IdExpandAll:
+      ExpandAllBelow(GetTree()->GetRootId());
+      return;
+    case IdCollapseAll:
+      // The roots stay open: a folded root hides the whole project.
+      for (wxTreeItemId R = GetTree()->TreeGetFirstChild(GetTree()->GetRootId()); R.IsOk();
+           R = GetTree()->TreeGetNextSibling(R))
+        for (wxTreeItemId C = GetTree()->TreeGetFirstChild(R); C.IsOk(); C = GetTree()->TreeGetNextSibling(C))
+          if (TreeCtrl->IsExpanded(C)) TreeCtrl->CollapseAllChildren(C);
+      return;
+    case IdDocs:
+      ShowDocs();
+      return;
+    case IdAbout:
+      ShowAbout();
       return;
     default:
       Event.Skip();
@@ -281,24 +594,111 @@ void vrk_CGuiEditorFrame::OnItemMenu(wxTreeEvent &Event) {
 }
 
 void vrk_CGuiEditorFrame::OnItemActivated(wxTreeEvent &Event) {
+  // Handled here, so the control does not also fold the item up: opening
+  // shows the children and never hides them.
+  ActivateItem(Event.GetItem());
+}
+
+void vrk_CGuiEditorFrame::OnBeginLabelEdit(wxTreeEvent &Event) {
   wxTreeItemId Item = Event.GetItem();
-  ActivateItem(Item);
-  // An item with children also opens or closes, as a person expects.
-  if (Item.IsOk() && TreeCtrl->ItemHasChildren(Item)) Event.Skip();
+  wxString Name;
+  // Only where the item's menu offers a rename; the field starts from the
+  // name the rename would, without the item's marks.
+  if (!Item.IsOk() || !CanRenameInPlace(Item, Name)) {
+    Event.Veto();
+    return;
+  }
+  CallAfter([this, Name] {
+    if (wxTextCtrl *Field = TreeCtrl->GetEditControl()) {
+      Field->ChangeValue(Name);
+      Field->SelectAll();
+    }
+  });
+}
+
+void vrk_CGuiEditorFrame::OnEndLabelEdit(wxTreeEvent &Event) {
+  // The node labels its item itself, once the rename is done.
+  Event.Veto();
+  if (Event.IsEditCancelled()) return;
+  wxString Name = Event.GetLabel();
+  wxTreeItemId Item = Event.GetItem();
+  vrk_CUtilEyePtr<vrk_CGuiInterfNode> NodeRef;
+  NodeRef.Attach(GetTree()->TreeGetNode(Item));
+  // After the field is gone: the rename may ask, and runs the event loop.
+  CallAfter([this, Item, Name, NodeRef]() mutable {
+    vrk_CGuiInterfNode *Node = NodeRef.Get();
+    if (Node == nullptr || GetTree()->TreeGetNode(Item) != Node) return;
+    RenameInPlace(Item, Name);
+  });
+}
+
+void vrk_CGuiEditorFrame::OnPageClose(wxAuiNotebookEvent &Event) {
+  // The page decides, after its question; the book must not delete it first.
+  Event.Veto();
+  wxWeakRef<wxWindow> Page(Book->GetPage(static_cast<size_t>(Event.GetSelection())));
+  CallAfter([this, Page] {
+    if (Page) ClosePage(Page.get());
+  });
+}
+
+void vrk_CGuiEditorFrame::OnTabRightUp(wxAuiNotebookEvent &Event) {
+  int Idx = Event.GetSelection();
+  if (Idx < 0 || static_cast<size_t>(Idx) >= Book->GetPageCount()) return;
+  PopupTabMenu(Book->GetPage(static_cast<size_t>(Idx)));
+}
+
+void vrk_CGuiEditorFrame::OnLowerSize(wxSizeEvent &Event) {
+  Event.Skip();
+  // The first real size places the messages: a third of the height, so the
+  // first error is seen without dragging the sash.
+  if (SashPlaced || !RightSplit->IsSplit()) return;
+  int Height = Event.GetSize().y;
+  if (Height < FromDIP(300)) return;
+  SashPlaced = true;
+  int Lower = WantLowerHeight > 0 ? std::min(WantLowerHeight, Height - 60) : std::max(FromDIP(200), Height / 3);
+  RightSplit->SetSashPosition(Height - Lower);
 }
 
 void vrk_CGuiEditorFrame::OnTreeKeyDown(wxTreeEvent &Event) {
   const wxKeyEvent &Key = Event.GetKeyEvent();
   int Code = Key.GetKeyCode();
-  if (Code == WXK_MENU || (Code == WXK_F10 && Key.GetModifiers() == wxMOD_SHIFT)) {
+  int Mods = Key.GetModifiers();
+  if (Code == WXK_MENU || (Code == WXK_F10 && Mods == wxMOD_SHIFT)) {
     wxTreeItemId Item = TreeCtrl->GetSelection();
     if (Item.IsOk()) PopupItemMenu(Item, wxDefaultPosition);
     return;
   }
-  if (Code == WXK_F5 && Key.GetModifiers() == wxMOD_NONE) {
+  if (Code == WXK_F5 && Mods == wxMOD_NONE) {
     RefreshSelected();
     return;
   }
+  // F2 renames in place where the item's menu offers a rename.
+  if (Code == WXK_F2 && Mods == wxMOD_NONE) {
+    wxTreeItemId Item = TreeCtrl->GetSelection();
+    wxString Name;
+    if (Item.IsOk() && CanRenameInPlace(Item, Name)) {
+      TreeCtrl->EditLabel(Item);
+      return;
+    }
+  }
+  // The keys the edit menu shows, as its entries do.
+  struct KeyEdit {
+    int Code, Mods;
+    EEdit Edit;
+  };
+  static const KeyEdit Keys[] = {
+      {WXK_F2, wxMOD_NONE, EditRename},
+      {WXK_DELETE, wxMOD_NONE, EditDelete},
+      {WXK_NUMPAD_DELETE, wxMOD_NONE, EditDelete},
+      {'C', wxMOD_CONTROL, EditCopy},
+      {'X', wxMOD_CONTROL, EditCut},
+      {'V', wxMOD_CONTROL, EditPaste},
+  };
+  for (const KeyEdit &K : Keys)
+    if (Code == K.Code && Mods == K.Mods) {
+      EditSelected(K.Edit);
+      return;
+    }
   Event.Skip();
 }
 
@@ -307,6 +707,7 @@ void vrk_CGuiEditorFrame::OnClose(wxCloseEvent &Event) {
     Event.Veto();
     return;
   }
+  SaveState(wxConfigBase::Get(false));
   Destroy();
 }
 
@@ -328,6 +729,106 @@ void vrk_CGuiEditorFrame::OnIdle(wxIdleEvent &Event) {
   // is named in the message pane.
   vrk_CUtilLaunchWork::ReapFinished(Env->EnvGetMsgHandler());
   Event.Skip();
+}
+
+namespace {
+
+// One group per project folder.
+wxString StateGroup(const vrk_CUtilStr &ProjectDir) {
+  return wxString::Format("/Projects/%016zx", std::hash<std::string>()(ProjectDir.Std()));
+}
+
+}  // namespace
+
+wxString vrk_CGuiEditorFrame::ItemPath(const wxTreeItemId &Item) {
+  wxString Path;
+  wxTreeItemId Root = GetTree()->GetRootId();
+  for (wxTreeItemId At = Item; At.IsOk() && At != Root; At = TreeCtrl->GetItemParent(At))
+    Path = Path.empty() ? TreeCtrl->GetItemText(At) : TreeCtrl->GetItemText(At) + "/" + Path;
+  return Path;
+}
+
+wxTreeItemId vrk_CGuiEditorFrame::FindItemPath(const wxString &Path, bool Expand) {
+  vrk_CGuiUtilTree *Tree = GetTree();
+  wxTreeItemId At = Tree->GetRootId();
+  wxArrayString Names = wxSplit(Path, '/', '\0');
+  for (size_t I = 0; I < Names.size(); ++I) {
+    if (I > 0 && Expand && !TreeCtrl->IsExpanded(At)) TreeCtrl->Expand(At);
+    wxTreeItemId Found;
+    for (wxTreeItemId C = Tree->TreeGetFirstChild(At); C.IsOk(); C = Tree->TreeGetNextSibling(C))
+      if (TreeCtrl->GetItemText(C) == Names[I]) {
+        Found = C;
+        break;
+      }
+    if (!Found.IsOk()) return Found;
+    At = Found;
+  }
+  return At;
+}
+
+void vrk_CGuiEditorFrame::SaveState(wxConfigBase *Cfg) {
+  if (Cfg == nullptr) return;
+  wxString Group = StateGroup(Env->GetProjectDir());
+  Cfg->DeleteGroup(Group);
+  Cfg->Write(Group + "/Project", WxStr(Env->GetProjectDir()));
+  Cfg->Write(Group + "/TreeWidth", MainSplit->GetSashPosition());
+  if (RightSplit->IsSplit())
+    Cfg->Write(Group + "/LowerHeight", RightSplit->GetSize().y - RightSplit->GetSashPosition());
+  Cfg->Write(Group + "/ShowLower", RightSplit->IsSplit());
+  // Expanded items below the roots, parents first.
+  wxString Expanded;
+  vrk_CGuiUtilTree *Tree = GetTree();
+  std::vector<wxTreeItemId> Order;
+  for (wxTreeItemId R = Tree->TreeGetFirstChild(Tree->GetRootId()); R.IsOk(); R = Tree->TreeGetNextSibling(R))
+    Order.push_back(R);
+  for (size_t I = 0; I < Order.size(); ++I) {
+    if (!TreeCtrl->IsExpanded(Order[I])) continue;
+    Expanded += ItemPath(Order[I]) + "\n";
+    for (wxTreeItemId C = Tree->TreeGetFirstChild(Order[I]); C.IsOk(); C = Tree->TreeGetNextSibling(C))
+      Order.push_back(C);
+  }
+  Cfg->Write(Group + "/Expanded", Expanded);
+  wxTreeItemId Sel = TreeCtrl->GetSelection();
+  Cfg->Write(Group + "/Selected", Sel.IsOk() ? ItemPath(Sel) : wxString());
+  Cfg->Flush();
+}
+
+void vrk_CGuiEditorFrame::RestoreState(wxConfigBase *Cfg) {
+  if (Cfg == nullptr) return;
+  wxString Group = StateGroup(Env->GetProjectDir());
+  if (Cfg->Read(Group + "/Project", wxString()) != WxStr(Env->GetProjectDir())) return;
+  int Width = Cfg->Read(Group + "/TreeWidth", 0L);
+  if (Width > 0) MainSplit->SetSashPosition(Width);
+  WantLowerHeight = static_cast<int>(Cfg->Read(Group + "/LowerHeight", 0L));
+  if (!Cfg->ReadBool(Group + "/ShowLower", true)) {
+    RightSplit->Unsplit(LowerBook);
+    GetMenuBar()->Check(IdShowLower, false);
+  }
+  // Each folder is read as it expands; one that is gone is left out.
+  for (const wxString &Path : wxSplit(Cfg->Read(Group + "/Expanded", wxString()), '\n', '\0'))
+    if (!Path.empty()) {
+      wxTreeItemId Item = FindItemPath(Path, true);
+      if (Item.IsOk() && TreeCtrl->ItemHasChildren(Item) && !TreeCtrl->IsExpanded(Item)) TreeCtrl->Expand(Item);
+    }
+  wxString Selected = Cfg->Read(Group + "/Selected", wxString());
+  if (!Selected.empty()) {
+    wxTreeItemId Item = FindItemPath(Selected, false);
+    if (Item.IsOk()) GetTree()->TreeSelectItem(Item);
+  }
+}
+
+void vrk_CGuiEditorFrame::ShowDocs() {
+  // The desktop's program for the installed page; a missing opener is one
+  // error, shown where the person looks.
+  if (!vrk_CUtilLaunchWork::LaunchOpen(Env->EnvGetMsgHandler(), "", vrk_GuiEditorDocPath(), "", ""))
+    SetStatusText(WxStr(Text("The documentation could not be opened.", "editor_status_no_docs")));
+}
+
+void vrk_CGuiEditorFrame::ShowAbout() {
+  wxString Name = WxStr(Text("korvex editor", "editor_title"));
+  wxString About = WxStr(Text("Edits a project's folders, chunk files and their elements.", "editor_about_text")) +
+                   "\n\n" + WxStr(Env->GetProjectDir()) + "\n" + WxStr(Env->GetCfg().Path);
+  vrk_GuiUtilUserGet()->UserMsgDlg(this, Name, About, wxOK);
 }
 
 void vrk_CGuiEditorFrame::OnShowCfg(int LogIdx) {

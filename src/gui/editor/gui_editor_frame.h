@@ -7,6 +7,7 @@
 #include <wx/fswatcher.h>
 #include <wx/treebase.h>
 
+#include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,7 +16,12 @@
 #include "util/ptr/util_ptr.h"
 #include "util/str/util_str.h"
 
+class wxAuiNotebook;
+class wxConfigBase;
+class wxAuiNotebookEvent;
+class wxInfoBar;
 class wxNotebook;
+class wxSplitterWindow;
 class wxTreeEvent;
 class vrk_CGuiInterfNode;
 class vrk_CGuiUtilTree;
@@ -26,9 +32,32 @@ class vrk_CGuiEditorGamePanel;
 
 class vrk_CGuiEditorFrame : public wxFrame {
  public:
-  // The commands of the frame's menu; Ctrl+S, F5 and Ctrl+Q are their
-  // accelerators. Above the ids of modules and of the format submenu.
-  enum { IdSaveAll = 0x7000, IdRefresh, IdQuit };
+  // The commands of the frame's menus (their keys are in BuildMenu) and of
+  // the tab menu. Above the ids of modules and of the format submenu.
+  enum {
+    IdSaveAll = 0x7000,
+    IdRefresh,
+    IdQuit,
+    IdSave,
+    IdCloseTab,
+    IdCut,
+    IdCopy,
+    IdPaste,
+    IdRename,
+    IdDelete,
+    IdShowLower,
+    IdExpandAll,
+    IdCollapseAll,
+    IdAbout,
+    IdDocs,
+    IdTabClose,
+    IdTabCloseOthers,
+    IdTabCloseAll,
+    IdLast = IdTabCloseAll
+  };
+  // What the edit commands do to the selected item: the entry of its
+  // context menu with the same meaning.
+  enum EEdit { EditCut, EditCopy, EditPaste, EditRename, EditDelete };
 
   // Env must outlive the frame.
   explicit vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *Env);
@@ -52,12 +81,36 @@ class vrk_CGuiEditorFrame : public wxFrame {
   // Right click or the menu key: the node's context menu at Pos (tree
   // client coordinates; wxDefaultPosition: at the item).
   void PopupItemMenu(const wxTreeItemId &Item, const wxPoint &Pos);
-  // Double click or Enter.
+  // Double click or Enter: opens, and shows the children of an item that
+  // has them (it never collapses one).
   void ActivateItem(const wxTreeItemId &Item);
+  // Edit menu and keys in the tree: runs the entry of the selected item's
+  // context menu that does Edit, exactly as choosing it there does; with the
+  // keyboard in a text field of an editor, cut, copy and paste are the
+  // field's. False (said in the status bar) when the item has no such entry.
+  bool EditSelected(EEdit Edit);
+  // In-place rename: whether the item's menu offers a rename, and the name
+  // the rename starts from.
+  bool CanRenameInPlace(const wxTreeItemId &Item, wxString &Name);
+  // Runs the item's rename with Name as the typed answer.
+  bool RenameInPlace(const wxTreeItemId &Item, const wxString &Name);
+  // Ctrl+S: the file of the tab in front when the keyboard is in the
+  // editor area, else the file of the selected item. The status bar says
+  // what happened; false when nothing was saved.
+  bool SaveCurrent();
   // F5: the selected item's node reads again.
   void RefreshSelected();
-  // Ctrl+S: every root node saves what is modified; false when one failed.
+  // Ctrl+Shift+S: every root node saves what is modified; false when one
+  // failed. The status bar says what happened.
   bool SaveAll();
+  // Tabs. Closing asks a page with unapplied edits first (its own
+  // question); false when the person kept it open. Closing several stops at
+  // the first that stays.
+  bool ClosePage(wxWindow *Page);
+  bool CloseOtherPages(wxWindow *Keep);
+  bool CloseAllPages();
+  // The tab menu of Page (right click on its tab).
+  void PopupTabMenu(wxWindow *Page);
   // Closing: true when every root node lets go.
   bool WantClose();
   // Activating a message: the first root node that shows the place answers.
@@ -66,6 +119,16 @@ class vrk_CGuiEditorFrame : public wxFrame {
   // path is passed once to every root node.
   void QueueExtChanged(const vrk_CUtilStr &Path);
   void FlushExtChanged();
+  // What the window remembers of this project between runs: the sashes,
+  // the expanded folders and the selected item (by their names). Cfg may be
+  // null.
+  void SaveState(wxConfigBase *Cfg);
+  void RestoreState(wxConfigBase *Cfg);
+  // The names from the top item down to Item, joined by '/'.
+  wxString ItemPath(const wxTreeItemId &Item);
+  // The item the names lead to, expanding on the way; invalid when one is
+  // not there.
+  wxTreeItemId FindItemPath(const wxString &Path, bool Expand);
   // Whether any node holds modifications that saving would write; asks
   // every node. Idle moments ask only the nodes that reported.
   bool IsDirty();
@@ -74,7 +137,10 @@ class vrk_CGuiEditorFrame : public wxFrame {
 
   vrk_CGuiUtilTreeCtrl *GetTreeCtrl() const { return TreeCtrl; }
   vrk_CGuiUtilTree *GetTree() const;
-  wxNotebook *GetEditorBook() const { return Book; }
+  wxAuiNotebook *GetEditorBook() const { return Book; }
+  wxInfoBar *GetInfoBar() const { return InfoBar; }
+  // Shows the window's latest error over the tree, where the person looks.
+  void ShowError(const wxString &Text);
   vrk_CGuiEditorMsgPane *GetMsgPane() const { return MsgPane; }
   vrk_CGuiEditorGamePanel *GetGamePanel() const { return GamePanel; }
   // The nodes of the items under the hidden root, in order.
@@ -94,10 +160,31 @@ class vrk_CGuiEditorFrame : public wxFrame {
   void OnIdle(wxIdleEvent &Event);
   void OnShowCfg(int LogIdx);
   void ShowTitle(bool Dirty);
+  void OnLogEntry(int Idx);
+  void ShowDocs();
+  void ShowAbout();
+  void OnBeginLabelEdit(wxTreeEvent &Event);
+  void OnEndLabelEdit(wxTreeEvent &Event);
+  void OnPageClose(wxAuiNotebookEvent &Event);
+  void OnTabRightUp(wxAuiNotebookEvent &Event);
+  void OnLowerSize(wxSizeEvent &Event);
+  // Runs the first of CmdIds that the item's context menu offers; false
+  // when it offers none.
+  bool RunItemCmd(const wxTreeItemId &Item, std::initializer_list<int> CmdIds, const wxString *Typed = nullptr);
+  // The number of errors in the log now.
+  int ErrorCnt() const;
+  // The status bar after a save: Before is ErrorCnt() before it.
+  void TellSaved(bool Ok, int Before, const wxString &What);
+  void ExpandAllBelow(const wxTreeItemId &Item);
 
   vrk_CGuiEditorEnv *Env;
   vrk_CGuiUtilTreeCtrl *TreeCtrl = nullptr;
-  wxNotebook *Book = nullptr;
+  wxInfoBar *InfoBar = nullptr;
+  wxSplitterWindow *MainSplit = nullptr;
+  wxSplitterWindow *RightSplit = nullptr;
+  bool SashPlaced = false;
+  int WantLowerHeight = 0;  // remembered from the last run; 0: a third
+  wxAuiNotebook *Book = nullptr;
   wxNotebook *LowerBook = nullptr;
   vrk_CGuiEditorMsgPane *MsgPane = nullptr;
   vrk_CGuiEditorGamePanel *GamePanel = nullptr;

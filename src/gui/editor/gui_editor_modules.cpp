@@ -4,13 +4,10 @@
 
 #include <string>
 
+#include "gui/editor/gui_editor_paths.h"
 #include "sys/sys_version.h"
 #include "util/file/util_filesystem.h"
 #include "util/msg/util_msg.h"
-
-#ifndef KORVEX_EDITOR_MODULE_DIR
-#error "KORVEX_EDITOR_MODULE_DIR names the folder the modules are built in"
-#endif
 
 namespace {
 
@@ -24,7 +21,7 @@ void Refuse(vrk_CUtilMsgHandler *Handler, const char *Code, const char *Text, co
 
 }  // namespace
 
-vrk_CUtilStr vrk_CGuiEditorModules::GetDefaultDir() { return vrk_CUtilStr(KORVEX_EDITOR_MODULE_DIR); }
+vrk_CUtilStr vrk_CGuiEditorModules::GetDefaultDir() { return vrk_GuiEditorModuleDir(); }
 
 int vrk_CGuiEditorModules::LoadAll(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Dir,
                                    const std::vector<vrk_CGuiEditorModuleCfg> &Cfg, vrk_CCompSupplChain *Chain) {

@@ -7,7 +7,41 @@
 #include "gui/interf/gui_interf_wxstr.h"
 #include "gui/util/gui_util_user.h"
 
-namespace {}  // namespace
+const char *vrk_CGuiUtilCtxMenu::KeyOfCmd(int CmdId) {
+  switch (CmdId) {
+    case vrk_GuiInterfCmdRename:
+    case vrk_GuiInterfCmdRenameFile:
+      return "F2";
+    case vrk_GuiInterfCmdDelete:
+      return "Del";
+    case vrk_GuiInterfCmdListCopy:
+      return "Ctrl+C";
+    case vrk_GuiInterfCmdListCut:
+      return "Ctrl+X";
+    case vrk_GuiInterfCmdListPasteAfter:
+    case vrk_GuiInterfCmdListPasteChild:
+      return "Ctrl+V";
+    case vrk_GuiInterfCmdSave:
+      return "Ctrl+S";
+    default:
+      return nullptr;
+  }
+}
+
+void vrk_CGuiUtilCtxMenu::ShowKeys(wxMenu *Menu) {
+  if (Menu == nullptr) return;
+  for (wxMenuItem *Item : Menu->GetMenuItems()) {
+    if (Item->IsSubMenu()) {
+      ShowKeys(Item->GetSubMenu());
+      continue;
+    }
+    if (Item->IsSeparator()) continue;
+    const char *Key = KeyOfCmd(Item->GetId());
+    if (Key == nullptr) continue;
+    wxString Label = Item->GetItemLabel().BeforeFirst('\t');
+    Item->SetItemLabel(Label + "\t" + Key);
+  }
+}
 
 void vrk_CGuiUtilCtxMenu::AppendEntry(vrk_CGuiInterfEnv *Env, wxMenu *Menu, int CmdId, const char *Key) {
   if (Menu == nullptr) return;
@@ -22,6 +56,7 @@ vrk_CGuiUtilCtxMenu::vrk_CGuiUtilCtxMenu() : Menu(std::make_unique<wxMenu>()) {}
 vrk_CGuiUtilCtxMenu::~vrk_CGuiUtilCtxMenu() = default;
 
 int vrk_CGuiUtilCtxMenu::Popup(wxWindow *Win, const wxPoint &Pos) {
+  ShowKeys(Menu.get());
   return vrk_GuiUtilUserGet()->UserPopupMenu(Win, Menu.get(), Pos);
 }
 

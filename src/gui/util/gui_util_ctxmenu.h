@@ -45,6 +45,13 @@ class vrk_CGuiUtilCtxMenu {
   // Appends one command entry with the host's text of Key; the key itself
   // stands in when the host has no text or Env is null. A null Menu is ignored.
   static void AppendEntry(vrk_CGuiInterfEnv *Env, wxMenu *Menu, int CmdId, const char *Key);
+  // The key that runs CmdId in the tree, as a menu shows it ("F2",
+  // "Ctrl+C"), or null when no key does.
+  static const char *KeyOfCmd(int CmdId);
+  // Shows beside every entry of Menu (submenus included) the key that runs
+  // it in the tree, so a person learns the keys from the menus. Popup does
+  // it before the menu is shown.
+  static void ShowKeys(wxMenu *Menu);
 
  private:
   std::unique_ptr<wxMenu> Menu;

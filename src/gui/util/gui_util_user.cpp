@@ -40,6 +40,79 @@ int vrk_CGuiUtilWxUser::UserMsgDlg(wxWindow *Parent, const wxString &Title, cons
   return Dlg.ShowModal();
 }
 
+namespace {
+
+// Stands in for the person for the first menu only; see vrk_GuiUtilChooseMenuCmd.
+class MenuChooser : public vrk_CGuiUtilUser {
+ public:
+  enum EMode { ModeChoose, ModeLook, ModePeek };
+  MenuChooser(EMode InMode, int InCmdId, const wxString *InTyped) : Mode(InMode), CmdId(InCmdId), Typed(InTyped) {
+    Prev = vrk_GuiUtilUserSet(this);
+  }
+  ~MenuChooser() override { vrk_GuiUtilUserSet(Prev == RealUser() ? nullptr : Prev); }
+  MenuChooser(const MenuChooser &) = delete;
+  MenuChooser &operator=(const MenuChooser &) = delete;
+
+  int UserPopupMenu(wxWindow *Parent, wxMenu *Menu, const wxPoint &Pos) override {
+    if (MenuSeen) return Mode == ModeChoose ? Prev->UserPopupMenu(Parent, Menu, Pos) : wxID_NONE;
+    MenuSeen = true;
+    wxMenuItem *Item = Menu != nullptr ? Menu->FindItem(CmdId) : nullptr;
+    Found = Item != nullptr && Item->IsEnabled() && !Item->IsSubMenu() && !Item->IsSeparator();
+    return Found && Mode != ModeLook ? CmdId : wxID_NONE;
+  }
+  bool UserTextDlg(wxWindow *Parent, wxString &Text, const wxString &Title, const wxString &Prompt) override {
+    if (Mode == ModePeek) {
+      if (!TextSeen) Peeked = Text;
+      TextSeen = true;
+      return false;
+    }
+    if (Typed != nullptr && !TextSeen) {
+      TextSeen = true;
+      Text = *Typed;
+      return true;
+    }
+    return Prev->UserTextDlg(Parent, Text, Title, Prompt);
+  }
+  int UserMsgDlg(wxWindow *Parent, const wxString &Title, const wxString &Text, long Style) override {
+    // A peek changes nothing: every question is left with "not now".
+    if (Mode == ModePeek) return wxID_CANCEL;
+    return Prev->UserMsgDlg(Parent, Title, Text, Style);
+  }
+
+  bool Found = false;
+  bool TextSeen = false;
+  wxString Peeked;
+
+ private:
+  EMode Mode;
+  int CmdId;
+  const wxString *Typed;
+  bool MenuSeen = false;
+  vrk_CGuiUtilUser *Prev;
+};
+
+}  // namespace
+
+bool vrk_GuiUtilChooseMenuCmd(const std::function<void()> &Popup, int CmdId, const wxString *Typed) {
+  MenuChooser Chooser(MenuChooser::ModeChoose, CmdId, Typed);
+  Popup();
+  return Chooser.Found;
+}
+
+bool vrk_GuiUtilHasMenuCmd(const std::function<void()> &Popup, int CmdId) {
+  MenuChooser Chooser(MenuChooser::ModeLook, CmdId, nullptr);
+  Popup();
+  return Chooser.Found;
+}
+
+bool vrk_GuiUtilPeekMenuCmdText(const std::function<void()> &Popup, int CmdId, wxString &Text) {
+  MenuChooser Chooser(MenuChooser::ModePeek, CmdId, nullptr);
+  Popup();
+  if (!Chooser.Found || !Chooser.TextSeen) return false;
+  Text = Chooser.Peeked;
+  return true;
+}
+
 vrk_CGuiUtilUser *vrk_GuiUtilUserGet() { return CurUser != nullptr ? CurUser : RealUser(); }
 
 vrk_CGuiUtilUser *vrk_GuiUtilUserSet(vrk_CGuiUtilUser *User) {

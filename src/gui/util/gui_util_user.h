@@ -5,6 +5,8 @@
 
 #include <wx/string.h>
 
+#include <functional>
+
 #include "sys/sys_api.h"
 
 class wxMenu;
@@ -46,5 +48,22 @@ vrk_CGuiUtilUser *vrk_GuiUtilUserGet();
 // Installs User (borrowed: the caller keeps it alive while installed) and
 // answers the one it replaces. Null installs the real user again.
 vrk_CGuiUtilUser *vrk_GuiUtilUserSet(vrk_CGuiUtilUser *User);
+
+// Keys and menu bars do what an entry of a node's context menu does: Popup
+// pops that menu up (a node's DepCtxMenu), and the first menu it shows is
+// answered with CmdId when the menu has that entry enabled (submenus
+// included), with nothing otherwise; nobody sees it. Everything after (the
+// command's own questions, a later menu) goes to the user installed before.
+// With Typed, the command's first text dialog is answered with it, as the
+// person already typed the text in place. True when the entry was chosen.
+bool vrk_GuiUtilChooseMenuCmd(const std::function<void()> &Popup, int CmdId, const wxString *Typed = nullptr);
+// Whether the first menu Popup shows has CmdId enabled; nothing is chosen
+// and nobody sees the menu.
+bool vrk_GuiUtilHasMenuCmd(const std::function<void()> &Popup, int CmdId);
+// The text the first text dialog of the command CmdId starts with, without
+// running it: every question on the way is answered with Cancel and the
+// text dialog too. False when the menu has no such entry or the command
+// asked for no text.
+bool vrk_GuiUtilPeekMenuCmdText(const std::function<void()> &Popup, int CmdId, wxString &Text);
 
 VRK_API_END

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <new>
@@ -17,18 +18,19 @@
 #include <stdexcept>
 
 #include "editor_fixture.h"
+#include "gui/editor/gui_editor_paths.h"
 
 namespace {
 
 TEST(EditorArgs, ReadsConfigAndProjectFolder) {
   using A = vrk_CGuiEditorArgs;
-  const std::string Default = vrk_GuiEditorDefaultCfgPath().Std();
+  const std::string Default;  // the project's own or the installed one, chosen later
   struct Case {
     std::vector<std::string> Args;
     A::EAction Action;
     std::string Cfg, Project;
   } Cases[] = {
-      {{}, A::ActionRun, Default, ""},
+      {{}, A::ActionStart, Default, ""},
       {{"proj"}, A::ActionRun, Default, "proj"},
       {{"--config", "my.cfg"}, A::ActionRun, "my.cfg", ""},
       {{"--config=my.cfg", "proj"}, A::ActionRun, "my.cfg", "proj"},
@@ -55,7 +57,14 @@ TEST(EditorArgs, ReadsConfigAndProjectFolder) {
     EXPECT_EQ(Got.CfgPath.Std(), C.Cfg) << Line;
     EXPECT_EQ(Got.ProjectDir.Std(), C.Project) << Line;
   }
-  EXPECT_EQ(Default.substr(Default.size() - 24), "examples/demo/korvex.cfg");
+  // Without --config: the project's own configuration, else the installed one.
+  vrk_CTestDir Dir;
+  std::filesystem::create_directories(Dir / "own");
+  std::filesystem::create_directories(Dir / "bare");
+  Dir.WriteFile("own/korvex.cfg", "auto_update = 0\n");
+  EXPECT_EQ(vrk_GuiEditorCfgOfProject("", Dir / "own").Std(), Dir / "own/korvex.cfg");
+  EXPECT_EQ(vrk_GuiEditorCfgOfProject("", Dir / "bare").Std(), vrk_GuiEditorDefaultCfgPath().Std());
+  EXPECT_EQ(vrk_GuiEditorCfgOfProject("my.cfg", Dir / "own").Std(), "my.cfg");
 }
 
 struct RunResult {
@@ -178,6 +187,64 @@ TEST(EditorProgram, StartsOnADesktopWithoutComplaintsAndQuitsOnItsKey) {
   EXPECT_EQ(Desktop.Run({"xdotool", "key", "--clearmodifiers", "ctrl+q"}), 0) << Dir.ReadFile("tool.err");
   EXPECT_EQ(WaitFor(Editor, 30), 0) << "the editor did not quit on Ctrl+Q\n" << Dir.ReadFile("stderr");
   EXPECT_EQ(ToolkitComplaints(Dir.ReadFile("stderr")), "");
+}
+
+// The real program on a desktop of its own, through real X input, on a copy
+// of the demo that has no configuration of its own (the installed one counts).
+class EditorOnADesktop : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::copy(KORVEX_EDITOR_DEMO, Dir / "demo", std::filesystem::copy_options::recursive);
+    std::filesystem::remove(Dir / "demo/korvex.cfg");
+  }
+  bool Start(const std::string &Exe) {
+    if (!Desktop.Started) return false;
+    Editor = Spawn({Exe, Dir / "demo"}, Desktop.Env(), Dir / "stdout", Dir / "stderr");
+    if (Editor == 0) return false;
+    int Found = Desktop.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Korvex editor"});
+    EXPECT_EQ(Found, 0) << Dir.ReadFile("stderr");
+    usleep(800 * 1000);
+    return Found == 0;
+  }
+  void Key(const std::string &Keys) {
+    EXPECT_EQ(Desktop.Run({"xdotool", "key", "--clearmodifiers", Keys}), 0) << Dir.ReadFile("tool.err");
+    usleep(300 * 1000);
+  }
+  int Quit() {
+    Key("ctrl+q");
+    int Code = WaitFor(Editor, 30);
+    Editor = 0;
+    return Code;
+  }
+  void TearDown() override {
+    if (Editor != 0) {
+      kill(Editor, SIGKILL);
+      WaitFor(Editor, 10);
+    }
+    EXPECT_EQ(ToolkitComplaints(Dir.ReadFile("stderr")), "");
+  }
+
+  vrk_CTestDir Dir;
+  PrivateDesktop Desktop{Dir};
+  pid_t Editor = 0;
+};
+
+// Installed into a prefix, and the prefix moved: the editor comes up from
+// there with its modules, configuration and icons, no build or source
+// folder needed.
+TEST_F(EditorOnADesktop, RunsInstalledFromAMovedPrefix) {
+  pid_t Install = Spawn({"cmake", "--install", KORVEX_BUILD_DIR, "--prefix", Dir / "prefix"}, BaseEnv(),
+                        Dir / "install.out", Dir / "install.err");
+  ASSERT_EQ(WaitFor(Install, 120), 0) << Dir.ReadFile("install.err");
+  std::filesystem::rename(Dir / "prefix", Dir / "moved");
+  for (const char *Path : {"bin/korvex_editor", "share/korvex/korvex.cfg", "share/korvex/icons/folder.png",
+                           "share/korvex/demo/levels/forest.lvl", "share/applications/korvex_editor.desktop"})
+    EXPECT_TRUE(std::filesystem::exists(Dir / "moved/" + Path)) << Path;
+  EXPECT_NE(Dir.ReadFile("moved/share/applications/korvex_editor.desktop").find("Exec="), std::string::npos);
+  ASSERT_TRUE(Start(Dir / "moved/bin/korvex_editor"));
+  EXPECT_EQ(Quit(), 0) << Dir.ReadFile("stderr");
+  // Nothing went wrong on the way: no module refused, no icon missing.
+  EXPECT_EQ(Dir.ReadFile("stderr").find("error"), std::string::npos) << Dir.ReadFile("stderr");
 }
 
 TEST(EditorProgram, RefusesWhatItCannotRun) {

@@ -4,16 +4,25 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <wx/app.h>
+#include <wx/aui/auibook.h>
 #include <wx/button.h>
+#include <wx/fileconf.h>
+#include <wx/infobar.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "editor_fixture.h"
+#include "gui/editor/gui_editor_panes.h"
+#include "gui/interf/gui_interf_cmd.h"
+#include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_tree.h"
 #include "support/support_env.h"
 #include "support/support_wx.h"
@@ -581,6 +590,261 @@ TEST_F(E2eDemo, LaunchTemplateGetsAnOddPathAsOneArgument) {
   EXPECT_FALSE(std::filesystem::exists("gotcha"));
   EXPECT_FALSE(std::filesystem::exists(Dir / "demo/scripts/gotcha"));
   EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+}  // namespace
+
+namespace {
+
+// The window's own keys and menus on the demo: they do what the items'
+// context menus do, tabs close the ways a person closes them, and what
+// happens is said where the person looks.
+class E2eDesk : public E2eDemo {
+ protected:
+  static bool TreeKey(vrk_CGuiEditorFrame *Frame, int KeyCode, int Mods = wxMOD_NONE) {
+    wxKeyEvent Key(wxEVT_KEY_DOWN);
+    Key.m_keyCode = KeyCode;
+    Key.SetControlDown((Mods & wxMOD_CONTROL) != 0);
+    Key.SetShiftDown((Mods & wxMOD_SHIFT) != 0);
+    wxTreeEvent Event(wxEVT_TREE_KEY_DOWN, Frame->GetTreeCtrl());
+    Event.SetKeyEvent(Key);
+    return Frame->GetTreeCtrl()->GetEventHandler()->ProcessEvent(Event);
+  }
+  void Menu(int Id) {
+    wxCommandEvent Event(wxEVT_MENU, Id);
+    App.GetFrame()->GetEventHandler()->ProcessEvent(Event);
+  }
+  void Select(const wxTreeItemId &Item) { App.GetFrame()->GetTree()->TreeSelectItem(Item); }
+  // The child named Name, with or without its modified mark.
+  wxTreeItemId Named(const wxTreeItemId &Item, const std::string &Name) const {
+    for (wxTreeItemId C = Tree()->TreeGetFirstChild(Item); C.IsOk(); C = Tree()->TreeGetNextSibling(C))
+      if (Label(C) == Name || Label(C) == Name + " *") return C;
+    return Child(Item, Name);
+  }
+  size_t PageCnt() const { return App.GetFrame()->GetEditorBook()->GetPageCount(); }
+};
+
+TEST_F(E2eDesk, KeysInTheTreeDoWhatTheMenuEntriesDo) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Levels = Expanded(Top, "levels");
+  wxTreeItemId Forest = Opened(Levels, "forest.lvl");
+  ASSERT_TRUE(Forest.IsOk());
+
+  // F2 on a file: its name is edited in place, and the folder's rename of
+  // it takes what was typed; the menu's Rename asks in a dialog.
+  Select(Child(Levels, "cave.lvl"));
+  TreeKey(Frame, WXK_F2);
+  vrk_TestWxYield();
+  wxTextCtrl *Field = Frame->GetTreeCtrl()->GetEditControl();
+  ASSERT_NE(Field, nullptr);
+  EXPECT_EQ(Field->GetValue(), "cave.lvl");
+  Field->SetValue("grotto.lvl");
+  Frame->GetTreeCtrl()->EndEditLabel(Frame->GetTreeCtrl()->GetSelection(), false);
+  vrk_TestWxYield();
+  EXPECT_TRUE(User.GetDlgs().empty()) << "typed in place, nobody asks again";
+  EXPECT_TRUE(std::filesystem::exists(Project + "/levels/grotto.lvl")) << Dump();
+  EXPECT_TRUE(Child(Levels, "grotto.lvl").IsOk());
+  Select(Child(Levels, "grotto.lvl"));
+  User.AnswerTextOk("cave.lvl");
+  Menu(vrk_CGuiEditorFrame::IdRename);
+  ASSERT_EQ(User.GetDlgs().size(), 1u);
+  EXPECT_EQ(User.GetDlgs().back().Value, "grotto.lvl");
+  User.AnswerTextOk("grotto.lvl");
+  Menu(vrk_CGuiEditorFrame::IdRename);
+
+  // Ctrl+C, Ctrl+V on an element: a copy below it.
+  Select(Child(Forest, "oak_01"));
+  TreeKey(Frame, 'C', wxMOD_CONTROL);
+  TreeKey(Frame, 'V', wxMOD_CONTROL);
+  std::vector<std::string> Names = Labels(Forest);
+  EXPECT_EQ(std::count(Names.begin(), Names.end(), "oak_01"), 2) << ::testing::PrintToString(Names);
+
+  // Delete asks first; Cancel keeps the file, OK trashes it.
+  Select(Child(Levels, "grotto.lvl"));
+  User.AnswerMsg(wxID_CANCEL);
+  TreeKey(Frame, WXK_DELETE);
+  EXPECT_TRUE(std::filesystem::exists(Project + "/levels/grotto.lvl"));
+  EXPECT_NE(User.GetDlgs().back().Text.find("grotto.lvl"), std::string::npos) << User.GetDlgs().back().Text;
+  User.AnswerMsg(wxID_OK);
+  Menu(vrk_CGuiEditorFrame::IdDelete);
+  EXPECT_FALSE(std::filesystem::exists(Project + "/levels/grotto.lvl"));
+  EXPECT_EQ(Labels(Levels), (std::vector<std::string>{"forest.lvl *"}));
+
+  // A folder has no rename entry: nothing runs, the status bar says so.
+  Select(Top);
+  EXPECT_FALSE(Frame->EditSelected(vrk_CGuiEditorFrame::EditRename));
+  EXPECT_NE(Frame->GetStatusBar()->GetStatusText().Find("rename"), wxNOT_FOUND);
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+TEST_F(E2eDesk, ContextMenusShowTheKeysThatRunTheirEntries) {
+  vrk_CGuiUtilCtxMenu Menu;
+  Menu.GetMenu()->Append(vrk_GuiInterfCmdRename, "Rename...");
+  Menu.GetMenu()->Append(vrk_GuiInterfCmdListCopy, "Copy");
+  Menu.GetMenu()->Append(25, "Show configuration");
+  vrk_CGuiUtilCtxMenu::ShowKeys(Menu.GetMenu());
+  vrk_CGuiUtilCtxMenu::ShowKeys(Menu.GetMenu());
+  EXPECT_EQ(Menu.GetMenu()->FindItem(vrk_GuiInterfCmdRename)->GetItemLabel(), "Rename...\tF2");
+  EXPECT_EQ(Menu.GetMenu()->FindItem(vrk_GuiInterfCmdListCopy)->GetItemLabel(), "Copy\tCtrl+C");
+  EXPECT_EQ(Menu.GetMenu()->FindItem(25)->GetItemLabel(), "Show configuration");
+}
+
+TEST_F(E2eDesk, InPlaceRenameStartsFromTheNameAndRenamesOnlyWhereOffered) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Levels = Expanded(Top, "levels");
+  wxTreeItemId Forest = Opened(Levels, "forest.lvl");
+  wxString Name;
+  ASSERT_TRUE(Frame->CanRenameInPlace(Child(Forest, "sun"), Name));
+  EXPECT_EQ(Name, "sun");
+  EXPECT_FALSE(Frame->CanRenameInPlace(Top, Name)) << "the project folder has no rename";
+  EXPECT_TRUE(User.GetDlgs().empty()) << "looking asks nobody";
+  ASSERT_TRUE(Frame->RenameInPlace(Child(Forest, "sun"), "moon"));
+  EXPECT_TRUE(Child(Forest, "moon").IsOk());
+  ASSERT_TRUE(Frame->CanRenameInPlace(Child(Levels, "cave.lvl"), Name));
+  EXPECT_EQ(Name, "cave.lvl");
+  ASSERT_TRUE(Frame->RenameInPlace(Child(Levels, "cave.lvl"), "deep.lvl"));
+  EXPECT_TRUE(std::filesystem::exists(Project + "/levels/deep.lvl"));
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+TEST_F(E2eDesk, DoubleClickOpensWithoutFoldingUp) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Forest = Opened(Expanded(Top, "levels"), "forest.lvl");
+  ASSERT_TRUE(Frame->GetTreeCtrl()->IsExpanded(Forest));
+  for (int Click = 0; Click < 2; ++Click) {
+    wxTreeEvent Event(wxEVT_TREE_ITEM_ACTIVATED, Frame->GetTreeCtrl(), Forest);
+    Frame->GetTreeCtrl()->GetEventHandler()->ProcessEvent(Event);
+    EXPECT_TRUE(Frame->GetTreeCtrl()->IsExpanded(Forest)) << "click " << Click;
+  }
+  // A collapsed file opens and shows its elements.
+  Frame->GetTreeCtrl()->Collapse(Forest);
+  Frame->ActivateItem(Forest);
+  EXPECT_TRUE(Frame->GetTreeCtrl()->IsExpanded(Forest));
+}
+
+TEST_F(E2eDesk, TabsCloseEveryWayAndAskForTypedEdits) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Forest = Opened(Expanded(Top, "levels"), "forest.lvl");
+  // The level's own editor is a tab too.
+  const size_t Base = PageCnt();
+  for (const char *Elem : {"boulder_01", "oak_01", "sun"}) Frame->ActivateItem(Child(Forest, Elem));
+  ASSERT_EQ(PageCnt(), Base + 3) << Dump();
+
+  // Ctrl+W with typed edits: Cancel keeps the tab and what was typed.
+  Type("intensity#0", "9.5");
+  User.AnswerMsg(wxID_CANCEL);
+  Menu(vrk_CGuiEditorFrame::IdCloseTab);
+  ASSERT_EQ(PageCnt(), Base + 3);
+  EXPECT_EQ(Shown("intensity#0"), "9.5");
+  // Yes applies them, and the tab goes.
+  User.AnswerMsg(wxID_YES);
+  Menu(vrk_CGuiEditorFrame::IdCloseTab);
+  vrk_TestWxYield();
+  EXPECT_EQ(PageCnt(), Base + 2);
+  EXPECT_EQ(Label(Forest), "forest.lvl *");
+
+  // The close button and the middle click: the book asks the frame.
+  wxWeakRef<wxWindow> Front(FrontPage());
+  wxAuiNotebookEvent Close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, Frame->GetEditorBook()->GetId());
+  Close.SetSelection(Frame->GetEditorBook()->GetPageIndex(Front.get()));
+  Close.SetEventObject(Frame->GetEditorBook());
+  Frame->GetEditorBook()->GetEventHandler()->ProcessEvent(Close);
+  vrk_TestWxYield();
+  EXPECT_EQ(PageCnt(), Base + 1);
+  EXPECT_FALSE(Front && Frame->GetEditorBook()->GetPageIndex(Front.get()) != wxNOT_FOUND);
+
+  // The tab menu: close others keeps the one it was opened on.
+  Frame->ActivateItem(Named(Forest, "sun"));
+  Frame->ActivateItem(Child(Forest, "pine_01"));
+  ASSERT_GE(PageCnt(), 3u);
+  wxWindow *Keep = FrontPage();
+  User.ChooseId(vrk_CGuiEditorFrame::IdTabCloseOthers);
+  Frame->PopupTabMenu(Keep);
+  vrk_TestWxYield();
+  ASSERT_EQ(PageCnt(), 1u);
+  EXPECT_EQ(FrontPage(), Keep);
+  ASSERT_FALSE(User.GetMenus().empty());
+  std::vector<std::string> Texts;
+  for (const vrk_CTestMenuEntry &E : User.GetMenus().back()) Texts.push_back(E.Text);
+  EXPECT_EQ(Texts, (std::vector<std::string>{"Close", "Close others", "Close all"}));
+
+  // A file's tabs close with the file.
+  Frame->ActivateItem(Named(Forest, "sun"));
+  User.ChooseText("Close");
+  User.AnswerMsg(wxID_NO);  // the unsaved level is not saved
+  Frame->PopupItemMenu(Forest, wxDefaultPosition);
+  vrk_TestWxYield();
+  EXPECT_EQ(PageCnt(), 0u) << Dump();
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+TEST_F(E2eDesk, SaveTakesTheSelectedFileWithTypedValuesAndSaysSo) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  ASSERT_TRUE(Opened(Expanded(Top, "props"), "crate.prop").IsOk());
+  Type("health#0", "61");
+  wxTreeItemId Forest = Opened(Expanded(Top, "levels"), "forest.lvl");
+  Frame->ActivateItem(Child(Forest, "sun"));
+  Type("intensity#0", "4.5");
+  // The element selected: its file is saved, with what was typed; the other
+  // file is not.
+  Select(Named(Forest, "sun"));
+  EXPECT_TRUE(Frame->SaveCurrent()) << Dump();
+  EXPECT_NE(Dir.ReadFile("demo/levels/forest.lvl").find("intensity = 4.5"), std::string::npos)
+      << Dir.ReadFile("demo/levels/forest.lvl");
+  EXPECT_EQ(Dir.ReadFile("demo/props/crate.prop").find("health = 61"), std::string::npos);
+  EXPECT_NE(Frame->GetStatusBar()->GetStatusText().Find("Saved forest.lvl"), wxNOT_FOUND)
+      << Frame->GetStatusBar()->GetStatusText();
+  Menu(vrk_CGuiEditorFrame::IdSaveAll);
+  EXPECT_NE(Dir.ReadFile("demo/props/crate.prop").find("health = 61"), std::string::npos);
+  EXPECT_NE(Frame->GetStatusBar()->GetStatusText().Find("Saved"), wxNOT_FOUND);
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+TEST_F(E2eDesk, AnErrorOfThePersonsActionShowsOverTheTree) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Levels = Expanded(Top, "levels");
+  EXPECT_FALSE(Frame->GetInfoBar()->IsShown());
+  // A rename onto a name that is taken.
+  Select(Child(Levels, "cave.lvl"));
+  User.AnswerTextOk("forest.lvl");
+  Menu(vrk_CGuiEditorFrame::IdRename);
+  ASSERT_GT(Errors(), 0) << Dump();
+  EXPECT_TRUE(Frame->GetInfoBar()->IsShown());
+  EXPECT_TRUE(std::filesystem::exists(Project + "/levels/cave.lvl"));
+}
+
+TEST_F(E2eDesk, TheMessagesHaveRealHeightAndTheLayoutIsRemembered) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  Frame->Show();
+  for (int I = 0; I < 20 && Frame->GetMsgPane()->GetSize().y < 100; ++I) {
+    vrk_TestWxYield();
+    wxMilliSleep(20);
+  }
+  EXPECT_GE(Frame->GetMsgPane()->GetSize().y, 100) << "rows of messages are seen at the default layout";
+
+  wxTreeItemId Levels = Expanded(Top, "levels");
+  Opened(Levels, "forest.lvl");
+  Select(Child(Levels, "cave.lvl"));
+  wxFileConfig Cfg("korvex_test", wxString(), wxString::FromUTF8(Dir / "editor.conf"), wxString(),
+                   wxCONFIG_USE_LOCAL_FILE);
+  Frame->SaveState(&Cfg);
+  App.Close();
+
+  ASSERT_NE((Frame = Open()), nullptr);
+  Frame->RestoreState(&Cfg);
+  Levels = Child(Top, "levels");
+  ASSERT_TRUE(Levels.IsOk());
+  EXPECT_TRUE(Frame->GetTreeCtrl()->IsExpanded(Levels));
+  EXPECT_TRUE(Frame->GetTreeCtrl()->IsExpanded(Named(Levels, "forest.lvl")));
+  EXPECT_EQ(Frame->GetTreeCtrl()->GetSelection(), Child(Levels, "cave.lvl"));
+  EXPECT_FALSE(Frame->GetTreeCtrl()->IsExpanded(Child(Top, "props")));
 }
 
 }  // namespace

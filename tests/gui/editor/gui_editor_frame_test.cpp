@@ -3,6 +3,7 @@
 // made outside, and the real directory node of the module with its icons.
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/aui/auibook.h>
 #include <wx/imaglist.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -93,7 +94,7 @@ TEST_F(EditorFrame, RootsAreMadeThroughTheSupplierAndBoundInOrder) {
   EXPECT_EQ(Roots[1].Get(), B.Get());
   EXPECT_EQ(Frame->GetTree()->TreeGetChildAt(Frame->GetTree()->GetRootId(), 0), ItemA());
   EXPECT_EQ(Shown(Frame->GetTreeCtrl(), B->Item), Dir / "sub");
-  EXPECT_EQ(Env()->EnvGetEditorBook(), Frame->GetEditorBook());
+  EXPECT_EQ(Env()->EnvGetEditorBook(), static_cast<wxBookCtrlBase *>(Frame->GetEditorBook()));
 }
 
 TEST_F(EditorFrame, HabitsReachTheNodes) {
@@ -126,7 +127,7 @@ TEST_F(EditorFrame, HabitsReachTheNodes) {
          Ctrl->Expand(ItemA());
        },
        "DepMenuCmd 10"},
-      {"Ctrl+S", [&] { Menu(vrk_CGuiEditorFrame::IdSaveAll); }, "DepSaveDirty+"},
+      {"save all", [&] { Menu(vrk_CGuiEditorFrame::IdSaveAll); }, "DepSaveDirty+"},
   };
   for (const Case &C : Cases) {
     Frame->GetTree()->TreeSelectItem(ItemA());
@@ -143,9 +144,18 @@ TEST_F(EditorFrame, HabitsReachTheNodes) {
   // The menu carries the keys a person uses.
   struct Accel {
     int Id, Flags, Key;
-  } Accels[] = {{vrk_CGuiEditorFrame::IdSaveAll, wxACCEL_CTRL, 'S'},
+  } Accels[] = {{vrk_CGuiEditorFrame::IdSave, wxACCEL_CTRL, 'S'},
+                {vrk_CGuiEditorFrame::IdSaveAll, wxACCEL_CTRL | wxACCEL_SHIFT, 'S'},
+                {vrk_CGuiEditorFrame::IdCloseTab, wxACCEL_CTRL, 'W'},
+                {vrk_CGuiEditorFrame::IdQuit, wxACCEL_CTRL, 'Q'},
+                {vrk_CGuiEditorFrame::IdCut, wxACCEL_CTRL, 'X'},
+                {vrk_CGuiEditorFrame::IdCopy, wxACCEL_CTRL, 'C'},
+                {vrk_CGuiEditorFrame::IdPaste, wxACCEL_CTRL, 'V'},
+                {vrk_CGuiEditorFrame::IdRename, wxACCEL_NORMAL, WXK_F2},
+                {vrk_CGuiEditorFrame::IdDelete, wxACCEL_NORMAL, WXK_DELETE},
                 {vrk_CGuiEditorFrame::IdRefresh, wxACCEL_NORMAL, WXK_F5}};
   for (const Accel &Acc : Accels) {
+    SCOPED_TRACE(Acc.Id);
     wxMenuItem *Item = Frame->GetMenuBar()->FindItem(Acc.Id);
     ASSERT_NE(Item, nullptr);
     wxAcceleratorEntry *Entry = Item->GetAccel();
