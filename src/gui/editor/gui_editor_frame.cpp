@@ -5,6 +5,7 @@
 #include <wx/filename.h>
 #include <wx/fswatcher.h>
 #include <wx/infobar.h>
+#include <wx/listbox.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
@@ -15,6 +16,8 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -52,8 +55,18 @@ vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *InEnv)
   auto *Main = new wxPanel(this);
   InfoBar = new wxInfoBar(Main);
   MainSplit = new wxSplitterWindow(Main, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE);
-  TreeCtrl = new vrk_CGuiUtilTreeCtrl(MainSplit, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+  auto *Left = new wxPanel(MainSplit);
+  FindBox = new wxTextCtrl(Left, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_PROCESS_ENTER);
+  FindBox->SetHint(WxStr(Text("Find in tree (Ctrl+P)", "editor_find_hint")));
+  TreeCtrl = new vrk_CGuiUtilTreeCtrl(Left, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxTR_DEFAULT_STYLE | wxTR_HIDE_ROOT | wxTR_EDIT_LABELS);
+  FindList = new wxListBox(Left, wxID_ANY);
+  FindList->Hide();
+  auto *LeftSizer = new wxBoxSizer(wxVERTICAL);
+  LeftSizer->Add(FindBox, 0, wxEXPAND | wxALL, 2);
+  LeftSizer->Add(TreeCtrl, 1, wxEXPAND);
+  LeftSizer->Add(FindList, 1, wxEXPAND);
+  Left->SetSizer(LeftSizer);
   RightSplit = new wxSplitterWindow(MainSplit, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxSP_LIVE_UPDATE);
   Book = new wxAuiNotebook(RightSplit, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                            wxAUI_NB_TOP | wxAUI_NB_TAB_MOVE | wxAUI_NB_SCROLL_BUTTONS | wxAUI_NB_CLOSE_ON_ALL_TABS |
@@ -68,7 +81,7 @@ vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *InEnv)
   // Growing the window grows the editors; the messages keep their height.
   RightSplit->SetSashGravity(1.0);
   RightSplit->SetMinimumPaneSize(60);
-  MainSplit->SplitVertically(TreeCtrl, RightSplit, FromDIP(320));
+  MainSplit->SplitVertically(Left, RightSplit, FromDIP(320));
   MainSplit->SetMinimumPaneSize(80);
   auto *Sizer = new wxBoxSizer(wxVERTICAL);
   Sizer->Add(InfoBar, 0, wxEXPAND);
@@ -97,6 +110,31 @@ vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *InEnv)
   TreeCtrl->Bind(wxEVT_TREE_KEY_DOWN, &vrk_CGuiEditorFrame::OnTreeKeyDown, this);
   TreeCtrl->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &vrk_CGuiEditorFrame::OnBeginLabelEdit, this);
   TreeCtrl->Bind(wxEVT_TREE_END_LABEL_EDIT, &vrk_CGuiEditorFrame::OnEndLabelEdit, this);
+  FindBox->Bind(wxEVT_TEXT, [this](wxCommandEvent &) { SetFindText(FindBox->GetValue()); });
+  FindBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent &) {
+    int Sel = FindList->GetSelection();
+    if (!Found.empty()) RevealFound(Sel == wxNOT_FOUND ? 0 : static_cast<size_t>(Sel));
+  });
+  FindBox->Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent &Key) {
+    int Code = Key.GetKeyCode();
+    // Escape leaves the find; the arrows move in the list without leaving the box.
+    if (Code == WXK_ESCAPE) {
+      FindBox->Clear();
+      TreeCtrl->SetFocus();
+      return;
+    }
+    if ((Code == WXK_DOWN || Code == WXK_UP) && FindList->IsShown() && FindList->GetCount() > 0) {
+      int Sel = FindList->GetSelection();
+      int Last = static_cast<int>(FindList->GetCount()) - 1;
+      Sel = Code == WXK_DOWN ? std::min(Sel + 1, Last) : std::max(Sel - 1, 0);
+      FindList->SetSelection(Sel);
+      return;
+    }
+    Key.Skip();
+  });
+  FindList->Bind(wxEVT_LISTBOX_DCLICK, [this](wxCommandEvent &Event) {
+    if (Event.GetSelection() >= 0) RevealFound(static_cast<size_t>(Event.GetSelection()));
+  });
   Book->Bind(wxEVT_AUINOTEBOOK_PAGE_CLOSE, &vrk_CGuiEditorFrame::OnPageClose, this);
   Book->Bind(wxEVT_AUINOTEBOOK_TAB_RIGHT_UP, &vrk_CGuiEditorFrame::OnTabRightUp, this);
   Bind(wxEVT_CLOSE_WINDOW, &vrk_CGuiEditorFrame::OnClose, this);
@@ -159,6 +197,7 @@ void vrk_CGuiEditorFrame::BuildMenu() {
   Entry(ViewMenu, IdExpandAll, "Expand all", "editor_menu_expand_all", nullptr);
   Entry(ViewMenu, IdCollapseAll, "Collapse all", "editor_menu_collapse_all", nullptr);
   Entry(ViewMenu, IdRefresh, "Refresh", "editor_menu_refresh", "F5");
+  Entry(ViewMenu, IdFind, "Find in tree", "editor_menu_find", "Ctrl+P");
   auto *HelpMenu = new wxMenu;
   Entry(HelpMenu, IdDocs, "Documentation", "editor_menu_docs", "F1");
   Entry(HelpMenu, IdAbout, "About", "editor_menu_about", nullptr);
@@ -187,7 +226,11 @@ void vrk_CGuiEditorFrame::CreateRoots() {
   }
   // The keyboard has a place from the start.
   wxTreeItemId First = Tree->TreeGetFirstChild(Tree->GetRootId());
-  if (First.IsOk() && !TreeCtrl->GetSelection().IsOk()) Tree->TreeSelectItem(First);
+  if (First.IsOk() && !TreeCtrl->GetSelection().IsOk()) {
+    Tree->TreeSelectItem(First);
+    // The arrow keys move from the selection, not from the hidden root.
+    TreeCtrl->SetFocusedItem(First);
+  }
   TreeCtrl->SetFocus();
   UpdateTitle();
 }
@@ -490,6 +533,8 @@ bool vrk_CGuiEditorFrame::ShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
 }
 
 void vrk_CGuiEditorFrame::QueueExtChanged(const vrk_CUtilStr &Path) {
+  // Files came or went: the next find reads the folders again.
+  FileIndexStale = true;
   PendingChanges.insert(Path.Std());
   if (FlushQueued) return;
   FlushQueued = true;
@@ -567,6 +612,10 @@ void vrk_CGuiEditorFrame::OnMenu(wxCommandEvent &Event) {
       return;
     case IdDocs:
       ShowDocs();
+      return;
+    case IdFind:
+      FindBox->SetFocus();
+      FindBox->SelectAll();
       return;
     case IdAbout:
       ShowAbout();
@@ -731,14 +780,111 @@ void vrk_CGuiEditorFrame::OnIdle(wxIdleEvent &Event) {
   Event.Skip();
 }
 
-namespace {
-
-// One group per project folder.
-wxString StateGroup(const vrk_CUtilStr &ProjectDir) {
-  return wxString::Format("/Projects/%016zx", std::hash<std::string>()(ProjectDir.Std()));
+void vrk_CGuiEditorFrame::ShowFound(bool Show) {
+  if (FindList->IsShown() == Show) return;
+  FindList->Show(Show);
+  TreeCtrl->Show(!Show);
+  FindList->GetParent()->Layout();
 }
 
-}  // namespace
+void vrk_CGuiEditorFrame::SetFindText(const wxString &What) {
+  if (FindBox->GetValue() != What) FindBox->ChangeValue(What);
+  Found.clear();
+  wxString Want = What.Lower();
+  if (Want.empty()) {
+    FindList->Clear();
+    ShowFound(false);
+    return;
+  }
+  if (FileIndexStale) {
+    // One walk of the disk, kept until files come or go: a project of
+    // a hundred thousand files is read in a moment, while reading it
+    // through the tree would make an item for each.
+    namespace fs = std::filesystem;
+    FileIndex.clear();
+    std::error_code Err;
+    fs::path Base(Env->GetProjectDir().Std());
+    for (fs::recursive_directory_iterator It(Base, fs::directory_options::skip_permission_denied, Err), End;
+         !Err && It != End; It.increment(Err)) {
+      std::error_code TypeErr;
+      if (It->is_regular_file(TypeErr)) FileIndex.push_back(It->path().lexically_relative(Base).string());
+    }
+    std::sort(FileIndex.begin(), FileIndex.end());
+    FileIndexStale = false;
+  }
+  std::string Needle = Want.utf8_string();
+  for (const std::string &Rel : FileIndex) {
+    size_t Slash = Rel.rfind('/');
+    std::string Name = Rel.substr(Slash == std::string::npos ? 0 : Slash + 1);
+    std::transform(Name.begin(), Name.end(), Name.begin(), [](unsigned char C) { return std::tolower(C); });
+    if (Name.find(Needle) == std::string::npos) continue;
+    Found.push_back(Rel);
+    if (Found.size() >= MaxFound) break;
+  }
+  wxArrayString Rows;
+  for (const std::string &Rel : Found) Rows.Add(wxString::FromUTF8(Rel));
+  FindList->Set(Rows);
+  if (!Found.empty()) FindList->SetSelection(0);
+  ShowFound(true);
+  SetStatusText(Found.empty() ? WxStr(Text("No file of the project has that in its name.", "editor_status_find_none"))
+                              : wxString());
+}
+
+wxTreeItemId vrk_CGuiEditorFrame::RevealPath(const vrk_CUtilStr &Path) {
+  vrk_CGuiUtilTree *Tree = GetTree();
+  const std::vector<vrk_CGuiEditorRootCfg> &Roots = Env->GetCfg().Roots;
+  // The roots in the order they were made: the configured ones that could be.
+  std::string Want = Path.Std();
+  for (wxTreeItemId R = Tree->TreeGetFirstChild(Tree->GetRootId()); R.IsOk(); R = Tree->TreeGetNextSibling(R)) {
+    for (const vrk_CGuiEditorRootCfg &Cfg : Roots) {
+      std::string RootPath = vrk_GuiEditorAbsPath(Env->GetProjectDir(), Cfg.Path).Std();
+      if (Want.rfind(RootPath + "/", 0) != 0) continue;
+      wxTreeItemId At = R;
+      std::string Rest = Want.substr(RootPath.size() + 1);
+      for (size_t From = 0; At.IsOk();) {
+        size_t To = Rest.find('/', From);
+        wxString Name = wxString::FromUTF8(Rest.substr(From, To == std::string::npos ? std::string::npos : To - From));
+        if (!TreeCtrl->IsExpanded(At)) TreeCtrl->Expand(At);
+        wxTreeItemId Next;
+        for (wxTreeItemId C = Tree->TreeGetFirstChild(At); C.IsOk(); C = Tree->TreeGetNextSibling(C)) {
+          wxString Label = TreeCtrl->GetItemText(C);
+          // A label may carry marks after the name.
+          if (Label == Name || Label.StartsWith(Name + " ")) {
+            Next = C;
+            break;
+          }
+        }
+        At = Next;
+        if (To == std::string::npos) break;
+        From = To + 1;
+      }
+      if (At.IsOk()) return At;
+    }
+  }
+  return wxTreeItemId();
+}
+
+bool vrk_CGuiEditorFrame::RevealFound(size_t Idx) {
+  if (Idx >= Found.size()) return false;
+  std::string Rel = Found[Idx];
+  vrk_CUtilStr Path = vrk_CUtilFilesystem::GetCombinedPath(Env->GetProjectDir(), vrk_CUtilStr(Rel));
+  FindBox->ChangeValue(wxString());
+  SetFindText(wxString());
+  wxTreeItemId Item = RevealPath(Path);
+  if (!Item.IsOk()) {
+    SetStatusText(wxString::FromUTF8(Rel) + ": " +
+                  WxStr(Text("the tree does not show this file.", "editor_status_not_in_tree")));
+    return false;
+  }
+  GetTree()->TreeSelectItem(Item);
+  TreeCtrl->SetFocusedItem(Item);
+  TreeCtrl->SetFocus();
+  return true;
+}
+
+wxString vrk_CGuiEditorFrame::StateGroup(const vrk_CUtilStr &ProjectDir) {
+  return wxString::Format("/Projects/%016zx", std::hash<std::string>()(ProjectDir.Std()));
+}
 
 wxString vrk_CGuiEditorFrame::ItemPath(const wxTreeItemId &Item) {
   wxString Path;
@@ -754,14 +900,14 @@ wxTreeItemId vrk_CGuiEditorFrame::FindItemPath(const wxString &Path, bool Expand
   wxArrayString Names = wxSplit(Path, '/', '\0');
   for (size_t I = 0; I < Names.size(); ++I) {
     if (I > 0 && Expand && !TreeCtrl->IsExpanded(At)) TreeCtrl->Expand(At);
-    wxTreeItemId Found;
+    wxTreeItemId Hit;
     for (wxTreeItemId C = Tree->TreeGetFirstChild(At); C.IsOk(); C = Tree->TreeGetNextSibling(C))
       if (TreeCtrl->GetItemText(C) == Names[I]) {
-        Found = C;
+        Hit = C;
         break;
       }
-    if (!Found.IsOk()) return Found;
-    At = Found;
+    if (!Hit.IsOk()) return Hit;
+    At = Hit;
   }
   return At;
 }

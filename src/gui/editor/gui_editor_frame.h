@@ -22,6 +22,8 @@ class wxAuiNotebookEvent;
 class wxInfoBar;
 class wxNotebook;
 class wxSplitterWindow;
+class wxListBox;
+class wxTextCtrl;
 class wxTreeEvent;
 class vrk_CGuiInterfNode;
 class vrk_CGuiUtilTree;
@@ -53,7 +55,8 @@ class vrk_CGuiEditorFrame : public wxFrame {
     IdTabClose,
     IdTabCloseOthers,
     IdTabCloseAll,
-    IdLast = IdTabCloseAll
+    IdFind,
+    IdLast = IdFind
   };
   // What the edit commands do to the selected item: the entry of its
   // context menu with the same meaning.
@@ -119,11 +122,31 @@ class vrk_CGuiEditorFrame : public wxFrame {
   // path is passed once to every root node.
   void QueueExtChanged(const vrk_CUtilStr &Path);
   void FlushExtChanged();
+  // Find in the tree (Ctrl+P): the files of the project whose names hold
+  // What (any case), read from the disk, so folders not expanded yet count
+  // too; at most MaxFound, as paths from the project folder. While What is
+  // not empty the list of them stands in for the tree.
+  static constexpr size_t MaxFound = 500;
+  void SetFindText(const wxString &What);
+  const std::vector<std::string> &GetFound() const { return Found; }
+  // Shows the found file at Idx in the tree, expanding (and so reading) the
+  // folders on the way, selects it and ends the find; false (said in the
+  // status bar) when the tree does not show it.
+  bool RevealFound(size_t Idx);
+  // The item of the file at Path (absolute), expanding on the way; invalid
+  // when the tree does not show it.
+  wxTreeItemId RevealPath(const vrk_CUtilStr &Path);
+  wxTextCtrl *GetFindBox() const { return FindBox; }
+
   // What the window remembers of this project between runs: the sashes,
   // the expanded folders and the selected item (by their names). Cfg may be
   // null.
   void SaveState(wxConfigBase *Cfg);
   void RestoreState(wxConfigBase *Cfg);
+  // The settings group of a project: "/Projects/<hash of its folder>", with
+  // "Project" naming the folder, "Expanded" the expanded items' paths one a
+  // line, "Selected" the selected item's path.
+  static wxString StateGroup(const vrk_CUtilStr &ProjectDir);
   // The names from the top item down to Item, joined by '/'.
   wxString ItemPath(const wxTreeItemId &Item);
   // The item the names lead to, expanding on the way; invalid when one is
@@ -183,6 +206,12 @@ class vrk_CGuiEditorFrame : public wxFrame {
   wxSplitterWindow *MainSplit = nullptr;
   wxSplitterWindow *RightSplit = nullptr;
   bool SashPlaced = false;
+  wxTextCtrl *FindBox = nullptr;
+  wxListBox *FindList = nullptr;
+  std::vector<std::string> FileIndex;  // every file's path from the project folder, read when first asked
+  bool FileIndexStale = true;
+  std::vector<std::string> Found;
+  void ShowFound(bool Show);
   int WantLowerHeight = 0;  // remembered from the last run; 0: a third
   wxAuiNotebook *Book = nullptr;
   wxNotebook *LowerBook = nullptr;

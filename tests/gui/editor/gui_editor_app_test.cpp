@@ -7,6 +7,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <wx/fileconf.h>
 
 #include <cerrno>
 #include <cstdlib>
@@ -204,11 +205,29 @@ class EditorOnADesktop : public testing::Test {
     int Found = Desktop.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^Korvex editor"});
     EXPECT_EQ(Found, 0) << Dir.ReadFile("stderr");
     usleep(800 * 1000);
+    // The keys go to the window in front, as a person's do.
+    Desktop.Run({"xdotool", "search", "--onlyvisible", "--name", "^Korvex editor", "windowactivate", "--sync"});
     return Found == 0;
   }
   void Key(const std::string &Keys) {
     EXPECT_EQ(Desktop.Run({"xdotool", "key", "--clearmodifiers", Keys}), 0) << Dir.ReadFile("tool.err");
     usleep(300 * 1000);
+  }
+  void TypeText(const std::string &Text) {
+    EXPECT_EQ(Desktop.Run({"xdotool", "type", "--delay", "30", Text}), 0) << Dir.ReadFile("tool.err");
+    usleep(300 * 1000);
+  }
+  // Waits until a window titled Title shows.
+  bool DialogShows(const std::string &Title) {
+    return Desktop.Run({"xdotool", "search", "--sync", "--onlyvisible", "--name", "^" + Title}, 15) == 0;
+  }
+  // Waits up to Seconds for Path to be there (or gone).
+  bool Becomes(const std::string &Path, bool There, int Seconds = 10) {
+    for (int Tick = 0; Tick < Seconds * 10; ++Tick) {
+      if (std::filesystem::exists(Path) == There) return true;
+      usleep(100 * 1000);
+    }
+    return false;
   }
   int Quit() {
     Key("ctrl+q");
@@ -228,6 +247,92 @@ class EditorOnADesktop : public testing::Test {
   PrivateDesktop Desktop{Dir};
   pid_t Editor = 0;
 };
+
+// The editor remembers the selected file, so the test starts there as a
+// person who comes back does.
+void RememberSelected(const vrk_CTestDir &Dir, const std::string &Project, const std::string &Expanded,
+                      const std::string &Selected) {
+  std::filesystem::create_directories(Dir / ".config/korvex");
+  wxFileConfig Cfg("korvex_editor", wxString(), wxString::FromUTF8(Dir / ".config/korvex/editor.conf"), wxString(),
+                   wxCONFIG_USE_LOCAL_FILE);
+  wxString Group = vrk_CGuiEditorFrame::StateGroup(vrk_CUtilStr(Project));
+  Cfg.DeleteGroup(Group);
+  Cfg.Write(Group + "/Project", wxString::FromUTF8(Project));
+  Cfg.Write(Group + "/Expanded", wxString::FromUTF8(Expanded));
+  Cfg.Write(Group + "/Selected", wxString::FromUTF8(Selected));
+  Cfg.Flush();
+}
+
+TEST_F(EditorOnADesktop, F2RenamesInPlaceAndDeleteAsksFirst) {
+  RememberSelected(Dir, Dir / "demo", "demo\ndemo/levels", "demo/levels/cave.lvl");
+  ASSERT_TRUE(Start(KORVEX_EDITOR_EXE));
+  Key("F2");
+  Key("ctrl+a");
+  TypeText("grotto.lvl");
+  Key("Return");
+  EXPECT_TRUE(Becomes(Dir / "demo/levels/grotto.lvl", true)) << Dir.ReadFile("stderr");
+  EXPECT_FALSE(std::filesystem::exists(Dir / "demo/levels/cave.lvl"));
+  EXPECT_EQ(Quit(), 0) << Dir.ReadFile("stderr");
+
+  // Delete asks; Escape keeps the file, OK moves it to the trash.
+  RememberSelected(Dir, Dir / "demo", "demo\ndemo/levels", "demo/levels/forest.lvl");
+  ASSERT_TRUE(Start(KORVEX_EDITOR_EXE));
+  Key("Delete");
+  ASSERT_TRUE(DialogShows("Delete file")) << Dir.ReadFile("stderr");
+  Key("Escape");
+  usleep(500 * 1000);
+  EXPECT_TRUE(std::filesystem::exists(Dir / "demo/levels/forest.lvl"));
+  Key("Delete");
+  ASSERT_TRUE(DialogShows("Delete file"));
+  Key("Return");
+  // Where the desktop has no trash for it, a second question says so.
+  if (!Becomes(Dir / "demo/levels/forest.lvl", false, 3)) Key("Return");
+  EXPECT_TRUE(Becomes(Dir / "demo/levels/forest.lvl", false)) << Dir.ReadFile("stderr");
+  EXPECT_EQ(Quit(), 0) << Dir.ReadFile("stderr");
+}
+
+TEST_F(EditorOnADesktop, CtrlSSavesWhatWasTypedAndCtrlWAsksForUnappliedEdits) {
+  RememberSelected(Dir, Dir / "demo", "demo\ndemo/props", "demo/props/crate.prop");
+  ASSERT_TRUE(Start(KORVEX_EDITOR_EXE));
+  // Enter opens the prop in a tab; Tab goes to its first field.
+  Key("Return");
+  Key("Tab");
+  Key("ctrl+a");
+  TypeText("Big crate");
+  Key("ctrl+s");
+  usleep(500 * 1000);
+  EXPECT_NE(Dir.ReadFile("demo/props/crate.prop").find("name = \"Big crate\""), std::string::npos)
+      << Dir.ReadFile("demo/props/crate.prop");
+  // Typed again and not applied: Ctrl+W asks, and Yes applies before the tab goes.
+  Key("ctrl+a");
+  TypeText("Huge crate");
+  Key("ctrl+w");
+  ASSERT_TRUE(DialogShows("Unapplied changes")) << Dir.ReadFile("stderr");
+  Key("Return");
+  // The file now holds an unsaved change: quitting asks, and Yes saves it.
+  Key("ctrl+q");
+  ASSERT_TRUE(DialogShows("Unsaved changes")) << Dir.ReadFile("stderr");
+  Key("Return");
+  EXPECT_EQ(WaitFor(Editor, 30), 0) << Dir.ReadFile("stderr");
+  Editor = 0;
+  EXPECT_NE(Dir.ReadFile("demo/props/crate.prop").find("name = \"Huge crate\""), std::string::npos)
+      << Dir.ReadFile("demo/props/crate.prop");
+}
+
+TEST_F(EditorOnADesktop, TheFindBoxLeadsToAFileInAFolderNotOpenedYet) {
+  ASSERT_TRUE(Start(KORVEX_EDITOR_EXE));
+  Key("ctrl+p");
+  TypeText("forest");
+  Key("Return");
+  // The found file is selected in the tree: Delete asks about it.
+  Key("Delete");
+  ASSERT_TRUE(DialogShows("Delete file")) << Dir.ReadFile("stderr");
+  Key("Return");
+  if (!Becomes(Dir / "demo/levels/forest.lvl", false, 3)) Key("Return");
+  EXPECT_TRUE(Becomes(Dir / "demo/levels/forest.lvl", false)) << Dir.ReadFile("stderr");
+  EXPECT_TRUE(std::filesystem::exists(Dir / "demo/levels/cave.lvl"));
+  EXPECT_EQ(Quit(), 0) << Dir.ReadFile("stderr");
+}
 
 // Installed into a prefix, and the prefix moved: the editor comes up from
 // there with its modules, configuration and icons, no build or source

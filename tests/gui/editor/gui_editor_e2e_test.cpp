@@ -719,10 +719,16 @@ TEST_F(E2eDesk, DoubleClickOpensWithoutFoldingUp) {
     Frame->GetTreeCtrl()->GetEventHandler()->ProcessEvent(Event);
     EXPECT_TRUE(Frame->GetTreeCtrl()->IsExpanded(Forest)) << "click " << Click;
   }
-  // A collapsed file opens and shows its elements.
+  // A collapsed file opens and shows its elements; a folder never read
+  // shows its files.
   Frame->GetTreeCtrl()->Collapse(Forest);
   Frame->ActivateItem(Forest);
   EXPECT_TRUE(Frame->GetTreeCtrl()->IsExpanded(Forest));
+  wxTreeItemId Props = Child(Top, "props");
+  ASSERT_FALSE(Frame->GetTreeCtrl()->IsExpanded(Props));
+  Frame->ActivateItem(Props);
+  EXPECT_TRUE(Frame->GetTreeCtrl()->IsExpanded(Props));
+  EXPECT_FALSE(Labels(Props).empty());
 }
 
 TEST_F(E2eDesk, TabsCloseEveryWayAndAskForTypedEdits) {
@@ -817,6 +823,37 @@ TEST_F(E2eDesk, AnErrorOfThePersonsActionShowsOverTheTree) {
   ASSERT_GT(Errors(), 0) << Dump();
   EXPECT_TRUE(Frame->GetInfoBar()->IsShown());
   EXPECT_TRUE(std::filesystem::exists(Project + "/levels/cave.lvl"));
+}
+
+TEST_F(E2eDesk, FindNarrowsByNameAcrossFoldersNotReadYet) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  // A folder inside a folder, neither read yet (the demo shows folders by name).
+  std::filesystem::create_directories(Project + "/props/levels/props");
+  Dir.WriteFile("demo/props/levels/props/old_crate.prop", "%snk 1\nname = \"Old\"\n");
+  ASSERT_FALSE(Frame->GetTreeCtrl()->IsExpanded(Child(Top, "props")));
+  Frame->SetFindText("CRATE");
+  EXPECT_EQ(Frame->GetFound(),
+            (std::vector<std::string>{"props/crate.mesh", "props/crate.prop", "props/levels/props/old_crate.prop"}));
+  EXPECT_FALSE(Frame->GetTreeCtrl()->IsShown()) << "the list of what was found stands in for the tree";
+  ASSERT_TRUE(Frame->RevealFound(2));
+  EXPECT_TRUE(Frame->GetTreeCtrl()->IsShown());
+  EXPECT_EQ(Frame->GetFindBox()->GetValue(), "");
+  wxTreeItemId Deeper = Child(Child(Child(Top, "props"), "levels"), "props");
+  ASSERT_TRUE(Deeper.IsOk());
+  EXPECT_EQ(Frame->GetTreeCtrl()->GetSelection(), Child(Deeper, "old_crate.prop"));
+  // Nothing found: the status bar says so; a file the tree does not show
+  // (its pattern leaves it out) is said too.
+  Frame->SetFindText("nothing-like-it");
+  EXPECT_TRUE(Frame->GetFound().empty());
+  EXPECT_NE(Frame->GetStatusBar()->GetStatusText(), "");
+  Dir.WriteFile("demo/props/notes.md", "");
+  Frame->QueueExtChanged(vrk_CUtilStr(Project + "/props/notes.md"));
+  Frame->SetFindText("notes");
+  ASSERT_EQ(Frame->GetFound(), (std::vector<std::string>{"props/notes.md"}));
+  EXPECT_FALSE(Frame->RevealFound(0));
+  EXPECT_NE(Frame->GetStatusBar()->GetStatusText().Find("notes.md"), wxNOT_FOUND);
+  vrk_TestWxYield();
 }
 
 TEST_F(E2eDesk, TheMessagesHaveRealHeightAndTheLayoutIsRemembered) {
