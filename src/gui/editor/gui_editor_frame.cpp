@@ -2,6 +2,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/config.h>
+#include <wx/dirdlg.h>
 #include <wx/filename.h>
 #include <wx/fswatcher.h>
 #include <wx/infobar.h>
@@ -89,6 +90,7 @@ vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *InEnv)
   Main->SetSizer(Sizer);
   CreateStatusBar();
   BuildMenu();
+  SetRecent({});
   // Sized by its client area, once the bars are in: sized by its outer size,
   // the window learns the desktop's decorations only when it is first shown
   // and shrinks its content below the notebooks' minimum for a moment.
@@ -175,6 +177,10 @@ void vrk_CGuiEditorFrame::BuildMenu() {
     Menu->Append(Id, Label);
   };
   auto *FileMenu = new wxMenu;
+  Entry(FileMenu, IdOpenFolder, "Open folder...", "editor_menu_open_folder", "Ctrl+O");
+  RecentMenu = new wxMenu;
+  FileMenu->AppendSubMenu(RecentMenu, WxStr(Text("Open recent", "editor_menu_open_recent")));
+  FileMenu->AppendSeparator();
   Entry(FileMenu, IdSave, "Save", "editor_menu_save", "Ctrl+S");
   Entry(FileMenu, IdSaveAll, "Save all", "editor_menu_save_all", "Ctrl+Shift+S");
   FileMenu->AppendSeparator();
@@ -289,7 +295,28 @@ void vrk_CGuiEditorFrame::PopupItemMenu(const wxTreeItemId &Item, const wxPoint 
     wxRect Rect;
     At = TreeCtrl->GetBoundingRect(Item, Rect, true) ? Rect.GetBottomLeft() : wxPoint(0, 0);
   }
-  Node->DepCtxMenu(At);
+  int Before = ErrorCnt();
+  vrk_CGuiUtilMenuTrace Trace;
+  vrk_GuiUtilTraceMenu([&] { Node->DepCtxMenu(At); }, Trace);
+  AskAgainWhileRefused(Item, Node.Get(), Trace, Before);
+}
+
+void vrk_CGuiEditorFrame::AskAgainWhileRefused(const wxTreeItemId &Item, vrk_CGuiInterfNode *Node,
+                                               vrk_CGuiUtilMenuTrace Trace, int Before) {
+  // A name (or any text) the command refused: asked again from what was
+  // typed, with the reason, until it is taken or the person cancels.
+  while (Trace.TextOk && Trace.CmdId != wxID_NONE && ErrorCnt() > Before) {
+    // The question ran the event loop: the item must still be the node's.
+    if (GetTree()->TreeGetNode(Item) != Node) return;
+    const vrk_CGuiEditorMsgLog::Entry &Last = Env->GetLog().GetEntries().back();
+    wxString Reason = WxStr(Last.Msg.CalcFilledText());
+    Before = ErrorCnt();
+    vrk_CGuiUtilMenuTrace Next;
+    wxRect Rect;
+    wxPoint At = TreeCtrl->GetBoundingRect(Item, Rect, true) ? Rect.GetBottomLeft() : wxPoint(0, 0);
+    if (!vrk_GuiUtilRetryMenuCmd([&] { Node->DepCtxMenu(At); }, Trace.CmdId, Trace.Text, Reason, Next)) return;
+    Trace = Next;
+  }
 }
 
 void vrk_CGuiEditorFrame::ActivateItem(const wxTreeItemId &Item) {
@@ -312,7 +339,12 @@ bool vrk_CGuiEditorFrame::RunItemCmd(const wxTreeItemId &Item, std::initializer_
   if (TreeCtrl->GetBoundingRect(Item, Rect, true)) At = Rect.GetBottomLeft();
   for (int CmdId : CmdIds) {
     // Only the first menu is looked at; an entry that is not there runs nothing.
-    if (vrk_GuiUtilChooseMenuCmd([&] { Node->DepCtxMenu(At); }, CmdId, Typed)) return true;
+    int Before = ErrorCnt();
+    vrk_CGuiUtilMenuTrace Trace;
+    if (vrk_GuiUtilChooseMenuCmd([&] { Node->DepCtxMenu(At); }, CmdId, Typed, &Trace)) {
+      AskAgainWhileRefused(Item, Node.Get(), Trace, Before);
+      return true;
+    }
     // Looking ran nobody's command, but the node may have let its item go.
     if (Tree->TreeGetNode(Item) != Node.Get()) return false;
   }
@@ -617,11 +649,46 @@ void vrk_CGuiEditorFrame::OnMenu(wxCommandEvent &Event) {
       FindBox->SetFocus();
       FindBox->SelectAll();
       return;
+    case IdOpenFolder: {
+      wxDirDialog Ask(this, WxStr(Text("Open a project folder", "editor_dlg_open_folder")), WxStr(Env->GetProjectDir()),
+                      wxDD_DEFAULT_STYLE | wxDD_DIR_MUST_EXIST);
+      if (Ask.ShowModal() == wxID_OK) OpenProject(vrk_GuiInterfEngStrOfWxStr(Ask.GetPath()));
+      return;
+    }
     case IdAbout:
       ShowAbout();
       return;
     default:
+      if (Event.GetId() >= IdRecentFirst && Event.GetId() <= IdRecentLast) {
+        size_t Idx = static_cast<size_t>(Event.GetId() - IdRecentFirst);
+        if (Idx < Recent.size()) OpenProject(vrk_CUtilStr(Recent[Idx]));
+        return;
+      }
       Event.Skip();
+  }
+}
+
+bool vrk_CGuiEditorFrame::OpenProject(const vrk_CUtilStr &Dir) {
+  // The project open here is shown here already.
+  if (vrk_GuiEditorAbsPath(Env->GetProjectDir(), Dir) == Env->GetProjectDir()) {
+    Raise();
+    return true;
+  }
+  vrk_CUtilStr Exe = vrk_GuiEditorExeDir() + "/korvex_editor";
+  bool Ok = vrk_CUtilLaunchWork::Spawn(Env->EnvGetMsgHandler(), "", {Exe, "--", Dir});
+  SetStatusText(Ok ? WxStr(Text("Opening in a new window:", "editor_status_opening")) + " " + WxStr(Dir)
+                   : WxStr(Text("The editor could not be started for", "editor_status_not_opened")) + " " + WxStr(Dir));
+  return Ok;
+}
+
+void vrk_CGuiEditorFrame::SetRecent(const std::vector<std::string> &Dirs) {
+  Recent.assign(Dirs.begin(), Dirs.begin() + std::min<size_t>(Dirs.size(), IdRecentLast - IdRecentFirst + 1));
+  while (RecentMenu->GetMenuItemCount() > 0) RecentMenu->Destroy(RecentMenu->FindItemByPosition(0));
+  for (size_t I = 0; I < Recent.size(); ++I)
+    RecentMenu->Append(IdRecentFirst + static_cast<int>(I), wxString::FromUTF8(Recent[I]));
+  if (Recent.empty()) {
+    RecentMenu->Append(IdRecentFirst, WxStr(Text("No recent projects", "editor_menu_no_recent")));
+    RecentMenu->Enable(IdRecentFirst, false);
   }
 }
 

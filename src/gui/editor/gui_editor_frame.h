@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "gui/util/gui_util_user.h"
 #include "util/ptr/util_ptr.h"
 #include "util/str/util_str.h"
 
@@ -23,6 +24,7 @@ class wxInfoBar;
 class wxNotebook;
 class wxSplitterWindow;
 class wxListBox;
+class wxMenu;
 class wxTextCtrl;
 class wxTreeEvent;
 class vrk_CGuiInterfNode;
@@ -56,7 +58,10 @@ class vrk_CGuiEditorFrame : public wxFrame {
     IdTabCloseOthers,
     IdTabCloseAll,
     IdFind,
-    IdLast = IdFind
+    IdOpenFolder,
+    IdRecentFirst,
+    IdRecentLast = IdRecentFirst + 15,
+    IdLast = IdRecentLast
   };
   // What the edit commands do to the selected item: the entry of its
   // context menu with the same meaning.
@@ -122,6 +127,13 @@ class vrk_CGuiEditorFrame : public wxFrame {
   // path is passed once to every root node.
   void QueueExtChanged(const vrk_CUtilStr &Path);
   void FlushExtChanged();
+  // Opens the project folder Dir in a window of its own (a new editor
+  // process, as a desktop opens a second document); false (reported) when
+  // the program could not be started.
+  bool OpenProject(const vrk_CUtilStr &Dir);
+  // The recent projects the File menu offers (the settings' list).
+  void SetRecent(const std::vector<std::string> &Dirs);
+
   // Find in the tree (Ctrl+P): the files of the project whose names hold
   // What (any case), read from the disk, so folders not expanded yet count
   // too; at most MaxFound, as paths from the project folder. While What is
@@ -191,6 +203,10 @@ class vrk_CGuiEditorFrame : public wxFrame {
   void OnPageClose(wxAuiNotebookEvent &Event);
   void OnTabRightUp(wxAuiNotebookEvent &Event);
   void OnLowerSize(wxSizeEvent &Event);
+  // After a command of Node's menu that took a text (Trace): while an error
+  // came after it, the same command asks again from what was typed.
+  void AskAgainWhileRefused(const wxTreeItemId &Item, vrk_CGuiInterfNode *Node, vrk_CGuiUtilMenuTrace Trace,
+                            int Before);
   // Runs the first of CmdIds that the item's context menu offers; false
   // when it offers none.
   bool RunItemCmd(const wxTreeItemId &Item, std::initializer_list<int> CmdIds, const wxString *Typed = nullptr);
@@ -211,6 +227,8 @@ class vrk_CGuiEditorFrame : public wxFrame {
   std::vector<std::string> FileIndex;  // every file's path from the project folder, read when first asked
   bool FileIndexStale = true;
   std::vector<std::string> Found;
+  std::vector<std::string> Recent;
+  wxMenu *RecentMenu = nullptr;
   void ShowFound(bool Show);
   int WantLowerHeight = 0;  // remembered from the last run; 0: a third
   wxAuiNotebook *Book = nullptr;

@@ -7,7 +7,6 @@
 #include <wx/evtloop.h>
 #include <wx/fileconf.h>
 #include <wx/image.h>
-#include <wx/init.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
 #include <wx/persist/toplevel.h>
@@ -17,6 +16,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 #include "gui/editor/gui_editor_app.h"
@@ -59,6 +59,20 @@ void ShowStartErrors(wxWindow *Parent, const std::string &Errors) {
   Dlg.ShowModal();
 }
 
+// Only shows why the project cannot be opened, then ends.
+class StartErrorsWxApp : public wxApp {
+ public:
+  explicit StartErrorsWxApp(std::string InErrors) : Errors(std::move(InErrors)) {}
+  bool OnInit() override {
+    delete wxLog::SetActiveTarget(new wxLogStderr);
+    ShowStartErrors(nullptr, Errors);
+    return false;
+  }
+
+ private:
+  std::string Errors;
+};
+
 class EditorWxApp : public wxApp {
  public:
   EditorWxApp(vrk_CGuiEditorApp *InApp, bool InAskProject) : App(InApp), AskProject(InAskProject) {}
@@ -88,6 +102,7 @@ class EditorWxApp : public wxApp {
     Frame->SetName("korvex_editor");
     wxPersistentRegisterAndRestore(Frame, "korvex_editor");
     Frame->RestoreState(wxConfigBase::Get());
+    Frame->SetRecent(Recent.Load());
     SetTopWindow(Frame);
     Frame->Show();
     return true;
@@ -136,8 +151,8 @@ int main(int argc, char **argv) {
       std::fputs(Errors.c_str(), stderr);
       // Started from a launcher nobody sees the terminal: the reasons in a window too.
       if (HasDisplay()) {
-        wxInitializer Init(WxArgc, WxArgv);
-        if (Init.IsOk()) ShowStartErrors(nullptr, Errors);
+        wxApp::SetInstance(new StartErrorsWxApp(Errors));
+        wxEntry(WxArgc, WxArgv);
       }
       return 2;
     }

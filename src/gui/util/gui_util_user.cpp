@@ -45,7 +45,7 @@ namespace {
 // Stands in for the person for the first menu only; see vrk_GuiUtilChooseMenuCmd.
 class MenuChooser : public vrk_CGuiUtilUser {
  public:
-  enum EMode { ModeChoose, ModeLook, ModePeek };
+  enum EMode { ModeChoose, ModeLook, ModePeek, ModeTrace };
   MenuChooser(EMode InMode, int InCmdId, const wxString *InTyped) : Mode(InMode), CmdId(InCmdId), Typed(InTyped) {
     Prev = vrk_GuiUtilUserSet(this);
   }
@@ -54,10 +54,18 @@ class MenuChooser : public vrk_CGuiUtilUser {
   MenuChooser &operator=(const MenuChooser &) = delete;
 
   int UserPopupMenu(wxWindow *Parent, wxMenu *Menu, const wxPoint &Pos) override {
-    if (MenuSeen) return Mode == ModeChoose ? Prev->UserPopupMenu(Parent, Menu, Pos) : wxID_NONE;
+    bool First = !MenuSeen;
+    if (MenuSeen || Mode == ModeTrace) {
+      MenuSeen = true;
+      if (Mode != ModeChoose && Mode != ModeTrace) return wxID_NONE;
+      int Chosen = Prev->UserPopupMenu(Parent, Menu, Pos);
+      if (First && Trace != nullptr) Trace->CmdId = Chosen;
+      return Chosen;
+    }
     MenuSeen = true;
     wxMenuItem *Item = Menu != nullptr ? Menu->FindItem(CmdId) : nullptr;
     Found = Item != nullptr && Item->IsEnabled() && !Item->IsSubMenu() && !Item->IsSeparator();
+    if (Found && Mode == ModeChoose && Trace != nullptr) Trace->CmdId = CmdId;
     return Found && Mode != ModeLook ? CmdId : wxID_NONE;
   }
   bool UserTextDlg(wxWindow *Parent, wxString &Text, const wxString &Title, const wxString &Prompt) override {
@@ -66,12 +74,23 @@ class MenuChooser : public vrk_CGuiUtilUser {
       TextSeen = true;
       return false;
     }
-    if (Typed != nullptr && !TextSeen) {
-      TextSeen = true;
+    bool First = !TextSeen;
+    TextSeen = true;
+    bool Ok = false;
+    if (Typed != nullptr && First) {
       Text = *Typed;
-      return true;
+      Ok = true;
+    } else if (Retry != nullptr && First) {
+      Text = *Retry;
+      Ok = Prev->UserTextDlg(Parent, Text, Title, Reason + "\n\n" + Prompt);
+    } else {
+      Ok = Prev->UserTextDlg(Parent, Text, Title, Prompt);
     }
-    return Prev->UserTextDlg(Parent, Text, Title, Prompt);
+    if (First && Trace != nullptr) {
+      Trace->TextOk = Ok;
+      Trace->Text = Text;
+    }
+    return Ok;
   }
   int UserMsgDlg(wxWindow *Parent, const wxString &Title, const wxString &Text, long Style) override {
     // A peek changes nothing: every question is left with "not now".
@@ -82,6 +101,9 @@ class MenuChooser : public vrk_CGuiUtilUser {
   bool Found = false;
   bool TextSeen = false;
   wxString Peeked;
+  vrk_CGuiUtilMenuTrace *Trace = nullptr;
+  const wxString *Retry = nullptr;
+  wxString Reason;
 
  private:
   EMode Mode;
@@ -93,8 +115,28 @@ class MenuChooser : public vrk_CGuiUtilUser {
 
 }  // namespace
 
-bool vrk_GuiUtilChooseMenuCmd(const std::function<void()> &Popup, int CmdId, const wxString *Typed) {
+bool vrk_GuiUtilChooseMenuCmd(const std::function<void()> &Popup, int CmdId, const wxString *Typed,
+                              vrk_CGuiUtilMenuTrace *Trace) {
   MenuChooser Chooser(MenuChooser::ModeChoose, CmdId, Typed);
+  Chooser.Trace = Trace;
+  Popup();
+  return Chooser.Found;
+}
+
+void vrk_GuiUtilTraceMenu(const std::function<void()> &Popup, vrk_CGuiUtilMenuTrace &Trace) {
+  Trace = vrk_CGuiUtilMenuTrace();
+  MenuChooser Chooser(MenuChooser::ModeTrace, wxID_NONE, nullptr);
+  Chooser.Trace = &Trace;
+  Popup();
+}
+
+bool vrk_GuiUtilRetryMenuCmd(const std::function<void()> &Popup, int CmdId, const wxString &Retry,
+                             const wxString &Reason, vrk_CGuiUtilMenuTrace &Trace) {
+  Trace = vrk_CGuiUtilMenuTrace();
+  MenuChooser Chooser(MenuChooser::ModeChoose, CmdId, nullptr);
+  Chooser.Trace = &Trace;
+  Chooser.Retry = &Retry;
+  Chooser.Reason = Reason;
   Popup();
   return Chooser.Found;
 }

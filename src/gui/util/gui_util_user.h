@@ -56,7 +56,22 @@ vrk_CGuiUtilUser *vrk_GuiUtilUserSet(vrk_CGuiUtilUser *User);
 // command's own questions, a later menu) goes to the user installed before.
 // With Typed, the command's first text dialog is answered with it, as the
 // person already typed the text in place. True when the entry was chosen.
-bool vrk_GuiUtilChooseMenuCmd(const std::function<void()> &Popup, int CmdId, const wxString *Typed = nullptr);
+struct vrk_CGuiUtilMenuTrace {
+  int CmdId = -1;       // the entry chosen in the first menu; -1 (wxID_NONE) for none
+  bool TextOk = false;  // the first text dialog was answered with OK...
+  wxString Text;        // ...with this
+};
+bool vrk_GuiUtilChooseMenuCmd(const std::function<void()> &Popup, int CmdId, const wxString *Typed = nullptr,
+                              vrk_CGuiUtilMenuTrace *Trace = nullptr);
+// Runs Popup with the person answering everything, and notes in Trace what
+// they chose in the first menu and typed in the first text dialog.
+void vrk_GuiUtilTraceMenu(const std::function<void()> &Popup, vrk_CGuiUtilMenuTrace &Trace);
+// After a text was refused: chooses CmdId as vrk_GuiUtilChooseMenuCmd does,
+// and the command's first text dialog goes to the person starting from
+// Retry (what they typed), with Reason (why it was refused) before its
+// prompt, so nothing typed is lost. Trace notes the new answer.
+bool vrk_GuiUtilRetryMenuCmd(const std::function<void()> &Popup, int CmdId, const wxString &Retry,
+                             const wxString &Reason, vrk_CGuiUtilMenuTrace &Trace);
 // Whether the first menu Popup shows has CmdId enabled; nothing is chosen
 // and nobody sees the menu.
 bool vrk_GuiUtilHasMenuCmd(const std::function<void()> &Popup, int CmdId);

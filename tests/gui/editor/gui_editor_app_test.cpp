@@ -334,6 +334,33 @@ TEST_F(EditorOnADesktop, TheFindBoxLeadsToAFileInAFolderNotOpenedYet) {
   EXPECT_EQ(Quit(), 0) << Dir.ReadFile("stderr");
 }
 
+// Started from a launcher: without a project the start page comes, and a
+// project that cannot be opened says why in a window (and on stderr, with
+// the exit code of a refused start).
+TEST_F(EditorOnADesktop, StartsOnItsStartPageAndShowsWhyAProjectCannotOpen) {
+  ASSERT_TRUE(Desktop.Started);
+  Editor = Spawn({KORVEX_EDITOR_EXE}, Desktop.Env(), Dir / "stdout", Dir / "stderr");
+  ASSERT_NE(Editor, 0);
+  ASSERT_TRUE(DialogShows("Korvex editor")) << Dir.ReadFile("stderr");
+  usleep(500 * 1000);
+  Desktop.Run({"xdotool", "search", "--onlyvisible", "--name", "^Korvex editor", "windowactivate", "--sync"});
+  Key("Escape");
+  EXPECT_EQ(WaitFor(Editor, 30), 0) << "quitting the start page is no failure\n" << Dir.ReadFile("stderr");
+  Editor = 0;
+
+  Dir.WriteFile("broken.cfg", "texts {\n  menu_refresh = 3\n}\n");
+  Editor = Spawn({KORVEX_EDITOR_EXE, "--config", Dir / "broken.cfg", Dir / "demo"}, Desktop.Env(), Dir / "stdout",
+                 Dir / "stderr");
+  ASSERT_NE(Editor, 0);
+  ASSERT_TRUE(DialogShows("Korvex editor: the project cannot be opened")) << Dir.ReadFile("stderr");
+  Desktop.Run({"xdotool", "search", "--onlyvisible", "--name", "^Korvex editor", "windowactivate", "--sync"});
+  Key("Return");
+  EXPECT_EQ(WaitFor(Editor, 30), 2);
+  Editor = 0;
+  EXPECT_NE(Dir.ReadFile("stderr").find("error: " + Dir / "broken.cfg:2:3: "), std::string::npos)
+      << Dir.ReadFile("stderr");
+}
+
 // Installed into a prefix, and the prefix moved: the editor comes up from
 // there with its modules, configuration and icons, no build or source
 // folder needed.

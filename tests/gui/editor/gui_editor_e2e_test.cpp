@@ -811,18 +811,33 @@ TEST_F(E2eDesk, SaveTakesTheSelectedFileWithTypedValuesAndSaysSo) {
   EXPECT_EQ(Errors(), 0) << Dump();
 }
 
-TEST_F(E2eDesk, AnErrorOfThePersonsActionShowsOverTheTree) {
+TEST_F(E2eDesk, ARefusedNameIsShownWhereThePersonLooksAndAskedAgainFromWhatWasTyped) {
   vrk_CGuiEditorFrame *Frame = Open();
   ASSERT_NE(Frame, nullptr);
   wxTreeItemId Levels = Expanded(Top, "levels");
   EXPECT_FALSE(Frame->GetInfoBar()->IsShown());
-  // A rename onto a name that is taken.
+  // A rename onto a name that is taken: the reason shows over the tree and
+  // in the question asked again, which starts from what was typed.
   Select(Child(Levels, "cave.lvl"));
   User.AnswerTextOk("forest.lvl");
+  User.AnswerTextOk("forest_2.lvl");
   Menu(vrk_CGuiEditorFrame::IdRename);
-  ASSERT_GT(Errors(), 0) << Dump();
+  ASSERT_EQ(Errors(), 1) << Dump();
   EXPECT_TRUE(Frame->GetInfoBar()->IsShown());
-  EXPECT_TRUE(std::filesystem::exists(Project + "/levels/cave.lvl"));
+  ASSERT_EQ(User.GetDlgs().size(), 2u);
+  EXPECT_EQ(User.GetDlgs()[1].Value, "forest.lvl");
+  EXPECT_NE(User.GetDlgs()[1].Text.find("New name"), std::string::npos) << User.GetDlgs()[1].Text;
+  EXPECT_GT(User.GetDlgs()[1].Text.size(), std::string("New name of the file:").size() + 2) << "the reason comes first";
+  EXPECT_TRUE(std::filesystem::exists(Project + "/levels/forest_2.lvl"));
+  EXPECT_FALSE(std::filesystem::exists(Project + "/levels/cave.lvl"));
+
+  // Refused in place, the name comes back in the dialog; Cancel ends it.
+  Select(Child(Levels, "forest_2.lvl"));
+  User.AnswerTextCancel();
+  EXPECT_TRUE(Frame->RenameInPlace(Child(Levels, "forest_2.lvl"), "forest.lvl"));
+  ASSERT_EQ(User.GetDlgs().size(), 3u);
+  EXPECT_EQ(User.GetDlgs()[2].Value, "forest.lvl");
+  EXPECT_TRUE(std::filesystem::exists(Project + "/levels/forest_2.lvl"));
 }
 
 TEST_F(E2eDesk, FindNarrowsByNameAcrossFoldersNotReadYet) {
@@ -854,6 +869,23 @@ TEST_F(E2eDesk, FindNarrowsByNameAcrossFoldersNotReadYet) {
   EXPECT_FALSE(Frame->RevealFound(0));
   EXPECT_NE(Frame->GetStatusBar()->GetStatusText().Find("notes.md"), wxNOT_FOUND);
   vrk_TestWxYield();
+}
+
+TEST_F(E2eDesk, TheFileMenuOffersRecentProjectsAndTheOpenOneStaysHere) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxMenuItem *Recent = nullptr;
+  for (wxMenuItem *Item : Frame->GetMenuBar()->GetMenu(0)->GetMenuItems())
+    if (Item->IsSubMenu()) Recent = Item;
+  ASSERT_NE(Recent, nullptr);
+  EXPECT_EQ(Recent->GetSubMenu()->GetMenuItemCount(), 1u);
+  EXPECT_FALSE(Recent->GetSubMenu()->FindItemByPosition(0)->IsEnabled()) << "none yet";
+  Frame->SetRecent({Project, Dir / "other"});
+  ASSERT_EQ(Recent->GetSubMenu()->GetMenuItemCount(), 2u);
+  EXPECT_EQ(Recent->GetSubMenu()->FindItemByPosition(1)->GetItemLabelText(), wxString::FromUTF8(Dir / "other"));
+  // The project open here: no second window for it.
+  Menu(vrk_CGuiEditorFrame::IdRecentFirst);
+  EXPECT_EQ(vrk_CUtilLaunchWork::ReapFinished(nullptr), 0) << "no program was started";
 }
 
 TEST_F(E2eDesk, TheMessagesHaveRealHeightAndTheLayoutIsRemembered) {
