@@ -88,7 +88,10 @@ vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *InEnv)
   Sizer->Add(InfoBar, 0, wxEXPAND);
   Sizer->Add(MainSplit, 1, wxEXPAND);
   Main->SetSizer(Sizer);
-  CreateStatusBar();
+  // What the person's last command did, and the progress of the work.
+  CreateStatusBar(2);
+  int Widths[] = {-3, -2};
+  GetStatusBar()->SetStatusWidths(2, Widths);
   BuildMenu();
   SetRecent({});
   // Sized by its client area, once the bars are in: sized by its outer size,
@@ -296,8 +299,10 @@ void vrk_CGuiEditorFrame::PopupItemMenu(const wxTreeItemId &Item, const wxPoint 
     At = TreeCtrl->GetBoundingRect(Item, Rect, true) ? Rect.GetBottomLeft() : wxPoint(0, 0);
   }
   int Before = ErrorCnt();
+  std::vector<wxWindow *> Pages = CurPages();
   vrk_CGuiUtilMenuTrace Trace;
   vrk_GuiUtilTraceMenu([&] { Node->DepCtxMenu(At); }, Trace);
+  NoteNewPages(Pages, Item);
   AskAgainWhileRefused(Item, Node.Get(), Trace, Before);
 }
 
@@ -319,10 +324,24 @@ void vrk_CGuiEditorFrame::AskAgainWhileRefused(const wxTreeItemId &Item, vrk_CGu
   }
 }
 
+std::vector<wxWindow *> vrk_CGuiEditorFrame::CurPages() const {
+  std::vector<wxWindow *> Pages;
+  for (size_t I = 0; I < Book->GetPageCount(); ++I) Pages.push_back(Book->GetPage(I));
+  return Pages;
+}
+
+void vrk_CGuiEditorFrame::NoteNewPages(const std::vector<wxWindow *> &Before, const wxTreeItemId &Item) {
+  if (!Item.IsOk() || GetTree()->TreeGetNode(Item) == nullptr) return;
+  for (wxWindow *Page : CurPages())
+    if (std::find(Before.begin(), Before.end(), Page) == Before.end()) PageItems.emplace_back(Page, ItemPath(Item));
+}
+
 void vrk_CGuiEditorFrame::ActivateItem(const wxTreeItemId &Item) {
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node(GetTree()->TreeGetNode(Item));
   if (!Node) return;
+  std::vector<wxWindow *> Before = CurPages();
   Node->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
+  NoteNewPages(Before, Item);
   // Opening may have let the item go, or given it its children.
   if (GetTree()->TreeGetNode(Item) != Node.Get()) return;
   if (TreeCtrl->ItemHasChildren(Item) && !TreeCtrl->IsExpanded(Item)) TreeCtrl->Expand(Item);
@@ -528,6 +547,7 @@ void vrk_CGuiEditorFrame::OnLogEntry(int Idx) {
   const std::vector<vrk_CGuiEditorMsgLog::Entry> &Entries = Env->GetLog().GetEntries();
   if (Idx < 0 || Idx >= static_cast<int>(Entries.size())) return;
   const vrk_CGuiEditorMsgLog::Entry &E = Entries[static_cast<size_t>(Idx)];
+  if (E.Kind == vrk_CUtilMsg::KindProgress) SetStatusText(WxStr(E.Msg.CalcFilledText()), 1);
   if (E.Kind != vrk_CUtilMsg::KindError) return;
   wxString Line = WxStr(E.Msg.CalcFilledText());
   vrk_CUtilStr Place = E.Msg.GetCtxInfo();
@@ -1003,6 +1023,14 @@ void vrk_CGuiEditorFrame::SaveState(wxConfigBase *Cfg) {
   Cfg->Write(Group + "/Expanded", Expanded);
   wxTreeItemId Sel = TreeCtrl->GetSelection();
   Cfg->Write(Group + "/Selected", Sel.IsOk() ? ItemPath(Sel) : wxString());
+  wxString Tabs;
+  for (wxWindow *Page : CurPages())
+    for (const auto &[Ref, Path] : PageItems)
+      if (Ref.get() == Page) {
+        Tabs += Path + "\n";
+        break;
+      }
+  Cfg->Write(Group + "/Tabs", Tabs);
   Cfg->Flush();
 }
 
@@ -1022,6 +1050,12 @@ void vrk_CGuiEditorFrame::RestoreState(wxConfigBase *Cfg) {
     if (!Path.empty()) {
       wxTreeItemId Item = FindItemPath(Path, true);
       if (Item.IsOk() && TreeCtrl->ItemHasChildren(Item) && !TreeCtrl->IsExpanded(Item)) TreeCtrl->Expand(Item);
+    }
+  // The tabs, each opened from its item as a double click opens it.
+  for (const wxString &Path : wxSplit(Cfg->Read(Group + "/Tabs", wxString()), '\n', '\0'))
+    if (!Path.empty()) {
+      wxTreeItemId Item = FindItemPath(Path, true);
+      if (Item.IsOk()) ActivateItem(Item);
     }
   wxString Selected = Cfg->Read(Group + "/Selected", wxString());
   if (!Selected.empty()) {

@@ -6,11 +6,13 @@
 #include <wx/frame.h>
 #include <wx/fswatcher.h>
 #include <wx/treebase.h>
+#include <wx/weakref.h>
 
 #include <initializer_list>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/util/gui_util_user.h"
@@ -151,7 +153,8 @@ class vrk_CGuiEditorFrame : public wxFrame {
   wxTextCtrl *GetFindBox() const { return FindBox; }
 
   // What the window remembers of this project between runs: the sashes,
-  // the expanded folders and the selected item (by their names). Cfg may be
+  // the expanded folders, the selected item and the items whose tabs are
+  // open (by their names). Cfg may be
   // null.
   void SaveState(wxConfigBase *Cfg);
   void RestoreState(wxConfigBase *Cfg);
@@ -228,6 +231,10 @@ class vrk_CGuiEditorFrame : public wxFrame {
   bool FileIndexStale = true;
   std::vector<std::string> Found;
   std::vector<std::string> Recent;
+  // The item each tab was opened from, to open it again next time.
+  std::vector<std::pair<wxWeakRef<wxWindow>, wxString>> PageItems;
+  std::vector<wxWindow *> CurPages() const;
+  void NoteNewPages(const std::vector<wxWindow *> &Before, const wxTreeItemId &Item);
   wxMenu *RecentMenu = nullptr;
   void ShowFound(bool Show);
   int WantLowerHeight = 0;  // remembered from the last run; 0: a third

@@ -805,6 +805,11 @@ TEST_F(E2eDesk, SaveTakesTheSelectedFileWithTypedValuesAndSaysSo) {
   EXPECT_EQ(Dir.ReadFile("demo/props/crate.prop").find("health = 61"), std::string::npos);
   EXPECT_NE(Frame->GetStatusBar()->GetStatusText().Find("Saved forest.lvl"), wxNOT_FOUND)
       << Frame->GetStatusBar()->GetStatusText();
+  // Progress goes beside it, and does not hide it.
+  Frame->ActivateItem(Child(Top, "scripts"));
+  EXPECT_NE(Frame->GetStatusBar()->GetStatusText(1).Find("scripts"), wxNOT_FOUND)
+      << Frame->GetStatusBar()->GetStatusText(1);
+  EXPECT_NE(Frame->GetStatusBar()->GetStatusText().Find("Saved forest.lvl"), wxNOT_FOUND);
   Menu(vrk_CGuiEditorFrame::IdSaveAll);
   EXPECT_NE(Dir.ReadFile("demo/props/crate.prop").find("health = 61"), std::string::npos);
   EXPECT_NE(Frame->GetStatusBar()->GetStatusText().Find("Saved"), wxNOT_FOUND);
@@ -899,7 +904,12 @@ TEST_F(E2eDesk, TheMessagesHaveRealHeightAndTheLayoutIsRemembered) {
   EXPECT_GE(Frame->GetMsgPane()->GetSize().y, 100) << "rows of messages are seen at the default layout";
 
   wxTreeItemId Levels = Expanded(Top, "levels");
-  Opened(Levels, "forest.lvl");
+  wxTreeItemId Forest = Opened(Levels, "forest.lvl");
+  Frame->ActivateItem(Child(Forest, "sun"));
+  Opened(Expanded(Top, "props"), "crate.prop");
+  Frame->GetTreeCtrl()->Collapse(Child(Top, "props"));
+  const size_t Tabs = Frame->GetEditorBook()->GetPageCount();
+  ASSERT_GE(Tabs, 2u);
   Select(Child(Levels, "cave.lvl"));
   wxFileConfig Cfg("korvex_test", wxString(), wxString::FromUTF8(Dir / "editor.conf"), wxString(),
                    wxCONFIG_USE_LOCAL_FILE);
@@ -913,7 +923,12 @@ TEST_F(E2eDesk, TheMessagesHaveRealHeightAndTheLayoutIsRemembered) {
   EXPECT_TRUE(Frame->GetTreeCtrl()->IsExpanded(Levels));
   EXPECT_TRUE(Frame->GetTreeCtrl()->IsExpanded(Named(Levels, "forest.lvl")));
   EXPECT_EQ(Frame->GetTreeCtrl()->GetSelection(), Child(Levels, "cave.lvl"));
-  EXPECT_FALSE(Frame->GetTreeCtrl()->IsExpanded(Child(Top, "props")));
+  // The tabs come back, in their order, opened from their items.
+  ASSERT_EQ(Frame->GetEditorBook()->GetPageCount(), Tabs);
+  std::vector<std::string> Texts;
+  for (size_t I = 0; I < Tabs; ++I) Texts.push_back(Frame->GetEditorBook()->GetPageText(I).utf8_string());
+  EXPECT_EQ(Texts.back(), "crate.prop");
+  EXPECT_NE(std::find(Texts.begin(), Texts.end(), "sun"), Texts.end()) << ::testing::PrintToString(Texts);
 }
 
 }  // namespace
