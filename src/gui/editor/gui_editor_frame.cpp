@@ -897,17 +897,20 @@ void vrk_CGuiEditorFrame::SetFindText(const wxString &What) {
       if (It->is_regular_file(TypeErr)) FileIndex.push_back(It->path().lexically_relative(Base).string());
     }
     std::sort(FileIndex.begin(), FileIndex.end());
+    // The names in small letters, once: each key typed then only searches.
+    FileNames.clear();
+    FileNames.reserve(FileIndex.size());
+    for (const std::string &Rel : FileIndex) {
+      size_t Slash = Rel.rfind('/');
+      std::string Name = Rel.substr(Slash == std::string::npos ? 0 : Slash + 1);
+      std::transform(Name.begin(), Name.end(), Name.begin(), [](unsigned char C) { return std::tolower(C); });
+      FileNames.push_back(std::move(Name));
+    }
     FileIndexStale = false;
   }
   std::string Needle = Want.utf8_string();
-  for (const std::string &Rel : FileIndex) {
-    size_t Slash = Rel.rfind('/');
-    std::string Name = Rel.substr(Slash == std::string::npos ? 0 : Slash + 1);
-    std::transform(Name.begin(), Name.end(), Name.begin(), [](unsigned char C) { return std::tolower(C); });
-    if (Name.find(Needle) == std::string::npos) continue;
-    Found.push_back(Rel);
-    if (Found.size() >= MaxFound) break;
-  }
+  for (size_t I = 0; I < FileIndex.size() && Found.size() < MaxFound; ++I)
+    if (FileNames[I].find(Needle) != std::string::npos) Found.push_back(FileIndex[I]);
   wxArrayString Rows;
   for (const std::string &Rel : Found) Rows.Add(wxString::FromUTF8(Rel));
   FindList->Set(Rows);

@@ -228,6 +228,7 @@ class vrk_CGuiEditorFrame : public wxFrame {
   wxTextCtrl *FindBox = nullptr;
   wxListBox *FindList = nullptr;
   std::vector<std::string> FileIndex;  // every file's path from the project folder, read when first asked
+  std::vector<std::string> FileNames;  // their names in small letters
   bool FileIndexStale = true;
   std::vector<std::string> Found;
   std::vector<std::string> Recent;
