@@ -342,6 +342,9 @@ void vrk_CGuiEditorFrame::ActivateItem(const wxTreeItemId &Item) {
   std::vector<wxWindow *> Before = CurPages();
   Node->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
   NoteNewPages(Before, Item);
+  // What opened gets the keyboard, as a document a person opens does.
+  if (CurPages() != Before)
+    if (wxWindow *Page = Book->GetCurrentPage()) Page->SetFocus();
   // Opening may have let the item go, or given it its children.
   if (GetTree()->TreeGetNode(Item) != Node.Get()) return;
   if (TreeCtrl->ItemHasChildren(Item) && !TreeCtrl->IsExpanded(Item)) TreeCtrl->Expand(Item);
@@ -1063,8 +1066,13 @@ void vrk_CGuiEditorFrame::RestoreState(wxConfigBase *Cfg) {
   wxString Selected = Cfg->Read(Group + "/Selected", wxString());
   if (!Selected.empty()) {
     wxTreeItemId Item = FindItemPath(Selected, false);
-    if (Item.IsOk()) GetTree()->TreeSelectItem(Item);
+    if (Item.IsOk()) {
+      GetTree()->TreeSelectItem(Item);
+      TreeCtrl->SetFocusedItem(Item);
+    }
   }
+  // The keyboard starts in the tree, where it was left.
+  TreeCtrl->SetFocus();
 }
 
 void vrk_CGuiEditorFrame::ShowDocs() {

@@ -294,9 +294,8 @@ TEST_F(EditorOnADesktop, F2RenamesInPlaceAndDeleteAsksFirst) {
 TEST_F(EditorOnADesktop, CtrlSSavesWhatWasTypedAndCtrlWAsksForUnappliedEdits) {
   RememberSelected(Dir, Dir / "demo", "demo\ndemo/props", "demo/props/crate.prop");
   ASSERT_TRUE(Start(KORVEX_EDITOR_EXE));
-  // Enter opens the prop in a tab; Tab goes to its first field.
+  // Enter opens the prop in a tab, and the keyboard goes to its first field.
   Key("Return");
-  Key("Tab");
   Key("ctrl+a");
   TypeText("Big crate");
   Key("ctrl+s");
