@@ -193,6 +193,9 @@ void vrk_CGuiEditorFrame::BuildMenu() {
   // The keys of the edit menu are the tree's own: the tree and a text field
   // get them first, the menu only when neither takes them.
   auto *EditMenu = new wxMenu;
+  Entry(EditMenu, IdUndo, "Undo", "editor_menu_undo", "Ctrl+Z");
+  Entry(EditMenu, IdRedo, "Redo", "editor_menu_redo", "Ctrl+Shift+Z");
+  EditMenu->AppendSeparator();
   Entry(EditMenu, IdCut, "Cut", "editor_menu_cut", "Ctrl+X");
   Entry(EditMenu, IdCopy, "Copy", "editor_menu_copy", "Ctrl+C");
   Entry(EditMenu, IdPaste, "Paste", "editor_menu_paste", "Ctrl+V");
@@ -389,10 +392,16 @@ bool vrk_CGuiEditorFrame::EditSelected(EEdit Edit) {
       return true;
     }
   }
-  wxTreeItemId Item = TreeCtrl->GetSelection();
+  wxTreeItemId Item = Edit == EditUndo || Edit == EditRedo ? CurrentItem() : TreeCtrl->GetSelection();
   bool Done = false;
   if (Item.IsOk()) {
     switch (Edit) {
+      case EditUndo:
+        Done = RunUpCmd(Item, vrk_GuiInterfCmdUndo);
+        break;
+      case EditRedo:
+        Done = RunUpCmd(Item, vrk_GuiInterfCmdRedo);
+        break;
       case EditCut:
         Done = RunItemCmd(Item, {vrk_GuiInterfCmdListCut});
         break;
@@ -412,10 +421,27 @@ bool vrk_CGuiEditorFrame::EditSelected(EEdit Edit) {
     }
   }
   if (!Done) {
-    static const char *const What[] = {"cut", "copy", "paste", "rename", "delete"};
+    static const char *const What[] = {"cut", "copy", "paste", "rename", "delete", "undo", "redo"};
     SetStatusText(WxStr(Text("Nothing here to", "editor_status_nothing_to")) + " " + What[Edit] + ".");
   }
   return Done;
+}
+
+wxTreeItemId vrk_CGuiEditorFrame::CurrentItem() {
+  wxWindow *Focus = wxWindow::FindFocus();
+  wxWindow *Page = Book->GetCurrentPage();
+  if (Page != nullptr && Focus != nullptr && (Focus == Page || Page->IsDescendant(Focus)))
+    if (auto *Dep = dynamic_cast<vrk_CGuiInterfDep *>(Page)) Dep->DepActivate();
+  return TreeCtrl->GetSelection();
+}
+
+bool vrk_CGuiEditorFrame::RunUpCmd(const wxTreeItemId &Item, int CmdId) {
+  vrk_CGuiUtilTree *Tree = GetTree();
+  for (wxTreeItemId At = Item; At.IsOk() && At != Tree->GetRootId(); At = TreeCtrl->GetItemParent(At)) {
+    vrk_CUtilPtr<vrk_CGuiInterfNode> Node(Tree->TreeGetNode(At));
+    if (Node && vrk_GuiUtilHasMenuCmd([&] { Node->DepCtxMenu(wxPoint(0, 0)); }, CmdId)) return RunItemCmd(At, {CmdId});
+  }
+  return false;
 }
 
 bool vrk_CGuiEditorFrame::CanRenameInPlace(const wxTreeItemId &Item, wxString &Name) {
@@ -442,13 +468,8 @@ void vrk_CGuiEditorFrame::TellSaved(bool Ok, int Before, const wxString &What) {
 
 bool vrk_CGuiEditorFrame::SaveCurrent() {
   int Before = ErrorCnt();
-  // The keyboard in the editor area: the tab in front names the file, its
-  // node's item is selected when the page is activated.
-  wxWindow *Focus = wxWindow::FindFocus();
-  wxWindow *Page = Book->GetCurrentPage();
-  if (Page != nullptr && Focus != nullptr && (Focus == Page || Page->IsDescendant(Focus)))
-    if (auto *Dep = dynamic_cast<vrk_CGuiInterfDep *>(Page)) Dep->DepActivate();
-  wxTreeItemId Item = TreeCtrl->GetSelection();
+  // The keyboard in the editor area: the tab in front names the file.
+  wxTreeItemId Item = CurrentItem();
   vrk_CGuiUtilTree *Tree = GetTree();
   if (!Item.IsOk() || Tree->TreeGetNode(Item) == nullptr) {
     SetStatusText(WxStr(Text("Select a file to save.", "editor_status_select_to_save")));
@@ -647,6 +668,12 @@ void vrk_CGuiEditorFrame::OnMenu(wxCommandEvent &Event) {
     case IdDelete:
       EditSelected(EditDelete);
       return;
+    case IdUndo:
+      EditSelected(EditUndo);
+      return;
+    case IdRedo:
+      EditSelected(EditRedo);
+      return;
     case IdShowLower:
       if (Event.IsChecked() && !RightSplit->IsSplit()) {
         LowerBook->Show();
@@ -832,6 +859,9 @@ void vrk_CGuiEditorFrame::OnTreeKeyDown(wxTreeEvent &Event) {
       {'C', wxMOD_CONTROL, EditCopy},
       {'X', wxMOD_CONTROL, EditCut},
       {'V', wxMOD_CONTROL, EditPaste},
+      {'Z', wxMOD_CONTROL, EditUndo},
+      {'Z', wxMOD_CONTROL | wxMOD_SHIFT, EditRedo},
+      {'Y', wxMOD_CONTROL, EditRedo},
   };
   for (const KeyEdit &K : Keys)
     if (Code == K.Code && Mods == K.Mods) {

@@ -60,6 +60,8 @@ class vrk_CGuiEditorFrame : public wxFrame {
     IdTabCloseOthers,
     IdTabCloseAll,
     IdFind,
+    IdUndo,
+    IdRedo,
     IdOpenFolder,
     IdRecentFirst,
     IdRecentLast = IdRecentFirst + 15,
@@ -67,7 +69,9 @@ class vrk_CGuiEditorFrame : public wxFrame {
   };
   // What the edit commands do to the selected item: the entry of its
   // context menu with the same meaning.
-  enum EEdit { EditCut, EditCopy, EditPaste, EditRename, EditDelete };
+  // Undo and redo are the file's: the nearest item up from the selection
+  // whose menu offers them.
+  enum EEdit { EditCut, EditCopy, EditPaste, EditRename, EditDelete, EditUndo, EditRedo };
 
   // Env must outlive the frame.
   explicit vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *Env);
@@ -210,6 +214,12 @@ class vrk_CGuiEditorFrame : public wxFrame {
   // came after it, the same command asks again from what was typed.
   void AskAgainWhileRefused(const wxTreeItemId &Item, vrk_CGuiInterfNode *Node, vrk_CGuiUtilMenuTrace Trace,
                             int Before);
+  // The item of the tab in front when the keyboard is in it (its node is
+  // told, and selects its item), else the selected item.
+  wxTreeItemId CurrentItem();
+  // Runs CmdId on the nearest item up from Item whose menu offers it; false
+  // when none does.
+  bool RunUpCmd(const wxTreeItemId &Item, int CmdId);
   // Runs the first of CmdIds that the item's context menu offers; false
   // when it offers none.
   bool RunItemCmd(const wxTreeItemId &Item, std::initializer_list<int> CmdIds, const wxString *Typed = nullptr);

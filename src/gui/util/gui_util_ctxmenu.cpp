@@ -23,6 +23,10 @@ const char *vrk_CGuiUtilCtxMenu::KeyOfCmd(int CmdId) {
       return "Ctrl+V";
     case vrk_GuiInterfCmdSave:
       return "Ctrl+S";
+    case vrk_GuiInterfCmdUndo:
+      return "Ctrl+Z";
+    case vrk_GuiInterfCmdRedo:
+      return "Ctrl+Shift+Z";
     default:
       return nullptr;
   }

@@ -333,6 +333,30 @@ TEST_F(EditorOnADesktop, TheFindBoxLeadsToAFileInAFolderNotOpenedYet) {
   EXPECT_EQ(Quit(), 0) << Dir.ReadFile("stderr");
 }
 
+// How often Part is in Text.
+int CountOf(const std::string &Text, const std::string &Part) {
+  int N = 0;
+  for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1)) ++N;
+  return N;
+}
+
+TEST_F(EditorOnADesktop, CtrlZTakesBackAPaste) {
+  RememberSelected(Dir, Dir / "demo", "demo\ndemo/levels\ndemo/levels/forest.lvl", "demo/levels/forest.lvl/oak_01");
+  ASSERT_TRUE(Start(KORVEX_EDITOR_EXE));
+  Key("ctrl+c");
+  Key("ctrl+v");
+  Key("ctrl+s");
+  usleep(500 * 1000);
+  EXPECT_EQ(CountOf(Dir.ReadFile("demo/levels/forest.lvl"), "name = \"oak_01"), 2)
+      << Dir.ReadFile("demo/levels/forest.lvl");
+  Key("ctrl+z");
+  Key("ctrl+s");
+  usleep(500 * 1000);
+  EXPECT_EQ(CountOf(Dir.ReadFile("demo/levels/forest.lvl"), "name = \"oak_01"), 1)
+      << Dir.ReadFile("demo/levels/forest.lvl");
+  EXPECT_EQ(Quit(), 0) << Dir.ReadFile("stderr");
+}
+
 // Started from a launcher: without a project the start page comes, and a
 // project that cannot be opened says why in a window (and on stderr, with
 // the exit code of a refused start).

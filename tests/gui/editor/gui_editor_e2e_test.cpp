@@ -653,12 +653,20 @@ TEST_F(E2eDesk, KeysInTheTreeDoWhatTheMenuEntriesDo) {
   User.AnswerTextOk("grotto.lvl");
   Menu(vrk_CGuiEditorFrame::IdRename);
 
-  // Ctrl+C, Ctrl+V on an element: a copy below it.
+  // Ctrl+C, Ctrl+V on an element: a copy below it; Ctrl+Z on the copy
+  // takes the paste back (the file's undo), Ctrl+Shift+Z does it again.
   Select(Child(Forest, "oak_01"));
   TreeKey(Frame, 'C', wxMOD_CONTROL);
   TreeKey(Frame, 'V', wxMOD_CONTROL);
-  std::vector<std::string> Names = Labels(Forest);
-  EXPECT_EQ(std::count(Names.begin(), Names.end(), "oak_01"), 2) << ::testing::PrintToString(Names);
+  auto Oaks = [&] {
+    std::vector<std::string> Names = Labels(Forest);
+    return std::count_if(Names.begin(), Names.end(), [](const std::string &N) { return N.rfind("oak_01", 0) == 0; });
+  };
+  EXPECT_EQ(Oaks(), 2) << ::testing::PrintToString(Labels(Forest));
+  TreeKey(Frame, 'Z', wxMOD_CONTROL);
+  EXPECT_EQ(Oaks(), 1) << ::testing::PrintToString(Labels(Forest));
+  TreeKey(Frame, 'Z', wxMOD_CONTROL | wxMOD_SHIFT);
+  EXPECT_EQ(Oaks(), 2) << ::testing::PrintToString(Labels(Forest));
 
   // Delete asks first; Cancel keeps the file, OK trashes it.
   Select(Child(Levels, "grotto.lvl"));

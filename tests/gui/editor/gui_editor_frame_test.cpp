@@ -152,6 +152,8 @@ TEST_F(EditorFrame, HabitsReachTheNodes) {
                 {vrk_CGuiEditorFrame::IdCopy, wxACCEL_CTRL, 'C'},
                 {vrk_CGuiEditorFrame::IdPaste, wxACCEL_CTRL, 'V'},
                 {vrk_CGuiEditorFrame::IdRename, wxACCEL_NORMAL, WXK_F2},
+                {vrk_CGuiEditorFrame::IdUndo, wxACCEL_CTRL, 'Z'},
+                {vrk_CGuiEditorFrame::IdRedo, wxACCEL_CTRL | wxACCEL_SHIFT, 'Z'},
                 {vrk_CGuiEditorFrame::IdDelete, wxACCEL_NORMAL, WXK_DELETE},
                 {vrk_CGuiEditorFrame::IdRefresh, wxACCEL_NORMAL, WXK_F5}};
   for (const Accel &Acc : Accels) {
