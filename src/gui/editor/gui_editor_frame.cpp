@@ -579,22 +579,6 @@ void vrk_CGuiEditorFrame::OnLogEntry(int Idx) {
   ShowError(Line);
 }
 
-void vrk_CGuiEditorFrame::ExpandAllBelow(const wxTreeItemId &Item) {
-  // Only what is read already: expanding everything would read the whole
-  // project. The record changes as items expand, so children are asked
-  // after each expansion.
-  vrk_CGuiUtilTree *Tree = GetTree();
-  std::vector<wxTreeItemId> Stack;
-  for (wxTreeItemId C = Tree->TreeGetFirstChild(Item); C.IsOk(); C = Tree->TreeGetNextSibling(C)) Stack.push_back(C);
-  while (!Stack.empty()) {
-    wxTreeItemId At = Stack.back();
-    Stack.pop_back();
-    if (Tree->TreeGetNode(At) == nullptr || Tree->TreeGetChildCnt(At) == 0) continue;
-    if (!TreeCtrl->IsExpanded(At)) TreeCtrl->Expand(At);
-    for (wxTreeItemId C = Tree->TreeGetFirstChild(At); C.IsOk(); C = Tree->TreeGetNextSibling(C)) Stack.push_back(C);
-  }
-}
-
 bool vrk_CGuiEditorFrame::WantClose() {
   for (const vrk_CUtilPtr<vrk_CGuiInterfNode> &Node : GetRootNodes())
     if (!Node->DepWantClose()) return false;
@@ -683,7 +667,8 @@ void vrk_CGuiEditorFrame::OnMenu(wxCommandEvent &Event) {
       }
       return;
     case IdExpandAll:
-      ExpandAllBelow(GetTree()->GetRootId());
+      // One action with progress and Cancel, reading what was not read yet.
+      TreeCtrl->ExpandAllBelow(GetTree()->GetRootId());
       return;
     case IdCollapseAll:
       // The roots stay open: a folded root hides the whole project.

@@ -227,7 +227,6 @@ class vrk_CGuiEditorFrame : public wxFrame {
   int ErrorCnt() const;
   // The status bar after a save: Before is ErrorCnt() before it.
   void TellSaved(bool Ok, int Before, const wxString &What);
-  void ExpandAllBelow(const wxTreeItemId &Item);
 
   vrk_CGuiEditorEnv *Env;
   vrk_CGuiUtilTreeCtrl *TreeCtrl = nullptr;

@@ -884,6 +884,19 @@ TEST_F(E2eDesk, FindNarrowsByNameAcrossFoldersNotReadYet) {
   vrk_TestWxYield();
 }
 
+TEST_F(E2eDesk, ViewExpandsAndCollapsesEverythingButTheRoots) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  Menu(vrk_CGuiEditorFrame::IdExpandAll);
+  wxTreeItemId Props = Child(Top, "props");
+  EXPECT_TRUE(Frame->GetTreeCtrl()->IsExpanded(Props)) << "a folder not read yet is read and shown";
+  EXPECT_TRUE(Child(Props, "crate.prop").IsOk());
+  Menu(vrk_CGuiEditorFrame::IdCollapseAll);
+  EXPECT_FALSE(Frame->GetTreeCtrl()->IsExpanded(Props));
+  EXPECT_TRUE(Frame->GetTreeCtrl()->IsExpanded(Top)) << "the project stays open";
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
 TEST_F(E2eDesk, TheFileMenuOffersRecentProjectsAndTheOpenOneStaysHere) {
   vrk_CGuiEditorFrame *Frame = Open();
   ASSERT_NE(Frame, nullptr);
