@@ -392,10 +392,15 @@ TEST_F(EditorOnADesktop, RunsInstalledFromAMovedPrefix) {
                         Dir / "install.out", Dir / "install.err");
   ASSERT_EQ(WaitFor(Install, 120), 0) << Dir.ReadFile("install.err");
   std::filesystem::rename(Dir / "prefix", Dir / "moved");
-  for (const char *Path : {"bin/korvex_editor", "share/korvex/korvex.cfg", "share/korvex/icons/folder.png",
-                           "share/korvex/demo/levels/forest.lvl", "share/applications/korvex_editor.desktop"})
+  for (const char *Path :
+       {"bin/korvex_editor", "bin/korvex_snk", "share/korvex/korvex.cfg", "share/korvex/icons/folder.png",
+        "share/korvex/demo/levels/forest.lvl", "share/applications/korvex_editor.desktop"})
     EXPECT_TRUE(std::filesystem::exists(Dir / "moved/" + Path)) << Path;
   EXPECT_NE(Dir.ReadFile("moved/share/applications/korvex_editor.desktop").find("Exec="), std::string::npos);
+  // The tool beside it finds the libraries of the moved prefix too.
+  pid_t Tool = Spawn({Dir / "moved/bin/korvex_snk", "check", Dir / "moved/share/korvex/demo/levels/forest.lvl"},
+                     BaseEnv(), Dir / "tool.out", Dir / "tool.err");
+  EXPECT_EQ(WaitFor(Tool, 60), 0) << Dir.ReadFile("tool.err");
   ASSERT_TRUE(Start(Dir / "moved/bin/korvex_editor"));
   EXPECT_EQ(Quit(), 0) << Dir.ReadFile("stderr");
   // Nothing went wrong on the way: no module refused, no icon missing.
