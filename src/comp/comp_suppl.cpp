@@ -42,12 +42,8 @@ vrk_CUtilPtr<vrk_CCompObj> vrk_CompSupplObj(vrk_CUtilMsgHandler *MsgHandler, con
                                             vrk_CCompSuppl *Suppl, const vrk_CUtilStr &Ident,
                                             const vrk_CUtilStr &Version) {
   if (Suppl == nullptr) {
-    if (MsgHandler != nullptr) {
-      vrk_CUtilMsg Msg("comp/comp_suppl.no_suppl", "No supplier to create the component \"[1]\".");
-      Msg.AddInfo(Info);
-      Msg.AddInfo(Ident);
-      MsgHandler->Report(vrk_CUtilMsg::KindError, Msg);
-    }
+    vrk_UtilMsgReport(MsgHandler, vrk_CUtilMsg::KindError, "comp/comp_suppl.no_suppl",
+                      "No supplier to create the component \"[1]\".", Info, {Ident});
     return nullptr;
   }
   return Suppl->SupplCreateObj(MsgHandler, Info, Ident, Version);
@@ -56,16 +52,10 @@ vrk_CUtilPtr<vrk_CCompObj> vrk_CompSupplObj(vrk_CUtilMsgHandler *MsgHandler, con
 bool vrk_CompSupplCheckVersion(vrk_CUtilMsgHandler *MsgHandler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Ident,
                                const vrk_CUtilStr &OwnVersion, const vrk_CUtilStr &RequestedVersion) {
   if (OwnVersion == RequestedVersion) return true;
-  if (MsgHandler != nullptr) {
-    vrk_CUtilMsg Msg("comp/comp_suppl.version_mismatch",
-                     "The component \"[1]\" is requested at interface version \"[2]\", but its supplier has version "
-                     "\"[3]\".");
-    Msg.AddInfo(Info);
-    Msg.AddInfo(Ident);
-    Msg.AddInfo(RequestedVersion);
-    Msg.AddInfo(OwnVersion);
-    MsgHandler->Report(vrk_CUtilMsg::KindError, Msg);
-  }
+  vrk_UtilMsgReport(MsgHandler, vrk_CUtilMsg::KindError, "comp/comp_suppl.version_mismatch",
+                    "The component \"[1]\" is requested at interface version \"[2]\", but its supplier has version "
+                    "\"[3]\".",
+                    Info, {Ident, RequestedVersion, OwnVersion});
   return false;
 }
 

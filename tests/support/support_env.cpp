@@ -8,21 +8,10 @@
 #include "util/text/util_textstreampos.h"
 
 void vrk_CTestMsgHandler::MsgHandle(int Kind, const vrk_CUtilMsg &Msg) {
+  vrk_CUtilMsgRecorder::MsgHandle(Kind, Msg);
   vrk_TestReport R{Kind, Msg.GetCode().Std(), Msg.GetText().Std(), {}, Msg.CalcFilledText().Std()};
   for (std::size_t I = 0; I < Msg.GetInfoCnt(); ++I) R.Infos.push_back(Msg.GetInfo(I).Std());
   Reports.push_back(std::move(R));
-}
-
-int vrk_CTestMsgHandler::CountKind(int Kind) const {
-  int N = 0;
-  for (const vrk_TestReport &R : Reports) N += R.Kind == Kind;
-  return N;
-}
-
-int vrk_CTestMsgHandler::CountCode(const std::string &Code) const {
-  int N = 0;
-  for (const vrk_TestReport &R : Reports) N += R.Code == Code;
-  return N;
 }
 
 std::vector<vrk_TestReport> vrk_CTestMsgHandler::WithCode(const std::string &Code) const {

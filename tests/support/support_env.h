@@ -22,11 +22,16 @@ struct vrk_TestReport {
   std::string Filled;  // the text with its placeholders filled
 };
 
-class vrk_CTestMsgHandler : public vrk_CUtilMsgHandler {
+// Counts through the engine's recorder; Reports holds the same messages as
+// plain strings for the tests to read.
+class vrk_CTestMsgHandler : public vrk_CUtilMsgRecorder {
  public:
   std::vector<vrk_TestReport> Reports;
-  int CountKind(int Kind) const;
-  int CountCode(const std::string &Code) const;
+  // Forgets every message (Reports and the counts).
+  void Clear() {
+    vrk_CUtilMsgRecorder::Clear();
+    Reports.clear();
+  }
   // The reports with this code, in order.
   std::vector<vrk_TestReport> WithCode(const std::string &Code) const;
   // "kind code: filled text", one line per report, for failure messages.

@@ -38,25 +38,13 @@ vrk_CUtilStr NumOrOne(int Num) { return vrk_CUtilStrUtil::StrOfIntps(Num > 0 ? N
 
 }  // namespace
 
-int vrk_CGuiEditorMsgLog::CountKind(int Kind) const {
-  int N = 0;
-  for (const Entry &E : Entries) N += E.Kind == Kind;
-  return N;
-}
-
-int vrk_CGuiEditorMsgLog::CountCode(const vrk_CUtilStr &Code) const {
-  int N = 0;
-  for (const Entry &E : Entries) N += E.Msg.GetCode() == Code;
-  return N;
-}
-
 void vrk_CGuiEditorMsgLog::MsgHandle(int Kind, const vrk_CUtilMsg &Msg) {
-  Entries.push_back({Kind, Msg, std::time(nullptr)});
+  vrk_CUtilMsgRecorder::MsgHandle(Kind, Msg);
   if (Echo && Kind >= vrk_CUtilMsg::KindWarning) {
     std::fprintf(stderr, "%s\n", vrk_UtilMsgFormat(Kind, Msg).GetCStr());
     std::fflush(stderr);
   }
-  if (Listener) Listener(static_cast<int>(Entries.size()) - 1);
+  if (Listener) Listener(GetCnt() - 1);
 }
 
 vrk_CGuiEditorEnv::vrk_CGuiEditorEnv() : Suppl(new (Src, __LINE__) vrk_CCompSupplChain) {}

@@ -17,17 +17,9 @@
 
 // Keeps every report, in order, for the message pane; a listener hears of
 // each new one. With echo on, warnings and errors also go to stderr.
-class vrk_CGuiEditorMsgLog : public vrk_CUtilMsgHandler {
+class vrk_CGuiEditorMsgLog : public vrk_CUtilMsgRecorder {
  public:
-  struct Entry {
-    int Kind;
-    vrk_CUtilMsg Msg;
-    std::time_t Time;
-  };
-  const std::vector<Entry> &GetEntries() const { return Entries; }
-  int GetCnt() const { return static_cast<int>(Entries.size()); }
-  int CountKind(int Kind) const;
-  int CountCode(const vrk_CUtilStr &Code) const;
+  int GetCnt() const { return static_cast<int>(GetEntries().size()); }
   // Called with the index of every new entry.
   void SetListener(std::function<void(int)> Func) { Listener = std::move(Func); }
   void SetEcho(bool Flag) { Echo = Flag; }
@@ -36,7 +28,6 @@ class vrk_CGuiEditorMsgLog : public vrk_CUtilMsgHandler {
   void MsgHandle(int Kind, const vrk_CUtilMsg &Msg) override;
 
  private:
-  std::vector<Entry> Entries;
   std::function<void(int)> Listener;
   bool Echo = false;
 };

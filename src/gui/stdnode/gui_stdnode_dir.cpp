@@ -31,15 +31,8 @@ constexpr const char *Src = "gui/stdnode/gui_stdnode_dir";
 
 using Fs = vrk_CUtilFilesystem;
 
-void ReportProgress(vrk_CUtilMsgHandler *Handler, vrk_CUtilMsg &Msg, const char *Code, const char *Text,
-                    const vrk_CUtilStr &Arg) {
-  if (Handler == nullptr) return;
-  Msg.Reset();
-  Msg.SetCode(Code);
-  Msg.SetText(Text);
-  Msg.AddInfo("");
-  Msg.AddInfo(Arg);
-  Handler->Report(vrk_CUtilMsg::KindProgress, Msg);
+void ReportProgress(vrk_CUtilMsgHandler *Handler, const char *Code, const char *Text, const vrk_CUtilStr &Arg) {
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindProgress, Code, Text, "", {Arg});
 }
 
 // A name as messages show it: what cannot be shown as it is, escaped.
@@ -233,8 +226,7 @@ void vrk_CGuiStdNodeDir::Refresh() {
   if (Env == nullptr || Tree == nullptr) return;
   vrk_CGuiUtilBusy Busy(Tree->TreeGetWindow(), vrk_GuiInterfWxStrOfEngStr(Env->EnvGetText("Reading", "progress_read")));
   vrk_CUtilMsgHandler *Handler = Env->EnvGetMsgHandler();
-  vrk_CUtilMsg Msg;
-  ReportProgress(Handler, Msg, "gui/stdnode/gui_stdnode_dir.enumdir", "Refreshing directory \"[1]\".", Path);
+  ReportProgress(Handler, "gui/stdnode/gui_stdnode_dir.enumdir", "Refreshing directory \"[1]\".", Path);
   // Its entries are items from now on: changes made outside must reach them.
   Env->EnvWatchDir(Path);
   vrk_CUtilArray<vrk_CUtilStr> EnumArray;
@@ -540,22 +532,20 @@ void vrk_CGuiStdNodeDir::CollectTargets(vrk_CUtilArray<vrk_CUtilStr> &TargetArra
   vrk_CGuiInterfEnv *Env = GetEnv();
   if (Env == nullptr) return;
   vrk_CUtilMsgHandler *Handler = Env->EnvGetMsgHandler();
-  vrk_CUtilMsg Msg;
   if (Recursive)
-    ReportProgress(Handler, Msg, "tool/targets/tool_targets.dir_rec", "Enumerating directory \"[1]\" recursively...",
-                   Path);
+    ReportProgress(Handler, "tool/targets/tool_targets.dir_rec", "Enumerating directory \"[1]\" recursively...", Path);
   else
-    ReportProgress(Handler, Msg, "tool/targets/tool_targets.dir_nonrec",
-                   "Enumerating directory \"[1]\" non-recursively...", Path);
+    ReportProgress(Handler, "tool/targets/tool_targets.dir_nonrec", "Enumerating directory \"[1]\" non-recursively...",
+                   Path);
   // Every file counts, whatever the directory's pattern shows.
   vrk_CUtilArray<vrk_CUtilStr> PathArray;
   vrk_CUtilFileEnum::FileEnum(
       Handler, "", PathArray, Fs::GetCombinedPath(Path, "*"),
       Recursive ? vrk_CUtilFileEnum::FlagFiles | vrk_CUtilFileEnum::FlagDescend : vrk_CUtilFileEnum::FlagFiles);
-  ReportProgress(Handler, Msg, "tool/targets/tool_targets.file_cnt", "[1] files found.",
+  ReportProgress(Handler, "tool/targets/tool_targets.file_cnt", "[1] files found.",
                  vrk_CUtilStrUtil::StrOfIntps(PathArray.GetCnt(), 0, 0));
   for (const vrk_CUtilStr &Entry : PathArray) Env->EnvCollectTargets(TargetArray, Entry);
-  ReportProgress(Handler, Msg, "tool/targets/tool_targets.target_cnt", "[1] targets found.",
+  ReportProgress(Handler, "tool/targets/tool_targets.target_cnt", "[1] targets found.",
                  vrk_CUtilStrUtil::StrOfIntps(TargetArray.GetCnt(), 0, 0));
 }
 
@@ -567,13 +557,12 @@ void vrk_CGuiStdNodeDir::ForEachTargetPath(const vrk_CUtilArray<vrk_CUtilStr> &T
                                            const char *Text, const std::function<void(const vrk_CUtilStr &)> &Act) {
   vrk_CGuiInterfEnv *Env = GetEnv();
   if (Env == nullptr) return;
-  vrk_CUtilMsg Msg;
   for (const vrk_CUtilStr &Target : TargetArray) {
     vrk_CUtilStr TargetPath;
     Env->EnvGetTargetPath(TargetPath, Target);
     // Cancel stops before the next target.
     if (!vrk_CGuiUtilBusy::Tick(vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(TargetPath)))) return;
-    ReportProgress(Env->EnvGetMsgHandler(), Msg, Code, Text, TargetPath);
+    ReportProgress(Env->EnvGetMsgHandler(), Code, Text, TargetPath);
     Act(TargetPath);
   }
 }
@@ -722,15 +711,10 @@ bool vrk_CGuiStdNodeDir::CheckEntryName(const vrk_CUtilStr &Name) {
   bool Bad =
       N.empty() || N == "." || N == ".." || N.find('/') != std::string::npos || N.find('\0') != std::string::npos;
   if (!Bad) return true;
-  if (vrk_CUtilMsgHandler *Handler = GetMsgHandler()) {
-    vrk_CUtilMsg Msg("gui/stdnode/gui_stdnode_dir.bad_name",
-                     "\"[1]\" does not name an entry of the directory \"[2]\": a name must not be empty, \".\" or "
-                     "\"..\" and must not hold \"/\".");
-    Msg.AddInfo("");
-    Msg.AddInfo(ShownName(Name));
-    Msg.AddInfo(Path);
-    Handler->Report(vrk_CUtilMsg::KindError, Msg);
-  }
+  vrk_UtilMsgReport(GetMsgHandler(), vrk_CUtilMsg::KindError, "gui/stdnode/gui_stdnode_dir.bad_name",
+                    "\"[1]\" does not name an entry of the directory \"[2]\": a name must not be empty, \".\" or "
+                    "\"..\" and must not hold \"/\".",
+                    "", {ShownName(Name), Path});
   return false;
 }
 

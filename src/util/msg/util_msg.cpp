@@ -109,6 +109,10 @@ vrk_CUtilStr vrk_UtilMsgFormat(int Kind, const vrk_CUtilMsg &Msg) {
   return Line.GetStr();
 }
 
+void vrk_CUtilMsgRecorder::MsgHandle(int Kind, const vrk_CUtilMsg &Msg) {
+  Entries.push_back({Kind, Msg, std::time(nullptr)});
+}
+
 int vrk_CUtilMsgRecorder::CountKind(int Kind) const {
   int N = 0;
   for (const Entry &E : Entries) N += E.Kind == Kind;

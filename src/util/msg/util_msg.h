@@ -2,6 +2,7 @@
 // strings, reported to a message handler as progress, warning or error.
 #pragma once
 
+#include <ctime>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -100,12 +101,15 @@ void vrk_UtilMsgReport(vrk_CUtilMsgHandler *Handler, int Kind, const char *Code,
 // context part is left out when the message has none.
 vrk_CUtilStr vrk_UtilMsgFormat(int Kind, const vrk_CUtilMsg &Msg);
 
-// A handler that keeps every message, for tests and logs.
+// A handler that keeps every message, with the time it came, for tests and
+// logs; the one place messages are counted. A log that does more with each
+// message overrides MsgHandle and calls this one first.
 class vrk_CUtilMsgRecorder : public vrk_CUtilMsgHandler {
  public:
   struct Entry {
     int Kind;
     vrk_CUtilMsg Msg;
+    std::time_t Time;
   };
   const std::vector<Entry> &GetEntries() const { return Entries; }
   int CountKind(int Kind) const;
@@ -114,7 +118,7 @@ class vrk_CUtilMsgRecorder : public vrk_CUtilMsgHandler {
   void Clear() { Entries.clear(); }
 
  protected:
-  void MsgHandle(int Kind, const vrk_CUtilMsg &Msg) override { Entries.push_back({Kind, Msg}); }
+  void MsgHandle(int Kind, const vrk_CUtilMsg &Msg) override;
 
  private:
   std::vector<Entry> Entries;

@@ -20,13 +20,9 @@ bool vrk_UtilRttiIsName(const char *A, const char *B) { return A != nullptr && B
 
 void vrk_UtilRttiCastWrongType(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, const char *ActualType,
                                const char *WantedType) {
-  if (Handler == nullptr) return;
-  vrk_CUtilMsg Msg("util/rtti/util_rtti.cast_wrong_type",
-                   "The component is of type \"[1]\", but a component of type \"[2]\" is needed.");
-  Msg.AddInfo(Info);
-  Msg.AddInfo(ActualType != nullptr ? ActualType : "");
-  Msg.AddInfo(WantedType != nullptr ? WantedType : "");
-  Handler->Report(vrk_CUtilMsg::KindError, Msg);
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, "util/rtti/util_rtti.cast_wrong_type",
+                    "The component is of type \"[1]\", but a component of type \"[2]\" is needed.", Info,
+                    {ActualType != nullptr ? ActualType : "", WantedType != nullptr ? WantedType : ""});
 }
 
 std::string vrk_UtilDemangle(const std::type_info &Type) {

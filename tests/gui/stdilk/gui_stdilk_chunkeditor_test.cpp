@@ -188,7 +188,7 @@ TEST_F(StdIlkChunkEditor, WhatCannotBeAppliedIsReportedAndNothingIsWritten) {
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
-    Env.Msgs.Reports.clear();
+    Env.Msgs.Clear();
     vrk_CGuiInterfDep *Ed = Open();
     int Last = PageCnt() - 1;
     Type(Field("title#0", Last), "Lake");
@@ -204,7 +204,7 @@ TEST_F(StdIlkChunkEditor, WhatCannotBeAppliedIsReportedAndNothingIsWritten) {
   EXPECT_EQ(Own.CountCalls("OwnModified"), 0);
 
   // An owner that refuses keeps the chunk as it is and the edits pending.
-  Env.Msgs.Reports.clear();
+  Env.Msgs.Clear();
   vrk_CGuiInterfDep *Ed = Open();
   int Last = PageCnt() - 1;
   Type(Field("title#0", Last), "Lake");
@@ -425,7 +425,7 @@ TEST_F(StdIlkChunkEditor, ValuesAreCheckedAsTypedAndApplyRefusesABadOne) {
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
-    Env.Msgs.Reports.clear();
+    Env.Msgs.Clear();
     Chunk = vrk_TestReadChunk(Quarry, "chunk.snk");
     vrk_CGuiInterfDep *Ed = Open();
     int Last = PageCnt() - 1;

@@ -114,7 +114,7 @@ TEST_F(StdIlkFileTable, ConfigurationMistakesAreReportedAtTheirPlace) {
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
-    Env.Msgs.Reports.clear();
+    Env.Msgs.Clear();
     vrk_CUtilPtr<vrk_CGuiInterfIlk> Bad = MakeIlk("ilk_filetable", C.Param);
     std::vector<vrk_TestReport> Found = Env.Msgs.WithCode(C.Code);
     ASSERT_EQ(Found.size(), 1u) << Env.Msgs.Dump();
@@ -187,7 +187,7 @@ TEST_F(StdIlkFileTable, ANewFileGetsTheKindsContentAndAnExistingOneIsNeverReplac
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
-    Env.Msgs.Reports.clear();
+    Env.Msgs.Clear();
     EXPECT_FALSE(Level->IlkCreateFile(C.Path));
     ASSERT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1) << Env.Msgs.Dump();
     EXPECT_EQ(Env.Msgs.Reports[0].Code, C.Code);

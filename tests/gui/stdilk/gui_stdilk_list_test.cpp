@@ -160,7 +160,7 @@ TEST_F(StdIlkList, NewElementsAreCopiesOfTheTemplateMarkedWithTheirKind) {
 }
 
 TEST_F(StdIlkList, ConfigurationMistakesAreReportedAndRepeatedIdentsFound) {
-  Env.Msgs.Reports.clear();
+  Env.Msgs.Clear();
   vrk_CUtilPtr<vrk_CGuiInterfIlk> Bad = MakeIlk("ilk_list", R"(elem_ilks {
   ident = "a"
   desc = "A"

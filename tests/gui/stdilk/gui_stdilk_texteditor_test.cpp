@@ -157,7 +157,7 @@ TEST_F(StdIlkTextEditor, AFileThatCannotBeShownAsTextIsNeverSaved) {
   };
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.File);
-    Env.Msgs.Reports.clear();
+    Env.Msgs.Clear();
     wxStyledTextCtrl *Text = OpenNode(Dir / C.File);
     ASSERT_NE(Text, nullptr);
     ASSERT_EQ(Env.Msgs.Reports.size(), 1u) << Env.Msgs.Dump();

@@ -169,7 +169,7 @@ TEST_F(StdNodeDir, ExtChangedLooksAtTheOneEntryInItsExpandedFolder) {
   Open();
   wxTreeItemId A = Child(TopItem, "a");
   // Collapsed: nothing is read, even for a file right inside it.
-  Env.Msgs.Reports.clear();
+  Env.Msgs.Clear();
   EXPECT_FALSE(Top->DepExtChanged(Dir / "new.txt"));
   EXPECT_TRUE(Refreshed().empty());
 
@@ -180,7 +180,7 @@ TEST_F(StdNodeDir, ExtChangedLooksAtTheOneEntryInItsExpandedFolder) {
   NodeOf(B)->DepMenuCmd(vrk_GuiInterfCmdRead);
   Ctrl->Expand(B);
   Dir.WriteFile("a/b/g.txt", "");
-  Env.Msgs.Reports.clear();
+  Env.Msgs.Clear();
   EXPECT_TRUE(Top->DepExtChanged(Dir / "a/b/g.txt"));
   EXPECT_TRUE(Refreshed().empty());
   EXPECT_EQ(ChildLabels(B), (std::vector<std::string>{"f.txt", "g.txt"}));
@@ -198,7 +198,7 @@ TEST_F(StdNodeDir, ExtChangedLooksAtTheOneEntryInItsExpandedFolder) {
   EXPECT_TRUE(Top->DepExtChanged(Dir / "a/b"));
   EXPECT_EQ(Refreshed(), std::vector<std::string>{Dir / "a/b"});
   // Another folder that merely begins like this one passes the test, reads nothing.
-  Env.Msgs.Reports.clear();
+  Env.Msgs.Clear();
   EXPECT_TRUE(Top->DepExtChanged(Dir.Get() + "x/f.txt"));
   EXPECT_TRUE(Refreshed().empty());
   EXPECT_FALSE(Top->DepExtChanged("/elsewhere/f.txt"));
@@ -225,7 +225,7 @@ TEST_F(StdNodeDir, MenuRefreshReadsTheWholeTreeCommandTenOnlyTheDirectory) {
   Open();
   Top->DepMenuCmd(vrk_GuiInterfCmdRead);
   EXPECT_EQ(Tree->TreeGetChildCnt(Child(TopItem, "a")), 0);
-  Env.Msgs.Reports.clear();
+  Env.Msgs.Clear();
   Top->DepMenuCmd(vrk_GuiInterfCmdRefresh);
   EXPECT_EQ(Refreshed(), (std::vector<std::string>{Dir.Get(), Dir / "a", Dir / "a/b"}));
   EXPECT_EQ(ChildLabels(Child(Child(TopItem, "a"), "b")), std::vector<std::string>{"f.txt"});
@@ -235,7 +235,7 @@ TEST_F(StdNodeDir, TargetCommandsReportTheirProgressAndCounts) {
   Dir.MakeDir("sub");
   for (const char *F : {"a.txt", "hidden.bin", "sub/b.txt"}) Dir.WriteFile(F, "");
   Open("pat_txt");
-  Env.Msgs.Reports.clear();
+  Env.Msgs.Clear();
   Top->DepMenuCmd(vrk_GuiInterfCmdClear);  // clear: the hidden file and the subfolder's count too
   std::vector<std::string> Codes, Filled;
   for (const vrk_TestReport &R : Env.Msgs.Reports) {
@@ -260,7 +260,7 @@ TEST_F(StdNodeDir, TargetCommandsReportTheirProgressAndCounts) {
   EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 0);
 
   // A child file's commands work on that file alone, without messages of their own.
-  Env.Msgs.Reports.clear();
+  Env.Msgs.Clear();
   TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), vrk_GuiInterfCmdUpdate);
   EXPECT_EQ(Env.UpdatedTargets, std::vector<std::string>{Dir / "a.txt.target"});
   EXPECT_EQ(Env.Msgs.Reports.size(), 1u);
@@ -271,7 +271,7 @@ TEST_F(StdNodeDir, TargetCommandsReportTheirProgressAndCounts) {
 
 TEST_F(StdNodeDir, MakeInAnEmptyDirectoryCountsZero) {
   Open();
-  Env.Msgs.Reports.clear();
+  Env.Msgs.Clear();
   Top->DepMenuCmd(vrk_GuiInterfCmdMake);
   ASSERT_EQ(Env.Msgs.Reports.size(), 3u);
   EXPECT_EQ(Env.Msgs.Reports[1].Filled, "0 files found.");
@@ -371,7 +371,7 @@ TEST_F(StdNodeDir, NamesThatLeaveTheDirectoryAreRefused) {
   for (const std::string &Bad : {std::string(""), std::string("."), std::string(".."), std::string("../x"),
                                  std::string("s/x"), std::string("a\0b", 3)}) {
     SCOPED_TRACE(Bad);
-    Env.Msgs.Reports.clear();
+    Env.Msgs.Clear();
     User.AnswerTextOk(Bad);
     Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst);
     User.AnswerTextOk(Bad);
@@ -539,12 +539,12 @@ TEST_F(StdNodeDir, LinksThatDangleOrLoopGetNoItemAndARefreshDownReadsEachFolderO
     ASSERT_EQ(::symlink(Target, (Dir / Link).c_str()), 0) << Link;
   Open();
   EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"lsub", "sub"}));
-  Env.Msgs.Reports.clear();
+  Env.Msgs.Clear();
   Top->DepMenuCmd(vrk_GuiInterfCmdRefresh);
   // "sub" is the folder "lsub" leads to: read once, as "lsub".
   EXPECT_EQ(Refreshed(), (std::vector<std::string>{Dir.Get(), Dir / "lsub"}));
   EXPECT_EQ(ChildLabels(Child(TopItem, "lsub")), std::vector<std::string>{"x.txt"});
-  Env.Msgs.Reports.clear();
+  Env.Msgs.Clear();
   Top->DepMenuCmd(vrk_GuiInterfCmdRefresh);
   EXPECT_EQ(Refreshed(), (std::vector<std::string>{Dir.Get(), Dir / "lsub"})) << "each refresh down reads afresh";
 }

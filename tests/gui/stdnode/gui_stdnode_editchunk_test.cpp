@@ -340,7 +340,7 @@ TEST_F(StdNodeEditChunk, ParameterErrorsAreReportedAndTheNodeStaysUsable) {
   Node->DepMenuCmd(vrk_GuiInterfCmdEdit);
   EXPECT_EQ(Reported("comp/comp_suppl.unknown_ident"), 1) << "the empty identifier";
   EXPECT_TRUE(vrk_TestEditors().empty());
-  Env.Msgs.Reports.clear();
+  Env.Msgs.Clear();
   Make("editor_ident = \"ilk_editor\"\neditor_param {\n}\neditor = 1\n");
   EXPECT_EQ(Reported("util/snk/util_snkextract.unknown_key"), 1) << Env.Msgs.Dump();
 }

@@ -182,7 +182,7 @@ TEST_F(StdNodeEditFile, SelfTestAsksTheEditorKindWithoutMakingAnEditor) {
 
 TEST_F(StdNodeEditFile, NeitherTemplateNorEditorOpensNothing) {
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node = MakeBound("");
-  Env.Msgs.Reports.clear();
+  Env.Msgs.Clear();
   Node->DepMenuCmd(vrk_GuiInterfCmdOpen);
   EXPECT_TRUE(Env.Launches.empty());
   EXPECT_TRUE(vrk_TestEditors().empty());

@@ -111,7 +111,7 @@ TEST_F(StdNodeSuppl, EveryIdentifierGivesANewNodeOfTheNodeType) {
 
 TEST_F(StdNodeSuppl, UnknownIdentifiersAreReportedOnceWithTheirContext) {
   for (const char *Ident : {"Node_Dir", "", "node_dir ", "node"}) {
-    Msgs.Reports.clear();
+    Msgs.Clear();
     EXPECT_FALSE(Ask(Ident)) << Ident;
     ASSERT_EQ(Msgs.Reports.size(), 1u) << Ident << "\n" << Msgs.Dump();
     EXPECT_EQ(Msgs.Reports[0].Code, "comp/comp_suppl.unknown_ident");
@@ -122,7 +122,7 @@ TEST_F(StdNodeSuppl, UnknownIdentifiersAreReportedOnceWithTheirContext) {
 
 TEST_F(StdNodeSuppl, ARejectedVersionNeverReachesTheIdentifiers) {
   for (const char *Ident : {"node_dir", "no_such_node"}) {
-    Msgs.Reports.clear();
+    Msgs.Clear();
     EXPECT_FALSE(Ask(Ident, "korvex_c163x12u")) << Ident;
     ASSERT_EQ(Msgs.Reports.size(), 1u) << Msgs.Dump();
     EXPECT_EQ(Msgs.Reports[0].Code, "comp/comp_suppl.version_mismatch");

@@ -371,7 +371,7 @@ TEST_F(StdNodeSnkFile, OnlyRegularFilesUpToTheConfiguredSizeAreRead) {
       std::filesystem::remove(Dir / Name);
       ASSERT_EQ(::mkfifo((Dir / Name).c_str(), 0600), 0);
     }
-    Env.Msgs.Reports.clear();
+    Env.Msgs.Clear();
     Cmd(vrk_GuiInterfCmdOpen);
     if (C.Code == nullptr) {
       EXPECT_TRUE(TopNode()->Chunk) << Env.Msgs.Dump();
@@ -417,7 +417,7 @@ TEST_F(StdNodeSnkFile, AFileThatFailsToReadGivesNoContentAndStaysUsable) {
     SCOPED_TRACE(C.Name);
     std::string Name = "b" + std::to_string(Idx++) + ".snk";
     Open(Name, C.Content);
-    Env.Msgs.Reports.clear();
+    Env.Msgs.Clear();
     Cmd(vrk_GuiInterfCmdOpen);
     EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1) << Env.Msgs.Dump();
     EXPECT_EQ(TopNode()->CountCalls("DepSetChunk"), 0) << "not even a part of the tree";
@@ -435,7 +435,7 @@ TEST_F(StdNodeSnkFile, AFileThatFailsToReadGivesNoContentAndStaysUsable) {
   }
   // Broken from outside while loaded: the content goes, the broken file stays.
   WriteOnDisk(Cases[0].Content);
-  Env.Msgs.Reports.clear();
+  Env.Msgs.Clear();
   EXPECT_TRUE(File->DepExtChanged(Path));
   EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1);
   EXPECT_FALSE(TopNode()->Chunk);
@@ -464,7 +464,7 @@ TEST_F(StdNodeSnkFile, AFailedSaveKeepsTheOldFileAndTheModifiedStateAndRefusesTh
     Cmd(vrk_GuiInterfCmdOpen);
     Modify(4);
     vrk_CUtilSnkChunk *Loaded = TopNode()->Chunk.Get();
-    Env.Msgs.Reports.clear();
+    Env.Msgs.Clear();
     {
       vrk_CUtilFileIoFaulty Faulty;
       vrk_CUtilFileIoScope Scope(&Faulty);
@@ -686,7 +686,7 @@ TEST_F(StdNodeSnkFile, TheRootChunkNodeComesFromItsParametersOrTheFileWorksWitho
   int Idx = 0;
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
-    Env.Msgs.Reports.clear();
+    Env.Msgs.Clear();
     Env.Updates.clear();
     Open("r" + std::to_string(Idx++) + ".snk", Original, C.Param);
     EXPECT_GE(Reported(C.Code), 1) << Env.Msgs.Dump();
