@@ -60,11 +60,8 @@ bool vrk_CompSupplCheckVersion(vrk_CUtilMsgHandler *MsgHandler, const vrk_CUtilS
 }
 
 void vrk_CompSupplUnknownIdent(vrk_CUtilMsgHandler *MsgHandler, const vrk_CUtilStr &Info, const vrk_CUtilStr &Ident) {
-  if (MsgHandler == nullptr) return;
-  vrk_CUtilMsg Msg(UnknownIdentCode, "Unknown component identifier \"[1]\".");
-  Msg.AddInfo(Info);
-  Msg.AddInfo(Ident);
-  MsgHandler->Report(vrk_CUtilMsg::KindError, Msg);
+  vrk_UtilMsgReport(MsgHandler, vrk_CUtilMsg::KindError, UnknownIdentCode, "Unknown component identifier \"[1]\".",
+                    Info, {Ident});
 }
 
 void vrk_CCompSupplChain::Register(const vrk_CUtilPtr<vrk_CCompSuppl> &Suppl) {

@@ -311,11 +311,7 @@ struct vrk_CUtilSnkInner {
 // infos for "[1]", "[2]"...
 inline void vrk_UtilSnkReportError(vrk_CUtilMsgHandler *Handler, const char *Code, const char *Text,
                                    const vrk_CUtilStr &Ctx, std::initializer_list<vrk_CUtilStr> Infos = {}) {
-  if (Handler == nullptr) return;
-  vrk_CUtilMsg Msg(Code, Text);
-  Msg.AddInfo(Ctx);
-  for (const vrk_CUtilStr &I : Infos) Msg.AddInfo(I);
-  Handler->Report(vrk_CUtilMsg::KindError, Msg);
+  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindError, Code, Text, Ctx, Infos);
 }
 
 // "path:line:col".
