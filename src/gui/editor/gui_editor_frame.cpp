@@ -458,8 +458,10 @@ bool vrk_CGuiEditorFrame::RenameInPlace(const wxTreeItemId &Item, const wxString
 
 int vrk_CGuiEditorFrame::ErrorCnt() const { return Env->GetLog().CountKind(vrk_CUtilMsg::KindError); }
 
-void vrk_CGuiEditorFrame::TellSaved(bool Ok, int Before, const wxString &What) {
-  if (Ok && ErrorCnt() == Before) {
+void vrk_CGuiEditorFrame::TellSaved(bool Ok, const wxString &What) {
+  // The save's own answer: errors of other work meanwhile (the running game
+  // taking the file, an icon) are in the messages, and the file is saved.
+  if (Ok) {
     SetStatusText(wxString::Format(WxStr(Text("Saved %s.", "editor_status_saved")), What));
     return;
   }
@@ -467,7 +469,6 @@ void vrk_CGuiEditorFrame::TellSaved(bool Ok, int Before, const wxString &What) {
 }
 
 bool vrk_CGuiEditorFrame::SaveCurrent() {
-  int Before = ErrorCnt();
   // The keyboard in the editor area: the tab in front names the file.
   wxTreeItemId Item = CurrentItem();
   vrk_CGuiUtilTree *Tree = GetTree();
@@ -490,9 +491,9 @@ bool vrk_CGuiEditorFrame::SaveCurrent() {
   wxString What = TreeCtrl->GetItemText(File);
   if (What.EndsWith(" *")) What.RemoveLast(2);
   bool Ok = Node && Node->DepSaveDirty();
-  TellSaved(Ok, Before, What);
+  TellSaved(Ok, What);
   UpdateTitle();
-  return Ok && ErrorCnt() == Before;
+  return Ok;
 }
 
 void vrk_CGuiEditorFrame::RefreshSelected() {
@@ -503,14 +504,13 @@ void vrk_CGuiEditorFrame::RefreshSelected() {
 }
 
 bool vrk_CGuiEditorFrame::SaveAll() {
-  int Before = ErrorCnt();
   bool Ok = true;
   // Every root saves, also after one failed: each reports its own failure.
   for (const vrk_CUtilPtr<vrk_CGuiInterfNode> &Node : GetRootNodes())
     if (!Node->DepSaveDirty()) Ok = false;
   UpdateTitle();
-  TellSaved(Ok, Before, WxStr(Text("every modified file", "editor_status_all_files")));
-  return Ok && ErrorCnt() == Before;
+  TellSaved(Ok, WxStr(Text("every modified file", "editor_status_all_files")));
+  return Ok;
 }
 
 bool vrk_CGuiEditorFrame::ClosePage(wxWindow *Page) {

@@ -225,8 +225,8 @@ class vrk_CGuiEditorFrame : public wxFrame {
   bool RunItemCmd(const wxTreeItemId &Item, std::initializer_list<int> CmdIds, const wxString *Typed = nullptr);
   // The number of errors in the log now.
   int ErrorCnt() const;
-  // The status bar after a save: Before is ErrorCnt() before it.
-  void TellSaved(bool Ok, int Before, const wxString &What);
+  // The status bar after a save, from the save's own answer.
+  void TellSaved(bool Ok, const wxString &What);
 
   vrk_CGuiEditorEnv *Env;
   vrk_CGuiUtilTreeCtrl *TreeCtrl = nullptr;

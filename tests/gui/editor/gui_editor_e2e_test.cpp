@@ -796,6 +796,28 @@ TEST_F(E2eDesk, TabsCloseEveryWayAndAskForTypedEdits) {
   EXPECT_EQ(Errors(), 0) << Dump();
 }
 
+// The status tells what the save answered: a file that was written is
+// saved, whatever else went wrong meanwhile (here the running game, which
+// takes every saved file and has no folder to take it into).
+TEST_F(E2eDesk, ASaveThatWroteTheFileSaysSoWhateverElseFailed) {
+  Dir.WriteFile("not_a_folder", "");
+  std::string Cfg = Replaced(Dir.ReadFile("demo/korvex.cfg"), "auto_update = 0", "auto_update = 1");
+  Dir.WriteFile("demo/korvex.cfg",
+                Replaced(Cfg, "game_dir = \"build/game\"", "game_dir = \"" + (Dir / "not_a_folder/game") + "\""));
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Forest = Opened(Expanded(Top, "levels"), "forest.lvl");
+  Frame->ActivateItem(Child(Forest, "sun"));
+  Type("intensity#0", "4.5");
+  Select(Named(Forest, "sun"));
+  int Before = Errors();
+  EXPECT_TRUE(Frame->SaveCurrent()) << Dump();
+  EXPECT_NE(Dir.ReadFile("demo/levels/forest.lvl").find("intensity = 4.5"), std::string::npos);
+  EXPECT_GT(Errors(), Before) << "the game's update failed and says so";
+  EXPECT_NE(Frame->GetStatusBar()->GetStatusText().Find("Saved forest.lvl"), wxNOT_FOUND)
+      << Frame->GetStatusBar()->GetStatusText();
+}
+
 TEST_F(E2eDesk, SaveTakesTheSelectedFileWithTypedValuesAndSaysSo) {
   vrk_CGuiEditorFrame *Frame = Open();
   ASSERT_NE(Frame, nullptr);
