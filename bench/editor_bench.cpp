@@ -4,7 +4,7 @@
 // level read when its item opens) while a level's chunk editor is open with
 // hundreds of controls, against the same without the editor.
 #include <benchmark/benchmark.h>
-#include <wx/notebook.h>
+#include <wx/aui/auibook.h>
 
 #include <map>
 #include <memory>
