@@ -7,7 +7,7 @@
 
 namespace {
 
-struct CmdSpec {
+struct CmdEntry {
   const char *Name;
   // Operands: at least Min, at most Max (-1: any number).
   int Min;
@@ -16,7 +16,7 @@ struct CmdSpec {
   const char *Help;
 };
 
-const CmdSpec Cmds[] = {
+const CmdEntry Cmds[] = {
     {"check", 1, -1, "check FILE...",
      "Reads each file in whichever form it is and reports every error with its place.\n"
      "Exit code 1 when a file does not read as a chunk file.\n"},
@@ -45,8 +45,8 @@ const CmdSpec Cmds[] = {
      "with its path and OURS is left as it was.\n"},
 };
 
-const CmdSpec *FindCmd(const std::string &Name) {
-  for (const CmdSpec &C : Cmds)
+const CmdEntry *FindCmd(const std::string &Name) {
+  for (const CmdEntry &C : Cmds)
     if (Name == C.Name) return &C;
   return nullptr;
 }
@@ -68,10 +68,10 @@ bool vrk_ToolSnkParseCmdLine(vrk_CUtilMsgHandler *Handler, const std::vector<std
     if (Args.size() > 1 && FindCmd(Args[1]) != nullptr) Out.Cmd = Args[1];
     return true;
   }
-  const CmdSpec *Spec = FindCmd(Args[0]);
-  if (Spec == nullptr)
+  const CmdEntry *Entry = FindCmd(Args[0]);
+  if (Entry == nullptr)
     return Usage(Handler, "Unknown command \"[1]\"; \"korvex_snk --help\" lists them.", {vrk_CUtilStr(Args[0])});
-  Out.Cmd = Spec->Name;
+  Out.Cmd = Entry->Name;
   bool OptionsEnd = false;
   for (Pos = 1; Pos < Args.size(); ++Pos) {
     const std::string &A = Args[Pos];
@@ -107,17 +107,18 @@ bool vrk_ToolSnkParseCmdLine(vrk_CUtilMsgHandler *Handler, const std::vector<std
   if (Out.Help) return true;
   if (Out.Cmd == "convert" && Out.ToFormat == 0) return Usage(Handler, "\"convert\" needs \"--to text|binary\".", {});
   int Cnt = static_cast<int>(Out.Operands.size());
-  if (Cnt < Spec->Min || (Spec->Max >= 0 && Cnt > Spec->Max))
-    return Usage(Handler, "Usage: korvex_snk [1]", {vrk_CUtilStr(Spec->Usage)});
+  if (Cnt < Entry->Min || (Entry->Max >= 0 && Cnt > Entry->Max))
+    return Usage(Handler, "Usage: korvex_snk [1]", {vrk_CUtilStr(Entry->Usage)});
   return true;
 }
 
 std::string vrk_ToolSnkHelpText(const std::string &Cmd) {
-  if (const CmdSpec *Spec = FindCmd(Cmd)) return std::string("Usage: korvex_snk ") + Spec->Usage + "\n\n" + Spec->Help;
+  if (const CmdEntry *Entry = FindCmd(Cmd))
+    return std::string("Usage: korvex_snk ") + Entry->Usage + "\n\n" + Entry->Help;
   std::string Text =
       "Usage: korvex_snk COMMAND ARGS...\n"
       "Reads, checks, edits, compares and merges chunk files in either form.\n\nCommands:\n";
-  for (const CmdSpec &C : Cmds) Text += std::string("  ") + C.Usage + "\n";
+  for (const CmdEntry &C : Cmds) Text += std::string("  ") + C.Usage + "\n";
   Text +=
       "\n\"korvex_snk COMMAND --help\" tells more about one command.\n"
       "Exit codes: 0 success, 1 a check, difference or conflict found, 2 a usage or read error.\n"
