@@ -4,10 +4,12 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 struct vrk_BenchRatio {
@@ -25,6 +27,44 @@ struct vrk_BenchValue {
   std::string Op;
   double Goal;
 };
+
+namespace vrk_bench_detail {
+template <class Op>
+decltype(auto) CallRound(Op &Work, int Round) {
+  if constexpr (std::is_invocable_v<Op &, int>) {
+    return Work(Round);
+  } else {
+    return Work();
+  }
+}
+}  // namespace vrk_bench_detail
+
+// Each iteration runs Rounds rounds of Prepare (untimed) then Work (timed)
+// and counts the fastest Work, so that a burst of other work on the machine
+// does not decide. Either may take the round's number. What Work hands back
+// is released after the clock stopped. For manual-time benchmarks.
+template <class PrepareOp, class WorkOp>
+void vrk_BenchTimeBest(benchmark::State &State, int Rounds, PrepareOp &&Prepare, WorkOp &&Work) {
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : State) {
+    double Best = 0;
+    for (int R = 0; R < Rounds; ++R) {
+      vrk_bench_detail::CallRound(Prepare, R);
+      double Took;
+      Clock::time_point Start = Clock::now();
+      if constexpr (std::is_void_v<decltype(vrk_bench_detail::CallRound(Work, R))>) {
+        vrk_bench_detail::CallRound(Work, R);
+        Took = std::chrono::duration<double>(Clock::now() - Start).count();
+      } else {
+        auto Left = vrk_bench_detail::CallRound(Work, R);
+        Took = std::chrono::duration<double>(Clock::now() - Start).count();
+        benchmark::DoNotOptimize(Left);
+      }
+      if (R == 0 || Took < Best) Best = Took;
+    }
+    State.SetIterationTime(Best);
+  }
+}
 
 namespace vrk_bench_detail {
 class Collector : public benchmark::ConsoleReporter {

@@ -187,23 +187,10 @@ struct Setup {
 };
 
 constexpr int Attempts = 3;
-using Clock = std::chrono::steady_clock;
 
-// Each iteration runs Prepare (untimed) and Work Attempts times and counts
-// the best Work.
 template <class PrepareOp, class WorkOp>
 void TimeBest(benchmark::State &State, PrepareOp &&Prepare, WorkOp &&Work) {
-  for (auto _ : State) {
-    double Best = 0;
-    for (int A = 0; A < Attempts; ++A) {
-      Prepare();
-      Clock::time_point Start = Clock::now();
-      Work();
-      double Took = std::chrono::duration<double>(Clock::now() - Start).count();
-      if (A == 0 || Took < Best) Best = Took;
-    }
-    State.SetIterationTime(Best);
-  }
+  vrk_BenchTimeBest(State, Attempts, Prepare, Work);
 }
 
 vrk_CUtilPtr<vrk_CUtilSnkChunk> Read(vrk_CUtilMsgHandler *Handler) {

@@ -138,22 +138,10 @@ struct Setup {
   }
 };
 
-using Clock = std::chrono::steady_clock;
-
-// Best of the iterations' own rounds, so that a burst of other work on the
-// machine does not count.
 template <class Op>
 void TimeBest(benchmark::State &State, int Rounds, Op &&Work) {
-  for (auto _ : State) {
-    double Best = 0;
-    for (int R = 0; R < Rounds; ++R) {
-      Clock::time_point Start = Clock::now();
-      Work(R);
-      double Took = std::chrono::duration<double>(Clock::now() - Start).count();
-      if (R == 0 || Took < Best) Best = Took;
-    }
-    State.SetIterationTime(Best);
-  }
+  vrk_BenchTimeBest(
+      State, Rounds, [] {}, Work);
 }
 
 void BM_FrontEdit(benchmark::State &State) {

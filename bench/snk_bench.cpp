@@ -155,33 +155,14 @@ using Clock = std::chrono::steady_clock;
 // Op does the timed work and hands back what is to be released afterwards.
 template <class Op>
 void TimeBest(benchmark::State &State, Op &&Work) {
-  for (auto _ : State) {
-    double Best = 0;
-    for (int A = 0; A < Attempts; ++A) {
-      Clock::time_point Start = Clock::now();
-      auto Left = Work();
-      double Took = std::chrono::duration<double>(Clock::now() - Start).count();
-      benchmark::DoNotOptimize(Left);
-      if (A == 0 || Took < Best) Best = Took;
-    }
-    State.SetIterationTime(Best);
-  }
+  vrk_BenchTimeBest(
+      State, Attempts, [] {}, Work);
 }
 
 // Prepare (untimed) and Work (timed), Attempts times; the best Work counts.
 template <class PrepareOp, class WorkOp>
 void TimeBestPrepared(benchmark::State &State, PrepareOp &&Prepare, WorkOp &&Work) {
-  for (auto _ : State) {
-    double Best = 0;
-    for (int A = 0; A < Attempts; ++A) {
-      Prepare();
-      Clock::time_point Start = Clock::now();
-      Work();
-      double Took = std::chrono::duration<double>(Clock::now() - Start).count();
-      if (A == 0 || Took < Best) Best = Took;
-    }
-    State.SetIterationTime(Best);
-  }
+  vrk_BenchTimeBest(State, Attempts, Prepare, Work);
 }
 
 void ReadSnk(benchmark::State &State, const std::string &Bytes) {

@@ -132,25 +132,11 @@ struct Setup {
 constexpr int CmdSave = 32, CmdOpen = 33, CmdClose = 34;
 constexpr int Attempts = 5;
 
-using Clock = std::chrono::steady_clock;
-
-// Each iteration runs Prepare (untimed) and Work Attempts times and counts
-// the best Work, so that a burst of other work on the machine does not; the
-// first round also warms the caches and the allocator and makes the file
-// that later rounds replace.
+// The first round also warms the caches and the allocator and makes the
+// file that later rounds replace.
 template <class PrepareOp, class WorkOp>
 void TimeBest(benchmark::State &State, PrepareOp &&Prepare, WorkOp &&Work) {
-  for (auto _ : State) {
-    double Best = 0;
-    for (int A = 0; A < Attempts; ++A) {
-      Prepare();
-      Clock::time_point Start = Clock::now();
-      Work();
-      double Took = std::chrono::duration<double>(Clock::now() - Start).count();
-      if (A == 0 || Took < Best) Best = Took;
-    }
-    State.SetIterationTime(Best);
-  }
+  vrk_BenchTimeBest(State, Attempts, Prepare, Work);
 }
 
 // The node's load: "menu_open", which reads through LoadIfNeeded. The

@@ -695,6 +695,22 @@ class TextWriter {
     *Cur++ = '.';
     *Cur++ = '0';
   }
+  // A string, integer or real value; false (nothing written) for a chunk.
+  bool Scalar(const vrk_CUtilSnkVal &V) {
+    switch (V.GetType()) {
+      case vrk_UtilSnkValStr:
+        Quoted(Inner::GetStr(V));
+        return true;
+      case vrk_UtilSnkValInt:
+        Int(Inner::GetInt(V));
+        return true;
+      case vrk_UtilSnkValReal:
+        Real(Inner::GetReal(V));
+        return true;
+      default:
+        return false;
+    }
+  }
 
  private:
   std::string &Out;
@@ -830,28 +846,16 @@ std::size_t WriteFieldRange(TextWriter &W, const vrk_CUtilSnkChunk *Chunk, int F
       const vrk_CUtilSnkVal &V = Vals[Top.ValIdx++];
       if (!FirstSpaced) W.Put(' ');
       FirstSpaced = false;
-      switch (V.GetType()) {
-        case vrk_UtilSnkValStr:
-          W.Quoted(Inner::GetStr(V));
-          break;
-        case vrk_UtilSnkValInt:
-          W.Int(Inner::GetInt(V));
-          break;
-        case vrk_UtilSnkValReal:
-          W.Real(Inner::GetReal(V));
-          break;
-        default: {
-          const vrk_CUtilSnkChunk *C = Inner::GetChunk(V);
-          // An empty chunk nests as deep as any.
-          if (Stack.size() > MaxDepth) MaxDepth = Stack.size();
-          if (C->GetFieldCnt() == 0) {
-            W.Put(std::string_view("{}", 2));
-            break;
-          }
+      if (!W.Scalar(V)) {
+        const vrk_CUtilSnkChunk *C = Inner::GetChunk(V);
+        // An empty chunk nests as deep as any.
+        if (Stack.size() > MaxDepth) MaxDepth = Stack.size();
+        if (C->GetFieldCnt() == 0) {
+          W.Put(std::string_view("{}", 2));
+        } else {
           W.Put('{');
           Eol();
           Nested = true;
-          break;
         }
       }
       if (Nested) {
@@ -916,19 +920,7 @@ void vrk_UtilSnkTextWriteChunkVal(const vrk_CUtilSnkChunk *Chunk, const vrk_CUti
 
 void vrk_UtilSnkTextWriteScalar(const vrk_CUtilSnkVal &V, std::string &Out) {
   TextWriter W(Out);
-  switch (V.GetType()) {
-    case vrk_UtilSnkValStr:
-      W.Quoted(Inner::GetStr(V));
-      break;
-    case vrk_UtilSnkValInt:
-      W.Int(Inner::GetInt(V));
-      break;
-    case vrk_UtilSnkValReal:
-      W.Real(Inner::GetReal(V));
-      break;
-    default:
-      break;
-  }
+  W.Scalar(V);
 }
 
 void vrk_UtilSnkTextWriteName(std::string_view Name, std::string &Out) {
