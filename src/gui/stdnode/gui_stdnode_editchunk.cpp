@@ -256,6 +256,12 @@ void vrk_CGuiStdNodeEditChunk::Rename() {
   vrk_CUtilStr Title = Env != nullptr ? Env->EnvGetText("", "dlg_rename_title") : vrk_CUtilStr();
   vrk_CUtilStr Prompt = Env != nullptr ? Env->EnvGetText("", "dlg_rename_text") : vrk_CUtilStr();
   if (!vrk_CGuiUtilStdDlg::DoTextDlg(Bound.GetWindow(), Val, Title, Prompt)) return;
+  // The question ran the event loop: the chunk, its owner and the kind the
+  // owner keeps may have gone or changed meanwhile.
+  Own = OwnRef.Get();
+  Ilk = Own != nullptr && Chunk ? Own->OwnGetDepIlk(this) : nullptr;
+  if (Ilk == nullptr || !Ilk->IlkCanRename()) return;
+  Env = GetEnv();
   // Set also when unchanged or empty: the kind decides what a name is.
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Before = vrk_CUtilSnkWork::CreateChunkCopy(Chunk.Get());
   Ilk->IlkSetName(Chunk.Get(), Val);

@@ -822,6 +822,12 @@ void vrk_CGuiStdNodeListChunk::RenameSelf() {
   if (!vrk_CGuiUtilStdDlg::DoTextDlg(Bound.GetWindow(), Val, Env->EnvGetText("", "dlg_rename_title"),
                                      Env->EnvGetText("", "dlg_rename_text")))
     return;
+  // The question ran the event loop: the chunk, its owner and the kind the
+  // owner keeps may have gone or changed meanwhile.
+  Own = OwnRef.Get();
+  Ilk = Own != nullptr && Chunk ? Own->OwnGetDepIlk(this) : nullptr;
+  if (Ilk == nullptr || !Ilk->IlkCanRename()) return;
+  Env = EnvRef.Get();
   // Set also when unchanged: the kind decides what a name is.
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Before = Work::CreateChunkCopy(Chunk.Get());
   Ilk->IlkSetName(Chunk.Get(), Val);

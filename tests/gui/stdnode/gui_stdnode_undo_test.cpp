@@ -163,6 +163,19 @@ TEST_F(StdNodeUndo, TheContentReadAgainHasNoHistory) {
   EXPECT_FALSE(Modified());
 }
 
+// The rename's question runs the event loop: a file closed meanwhile is left
+// alone, neither renamed nor marked modified.
+TEST_F(StdNodeUndo, ARenameWhoseFileClosesWhileAskedChangesNothing) {
+  vrk_CUtilPtr<vrk_CGuiInterfNode> First(Elem(0));
+  User.WhileNextDlgIsOpen([this] { File->DepMenuCmd(vrk_GuiInterfCmdClose); });
+  User.AnswerTextOk("renamed");
+  First->DepMenuCmd(vrk_GuiInterfCmdRename);
+  EXPECT_FALSE(File->DepIsDirty());
+  EXPECT_EQ(Dir.ReadFile("a.lvl"), Level);
+  File->DepMenuCmd(vrk_GuiInterfCmdRead);
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"first", "second", "third"}));
+}
+
 TEST_F(StdNodeUndo, TheFilesMenuOffersWhatCanBeTakenBackOrDoneAgain) {
   auto Texts = [this] {
     File->DepCtxMenu(wxPoint(0, 0));
