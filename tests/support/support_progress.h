@@ -5,6 +5,7 @@
 // real progress dialog.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,9 @@ class vrk_CTestProgress : public vrk_CGuiUtilProgressView {
   int CancelAt = -1;               // the update (counted from 1) that answers Cancel
   std::vector<std::string> Texts;  // what each update said
   std::string Title;               // of the last showing
+  // Runs at each update, before its answer: what the event loop could run
+  // while the work goes on.
+  std::function<void()> OnUpdate;
 
   void ProgressShow(wxWindow *, const wxString &T) override {
     ++Shown;
@@ -23,6 +27,7 @@ class vrk_CTestProgress : public vrk_CGuiUtilProgressView {
   }
   bool ProgressUpdate(const wxString &Text) override {
     Texts.push_back(Text.utf8_string());
+    if (OnUpdate) OnUpdate();
     return ++Updates != CancelAt;
   }
   void ProgressHide() override { ++Hidden; }

@@ -79,18 +79,39 @@ void vrk_CGuiStdNodeSnkFile::Load() {
     if (RootNode && !RootNode->DepWantClose()) return;
     if (Dirty) return;
   }
-  vrk_CGuiUtilBusy Busy;
-  vrk_CUtilMsgHandler *Handler = GetMsgHandler();
-  vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__)
-                                             vrk_CUtilCachedFile(Handler, "", "", Path, 10, MaxFileSize));
-  int NewFormat = 0;
+  // A read asked for while one runs (the file changed again meanwhile) is
+  // done once that one has ended.
+  if (InLoad) {
+    LoadAgain = true;
+    return;
+  }
+  // Held while the read may run the event loop: what runs meanwhile may let
+  // the node go.
+  vrk_CUtilPtr<vrk_CGuiStdNodeSnkFile> Self(RefGetCnt() > 0 ? this : nullptr);
+  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  vrk_CGuiUtilBusy Busy(Bound.GetWindow(),
+                        vrk_GuiInterfWxStrOfEngStr(Env != nullptr ? Env->EnvGetText("Reading", "progress_read")
+                                                                  : vrk_CUtilStr("Reading")));
   vrk_CUtilPtr<vrk_CUtilSnkChunk> NewRoot;
-  // All or nothing: a file that fails to read gives no root, never a part of one.
-  vrk_CUtilSnkWork::ReadStream(Handler, "", File.Get(), /*EmptyIsError=*/false, NewFormat, NewRoot);
-  File->Close();
+  int NewFormat = 0;
+  vrk_CUtilFileState NewState;
+  InLoad = true;
+  bool Read = ReadFile(NewRoot, NewFormat, NewState);
+  InLoad = false;
+  bool Again = LoadAgain;
+  LoadAgain = false;
+  // A cancelled read, or one of a file renamed or let go meanwhile, changes
+  // nothing.
+  if (!Read) return;
+  if (Again) {
+    Load();
+    return;
+  }
+  // Content made modified while the read ran is never replaced.
+  if (Chunk && Dirty) return;
   // What is on disk now is what memory stands for from here on.
   if (NewRoot) {
-    DiskState = File->GetState();
+    DiskState = NewState;
     ChangedOnDisk = false;
   }
   // Equal content: the edits in memory (and the chosen format) stay.
@@ -110,6 +131,37 @@ void vrk_CGuiStdNodeSnkFile::Load() {
   SetContent(NewRoot);
   Dirty = false;
   if (RootNode) RootNode->DepSetChunk(Chunk.Get());
+}
+
+bool vrk_CGuiStdNodeSnkFile::ReadFile(vrk_CUtilPtr<vrk_CUtilSnkChunk> &NewRoot, int &NewFormat,
+                                      vrk_CUtilFileState &NewState) {
+  const vrk_CUtilStr ReadPath = Path;
+  const long long MaxSize = MaxFileSize;
+  auto ReadWith = [&](vrk_CUtilMsgHandler *Handler) {
+    vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__)
+                                               vrk_CUtilCachedFile(Handler, "", "", ReadPath, 10, MaxSize));
+    // All or nothing: a file that fails to read gives no root, never a part of one.
+    vrk_CUtilSnkWork::ReadStream(Handler, "", File.Get(), /*EmptyIsError=*/false, NewFormat, NewRoot);
+    File->Close();
+    NewState = File->GetState();
+  };
+  vrk_CUtilFileState Before = vrk_CUtilFileState::OfPath(ReadPath);
+  if (Before.Size < vrk_CGuiUtilBusy::GetAsideFrom()) {
+    ReadWith(GetMsgHandler());
+    return true;
+  }
+  // A big file is read on a thread of its own; its messages wait until the
+  // read is over and reach the handler on this thread, in their order.
+  vrk_CUtilMsgRecorder Msgs;
+  bool Done = vrk_CGuiUtilBusy::RunAside([&](const std::atomic<bool> &) { ReadWith(&Msgs); },
+                                         vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(ReadPath)));
+  if (!Done || Path != ReadPath || !Bound.GetTree()) {
+    NewRoot = nullptr;
+    return false;
+  }
+  if (vrk_CUtilMsgHandler *Handler = GetMsgHandler())
+    for (const vrk_CUtilMsgRecorder::Entry &E : Msgs.GetEntries()) Handler->Report(E.Kind, E.Msg);
+  return true;
 }
 
 bool vrk_CGuiStdNodeSnkFile::Save() {

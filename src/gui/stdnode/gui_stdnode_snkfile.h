@@ -54,6 +54,9 @@ class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfO
   void LoadIfNeeded();
   void Load();
   bool Save();
+  // Reads the file at Path. False: the read was cancelled, or the node was
+  // renamed or let go of its item while it ran; nothing is to change.
+  bool ReadFile(vrk_CUtilPtr<vrk_CUtilSnkChunk> &NewRoot, int &NewFormat, vrk_CUtilFileState &NewState);
   bool CloseFile();
   // Keeps the version on disk after a second question: reads it again,
   // dropping the changes here. True when memory and disk agree after.
@@ -86,6 +89,10 @@ class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfO
   // The same while closing drops the content: an update then would read
   // the file again from inside the read that is closing it.
   bool InClose = false;
+  // A read runs (a big file's lets the event loop run), and another was
+  // asked for meanwhile.
+  bool InLoad = false;
+  bool LoadAgain = false;
   // Files larger than this are not read (parameter "max_file_size").
   long long MaxFileSize = 1LL << 30;
   // The file on disk as it was last read or saved, and whether another

@@ -11,11 +11,14 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 
 #include "gui/interf/gui_interf_cmd.h"
+#include "gui/util/gui_util_busy.h"
 #include "gui/util/gui_util_snkfile.h"
 #include "stdnode_fixture.h"
 #include "support/support_node.h"
+#include "support/support_progress.h"
 #include "util/file/util_fileio.h"
 #include "util/snk/util_snkformat.h"
 #include "util/snk/util_snkwork.h"
@@ -729,3 +732,109 @@ TEST_F(StdNodeSnkFile, AnEditorsChangeIsSavedAndTheResetReachesTheEditor) {
 }
 
 }  // namespace
+
+// Every file counts as big here: it is read on a thread of its own while
+// the windows paint, and each step offers Cancel.
+class StdNodeSnkFileAside : public StdNodeSnkFile {
+ protected:
+  void SetUp() override {
+    StdNodeSnkFile::SetUp();
+    AsideFrom = vrk_CGuiUtilBusy::GetAsideFrom();
+    vrk_CGuiUtilBusy::SetAsideFrom(0);
+    vrk_CGuiUtilBusy::SetTiming(0, 0);
+  }
+  void TearDown() override {
+    vrk_CGuiUtilBusy::SetAsideFrom(AsideFrom);
+    StdNodeSnkFile::TearDown();
+  }
+  long long AsideFrom = 0;
+};
+
+TEST_F(StdNodeSnkFileAside, ABigFileReadsAsOneReadOnTheSpotWithItsMessagesInOrder) {
+  struct Case {
+    const char *Name;
+    std::string Content;
+    int Errors;
+  } Cases[] = {
+      {"text", Original, 0},
+      {"binary", BinaryOf(Original), 0},
+      {"text broken half way", "%snk 1\ntitle = \"quarry\"\nsize = 3 \"open\nbody {\n}\n", 1},
+  };
+  int Idx = 0;
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Open("c" + std::to_string(Idx++) + ".snk", C.Content);
+    Env.Msgs.Clear();
+    vrk_TestProgress().Reset();
+    Cmd(vrk_GuiInterfCmdOpen);
+    EXPECT_GE(vrk_TestProgress().Shown, 1) << "read aside, with its progress";
+    EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), C.Errors) << Env.Msgs.Dump();
+    if (C.Errors > 0) {
+      // The place names the file, as a read on the spot says it.
+      EXPECT_NE(Env.Msgs.Dump().find(Path + ":3:"), std::string::npos) << Env.Msgs.Dump();
+      EXPECT_FALSE(TopNode()->Chunk);
+    } else {
+      ASSERT_TRUE(TopNode()->Chunk);
+      EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Original));
+    }
+  }
+}
+
+TEST_F(StdNodeSnkFileAside, ACancelledReadChangesNothingAndTheNextReadTakesTheFile) {
+  Open();
+  vrk_TestProgress().CancelAt = 1;
+  Cmd(vrk_GuiInterfCmdOpen);
+  EXPECT_FALSE(TopNode()->Chunk) << "a first read cancelled leaves the file unread";
+  EXPECT_EQ(TopNode()->CountCalls("DepSetChunk"), 0);
+  vrk_TestProgress().Reset();
+  Cmd(vrk_GuiInterfCmdOpen);
+  ASSERT_TRUE(TopNode()->Chunk);
+  vrk_CUtilSnkChunk *Loaded = TopNode()->Chunk.Get();
+  // A reload cancelled keeps what is loaded, and the change is still taken later.
+  WriteOnDisk(Written(9));
+  vrk_TestProgress().Reset();
+  vrk_TestProgress().CancelAt = 1;
+  EXPECT_TRUE(File->DepExtChanged(Path));
+  EXPECT_EQ(TopNode()->Chunk.Get(), Loaded);
+  EXPECT_TRUE(HoldsContent(Loaded, Original));
+  vrk_TestProgress().Reset();
+  EXPECT_TRUE(File->DepExtChanged(Path));
+  ASSERT_TRUE(TopNode()->Chunk);
+  EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Written(9)));
+  EXPECT_FALSE(IsDirty());
+}
+
+TEST_F(StdNodeSnkFileAside, AFileRenamedWhileItIsReadGetsNoContentOfItsOldPath) {
+  Open();
+  std::string Moved = Dir / "moved.snk";
+  Dir.WriteFile("moved.snk", Written(5));
+  bool Once = false;
+  vrk_TestProgress().OnUpdate = [&] {
+    if (std::exchange(Once, true)) return;
+    File->DepSetPath(Moved);
+  };
+  Cmd(vrk_GuiInterfCmdOpen);
+  EXPECT_FALSE(TopNode()->Chunk);
+  vrk_TestProgress().Reset();
+  Cmd(vrk_GuiInterfCmdOpen);
+  ASSERT_TRUE(TopNode()->Chunk);
+  EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Written(5)));
+}
+
+TEST_F(StdNodeSnkFileAside, AChangeSeenWhileTheFileIsReadIsReadOnceThatReadEnds) {
+  Open();
+  Cmd(vrk_GuiInterfCmdOpen);
+  ASSERT_TRUE(TopNode()->Chunk);
+  WriteOnDisk(Written(7));
+  bool Once = false;
+  vrk_TestProgress().Reset();
+  vrk_TestProgress().OnUpdate = [&] {
+    if (std::exchange(Once, true)) return;
+    WriteOnDisk(Written(8));
+    EXPECT_TRUE(File->DepExtChanged(Path));
+  };
+  EXPECT_TRUE(File->DepExtChanged(Path));
+  ASSERT_TRUE(TopNode()->Chunk);
+  EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Written(8)));
+  EXPECT_FALSE(IsDirty());
+}
