@@ -88,15 +88,12 @@ void vrk_CGuiStdNodeSnkFile::Load() {
   // Held while the read may run the event loop: what runs meanwhile may let
   // the node go.
   vrk_CUtilPtr<vrk_CGuiStdNodeSnkFile> Self(RefGetCnt() > 0 ? this : nullptr);
-  vrk_CGuiInterfEnv *Env = EnvRef.Get();
-  vrk_CGuiUtilBusy Busy(Bound.GetWindow(),
-                        vrk_GuiInterfWxStrOfEngStr(Env != nullptr ? Env->EnvGetText("Reading", "progress_read")
-                                                                  : vrk_CUtilStr("Reading")));
+  vrk_CGuiUtilBusy Busy(Bound.GetWindow(), ReadingTitle());
   vrk_CUtilPtr<vrk_CUtilSnkChunk> NewRoot;
   int NewFormat = 0;
   vrk_CUtilFileState NewState;
   InLoad = true;
-  bool Read = ReadFile(NewRoot, NewFormat, NewState);
+  bool Read = ReadFile(NewRoot, NewFormat, NewState, GetMsgHandler());
   InLoad = false;
   bool Again = LoadAgain;
   LoadAgain = false;
@@ -133,33 +130,39 @@ void vrk_CGuiStdNodeSnkFile::Load() {
   if (RootNode) RootNode->DepSetChunk(Chunk.Get());
 }
 
+wxString vrk_CGuiStdNodeSnkFile::ReadingTitle() const {
+  vrk_CGuiInterfEnv *Env = EnvRef.Get();
+  return vrk_GuiInterfWxStrOfEngStr(Env != nullptr ? Env->EnvGetText("Reading", "progress_read")
+                                                   : vrk_CUtilStr("Reading"));
+}
+
 bool vrk_CGuiStdNodeSnkFile::ReadFile(vrk_CUtilPtr<vrk_CUtilSnkChunk> &NewRoot, int &NewFormat,
-                                      vrk_CUtilFileState &NewState) {
+                                      vrk_CUtilFileState &NewState, vrk_CUtilMsgHandler *Handler) {
   const vrk_CUtilStr ReadPath = Path;
   const long long MaxSize = MaxFileSize;
-  auto ReadWith = [&](vrk_CUtilMsgHandler *Handler) {
-    vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__)
-                                               vrk_CUtilCachedFile(Handler, "", "", ReadPath, 10, MaxSize));
+  auto ReadWith = [&](vrk_CUtilMsgHandler *To) {
+    vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__) vrk_CUtilCachedFile(To, "", "", ReadPath, 10, MaxSize));
     // All or nothing: a file that fails to read gives no root, never a part of one.
-    vrk_CUtilSnkWork::ReadStream(Handler, "", File.Get(), /*EmptyIsError=*/false, NewFormat, NewRoot);
+    vrk_CUtilSnkWork::ReadStream(To, "", File.Get(), /*EmptyIsError=*/false, NewFormat, NewRoot);
     File->Close();
     NewState = File->GetState();
   };
   vrk_CUtilFileState Before = vrk_CUtilFileState::OfPath(ReadPath);
   if (Before.Size < vrk_CGuiUtilBusy::GetAsideFrom()) {
-    ReadWith(GetMsgHandler());
+    ReadWith(Handler);
     return true;
   }
   // A big file is read on a thread of its own; its messages wait until the
   // read is over and reach the handler on this thread, in their order.
   vrk_CUtilMsgRecorder Msgs;
+  vrk_CGuiUtilBusy Busy(Bound.GetWindow(), ReadingTitle());
   bool Done = vrk_CGuiUtilBusy::RunAside([&](const std::atomic<bool> &) { ReadWith(&Msgs); },
                                          vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(ReadPath)));
   if (!Done || Path != ReadPath || !Bound.GetTree()) {
     NewRoot = nullptr;
     return false;
   }
-  if (vrk_CUtilMsgHandler *Handler = GetMsgHandler())
+  if (Handler != nullptr)
     for (const vrk_CUtilMsgRecorder::Entry &E : Msgs.GetEntries()) Handler->Report(E.Kind, E.Msg);
   return true;
 }
@@ -203,6 +206,7 @@ bool vrk_CGuiStdNodeSnkFile::Save() {
   if (!Written || SilentMsgEval.WasError()) return false;
   // Places now name the lines as saved, and the next save keeps this layout.
   vrk_CUtilSnkWork::AdoptSaved(Chunk.Get(), Format, Saved);
+  History.MarkSaved();
   DiskState = File->GetSavedState();
   ChangedOnDisk = false;
   InSave = true;
@@ -368,6 +372,22 @@ vrk_CUtilSnkHistory *vrk_CGuiStdNodeSnkFile::OwnGetHistory(vrk_CGuiInterfDep *) 
 void vrk_CGuiStdNodeSnkFile::SetContent(const vrk_CUtilPtr<vrk_CUtilSnkChunk> &NewChunk) {
   Chunk = NewChunk;
   History.Clear();
+  // What was read is what the file holds.
+  History.MarkSaved();
+}
+
+bool vrk_CGuiStdNodeSnkFile::IsAsOnDisk() {
+  if (!Chunk || DiskState.IsChangedAt(Path)) return false;
+  // The file itself tells: steps the history does not know (a new format)
+  // leave the content other than saved. Its messages are no news: the file
+  // read before.
+  vrk_CUtilMsgRecorder Quiet;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> OnDisk;
+  int DiskFormat = 0;
+  vrk_CUtilFileState State;
+  if (!ReadFile(OnDisk, DiskFormat, State, &Quiet) || !OnDisk || State != DiskState) return false;
+  // The read may have run the event loop.
+  return Chunk && DiskFormat == Format && vrk_CUtilSnkWork::IsChunkEqual(Chunk.Get(), OnDisk.Get());
 }
 
 void vrk_CGuiStdNodeSnkFile::UndoRedo(bool Back) {
@@ -387,6 +407,11 @@ void vrk_CGuiStdNodeSnkFile::UndoRedo(bool Back) {
   // The nodes follow the content: those of unchanged elements stay.
   if (RootNode) RootNode->DepRefresh();
   OwnModified(this);
+  // Back to what was saved: nothing is left to save, as the mark shows.
+  if (Chunk && History.IsAtSaved() && IsAsOnDisk() && History.IsAtSaved()) {
+    Dirty = false;
+    DepResetDirty();
+  }
 }
 
 // The file is saved from its own menu and the host's save walk only.

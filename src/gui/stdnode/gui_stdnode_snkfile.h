@@ -56,7 +56,13 @@ class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfO
   bool Save();
   // Reads the file at Path. False: the read was cancelled, or the node was
   // renamed or let go of its item while it ran; nothing is to change.
-  bool ReadFile(vrk_CUtilPtr<vrk_CUtilSnkChunk> &NewRoot, int &NewFormat, vrk_CUtilFileState &NewState);
+  bool ReadFile(vrk_CUtilPtr<vrk_CUtilSnkChunk> &NewRoot, int &NewFormat, vrk_CUtilFileState &NewState,
+                vrk_CUtilMsgHandler *Handler);
+  // The title of a read's progress.
+  wxString ReadingTitle() const;
+  // The content and format in memory are those of the file on disk, which
+  // no other program changed since it was read or saved.
+  bool IsAsOnDisk();
   bool CloseFile();
   // Keeps the version on disk after a second question: reads it again,
   // dropping the changes here. True when memory and disk agree after.

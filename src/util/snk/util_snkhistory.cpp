@@ -53,9 +53,14 @@ vrk_CUtilSnkHistory::vrk_CUtilSnkHistory(int Max) : MaxSteps(Max < 1 ? 1 : Max) 
 vrk_CUtilSnkHistory::~vrk_CUtilSnkHistory() = default;
 
 void vrk_CUtilSnkHistory::Push(Step &&NewStep) {
+  // The saved content among the steps forgotten here cannot come back.
+  if (SavedAt > Done) SavedAt = -1;
   Steps.resize(static_cast<std::size_t>(Done));
   Steps.push_back(std::move(NewStep));
-  if (static_cast<int>(Steps.size()) > MaxSteps) Steps.erase(Steps.begin());
+  if (static_cast<int>(Steps.size()) > MaxSteps) {
+    Steps.erase(Steps.begin());
+    if (SavedAt >= 0) --SavedAt;
+  }
   Done = static_cast<int>(Steps.size());
 }
 
@@ -145,4 +150,5 @@ bool vrk_CUtilSnkHistory::Redo(vrk_CUtilSnkChunk **Changed) {
 void vrk_CUtilSnkHistory::Clear() {
   Steps.clear();
   Done = 0;
+  SavedAt = -1;
 }

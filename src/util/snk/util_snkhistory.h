@@ -61,8 +61,15 @@ class vrk_CUtilSnkHistory {
   // Does again the last step taken back; false as for Undo.
   [[nodiscard]] bool Redo(vrk_CUtilSnkChunk **Changed = nullptr);
 
-  // Forgets every step (a reload, a close).
+  // Forgets every step (a reload, a close); where the content was saved is
+  // no longer known.
   void Clear();
+  // The content as it is now is what its file holds (it was read or saved).
+  void MarkSaved() { SavedAt = Done; }
+  // Undo and redo came back to where MarkSaved was called, through the steps
+  // the history knows. Whether something else changed the content meanwhile
+  // (the file's format, say) the history cannot tell.
+  bool IsAtSaved() const { return SavedAt == Done; }
   int GetStepCnt() const;
 
  private:
@@ -71,7 +78,8 @@ class vrk_CUtilSnkHistory {
   bool Apply(Step &S, bool Back);
 
   std::vector<Step> Steps;
-  int Done = 0;  // steps [0, Done) are done, [Done, end) taken back
+  int Done = 0;     // steps [0, Done) are done, [Done, end) taken back
+  int SavedAt = 0;  // the Done of the saved content, or -1 when it cannot come back
   int MaxSteps;
 };
 

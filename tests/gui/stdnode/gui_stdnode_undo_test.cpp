@@ -5,10 +5,13 @@
 #include <gtest/gtest.h>
 #include <wx/treectrl.h>
 
+#include <functional>
+
 #include "gui/interf/gui_interf_cmd.h"
 #include "stdnode_fixture.h"
 #include "support/support_node.h"
 #include "util/snk/util_snkchunk.h"
+#include "util/snk/util_snkformat.h"
 
 namespace {
 
@@ -192,6 +195,58 @@ TEST_F(StdNodeUndo, TheFilesMenuOffersWhatCanBeTakenBackOrDoneAgain) {
   Undo();
   User.ChooseNone();
   EXPECT_EQ(Texts(), std::vector<std::string>{"menu_redo step_delete"});
+}
+
+// Taken back to what the file holds, the file has nothing left to save and
+// shows no mark; anything else the history does not know keeps the mark.
+TEST_F(StdNodeUndo, BackAtTheSavedContentTheFileShowsNoUnsavedMark) {
+  constexpr int ToBinary = vrk_GuiInterfCmdFormatFirst + int{vrk_UtilSnkFormatBinary};
+  struct Case {
+    const char *Name;
+    std::function<void()> Before;  // between the first change and its undo
+    bool ModifiedAfterUndo;
+  } Cases[] = {
+      {"nothing else", [] {}, false},
+      {"a save of the change", [this] { ASSERT_TRUE(File->DepSaveDirty()); }, true},
+      {"another format chosen", [this] { File->DepMenuCmd(ToBinary); }, true},
+      {"another program's version on disk", [this] { Dir.WriteFile("a.lvl", "%snk 1\nitems {\n}\n"); }, true},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Dir.WriteFile("a.lvl", Level);
+    File->DepExtChanged(Dir / "a.lvl");
+    File->DepMenuCmd(vrk_GuiInterfCmdClose);
+    File->DepMenuCmd(vrk_GuiInterfCmdRead);
+    ASSERT_FALSE(Modified());
+    Elem(0)->DepMenuCmd(vrk_GuiInterfCmdDelete);
+    ASSERT_TRUE(Modified());
+    C.Before();
+    Undo();
+    EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"first", "second", "third"}));
+    EXPECT_EQ(Modified(), C.ModifiedAfterUndo);
+    EXPECT_EQ(File->DepIsDirty(), C.ModifiedAfterUndo);
+    File->DepResetDirty();
+  }
+}
+
+TEST_F(StdNodeUndo, TheSavedContentIsFoundAgainByUndoAndRedoAlike) {
+  ApplySize(1, 20);
+  ASSERT_TRUE(File->DepSaveDirty());
+  Elem(0)->DepMenuCmd(vrk_GuiInterfCmdDelete);
+  Undo();
+  EXPECT_FALSE(Modified()) << "back at the save";
+  Undo();
+  EXPECT_TRUE(Modified()) << "before the save";
+  Redo();
+  EXPECT_FALSE(Modified());
+  // Steps made after undoing past the save lead elsewhere: as many steps
+  // done as at the save is not the saved content.
+  Undo();
+  Elem(2)->DepMenuCmd(vrk_GuiInterfCmdDelete);
+  EXPECT_TRUE(Modified());
+  Elem(0)->DepMenuCmd(vrk_GuiInterfCmdDelete);
+  Undo();
+  EXPECT_TRUE(Modified());
 }
 
 }  // namespace
