@@ -312,12 +312,13 @@ void vrk_CGuiEditorFrame::PopupItemMenu(const wxTreeItemId &Item, const wxPoint 
 void vrk_CGuiEditorFrame::AskAgainWhileRefused(const wxTreeItemId &Item, vrk_CGuiInterfNode *Node,
                                                vrk_CGuiUtilMenuTrace Trace, int Before) {
   // A name (or any text) the command refused: asked again from what was
-  // typed, with the reason, until it is taken or the person cancels.
-  while (Trace.TextOk && Trace.CmdId != wxID_NONE && ErrorCnt() > Before) {
+  // typed, with the reason, until it is taken or the person cancels. A
+  // refusal names what it refused; other errors meanwhile (the running
+  // game's update, say) are no refusal and ask nothing.
+  wxString Reason;
+  while (Trace.TextOk && Trace.CmdId != wxID_NONE && RefusalSince(Before, Trace.Text, Reason)) {
     // The question ran the event loop: the item must still be the node's.
     if (GetTree()->TreeGetNode(Item) != Node) return;
-    const vrk_CGuiEditorMsgLog::Entry &Last = Env->GetLog().GetEntries().back();
-    wxString Reason = WxStr(Last.Msg.CalcFilledText());
     Before = ErrorCnt();
     vrk_CGuiUtilMenuTrace Next;
     wxRect Rect;
@@ -457,6 +458,24 @@ bool vrk_CGuiEditorFrame::RenameInPlace(const wxTreeItemId &Item, const wxString
 }
 
 int vrk_CGuiEditorFrame::ErrorCnt() const { return Env->GetLog().CountKind(vrk_CUtilMsg::KindError); }
+
+bool vrk_CGuiEditorFrame::RefusalSince(int Before, const wxString &Typed, wxString &Reason) const {
+  std::string Name = Typed.utf8_string();
+  if (Name.empty()) return false;
+  // Messages quote a name as a literal, with its escapes.
+  vrk_CUtilStrBuf Quoted;
+  vrk_CUtilStrLit::ExpandStr(Quoted, Name, true, 0, 0);
+  int Seen = 0;
+  for (const vrk_CGuiEditorMsgLog::Entry &E : Env->GetLog().GetEntries()) {
+    if (E.Kind != vrk_CUtilMsg::KindError || Seen++ < Before) continue;
+    vrk_CUtilStr Text = E.Msg.CalcFilledText();
+    if (Text.Std().find(Name) == std::string::npos && Text.Std().find(Quoted.GetStr().Std()) == std::string::npos)
+      continue;
+    Reason = WxStr(Text);
+    return true;
+  }
+  return false;
+}
 
 void vrk_CGuiEditorFrame::TellSaved(bool Ok, const wxString &What) {
   // The save's own answer: errors of other work meanwhile (the running game

@@ -225,6 +225,9 @@ class vrk_CGuiEditorFrame : public wxFrame {
   bool RunItemCmd(const wxTreeItemId &Item, std::initializer_list<int> CmdIds, const wxString *Typed = nullptr);
   // The number of errors in the log now.
   int ErrorCnt() const;
+  // The first error after the first Before that names Typed: the refusal of
+  // what was typed, its text in Reason.
+  bool RefusalSince(int Before, const wxString &Typed, wxString &Reason) const;
   // The status bar after a save, from the save's own answer.
   void TellSaved(bool Ok, const wxString &What);
 

@@ -875,6 +875,25 @@ TEST_F(E2eDesk, ARefusedNameIsShownWhereThePersonLooksAndAskedAgainFromWhatWasTy
   EXPECT_TRUE(std::filesystem::exists(Project + "/levels/forest_2.lvl"));
 }
 
+// An error of other work during a rename that was taken (here the running
+// game's update fails) is no refusal: nobody is asked again.
+TEST_F(E2eDesk, AnErrorOfOtherWorkDuringARenameAsksNothingAgain) {
+  Dir.WriteFile("not_a_folder", "");
+  std::string Cfg = Replaced(Dir.ReadFile("demo/korvex.cfg"), "auto_update = 0", "auto_update = 1");
+  Dir.WriteFile("demo/korvex.cfg",
+                Replaced(Cfg, "game_dir = \"build/game\"", "game_dir = \"" + (Dir / "not_a_folder/game") + "\""));
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Forest = Opened(Expanded(Top, "levels"), "forest.lvl");
+  Select(Named(Forest, "sun"));
+  int Before = Errors();
+  User.AnswerTextOk("moon");
+  Menu(vrk_CGuiEditorFrame::IdRename);
+  EXPECT_GT(Errors(), Before) << "the game's update failed and says so";
+  EXPECT_EQ(User.GetDlgs().size(), 1u);
+  EXPECT_TRUE(Named(Forest, "moon").IsOk());
+}
+
 TEST_F(E2eDesk, FindNarrowsByNameAcrossFoldersNotReadYet) {
   vrk_CGuiEditorFrame *Frame = Open();
   ASSERT_NE(Frame, nullptr);
