@@ -115,6 +115,18 @@ class vrk_CTestEnv : public vrk_CGuiInterfEnv {
   void EnvClipboardAdd(vrk_CUtilSnkChunk *Chunk) override;
   void EnvClipboardGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Array) override;
 
+  // The drag store and the folder of a file drop, as the clipboard.
+  std::vector<vrk_CUtilPtr<vrk_CUtilSnkChunk>> Drag;
+  std::string DropDir;
+  void EnvDragClear() override { Drag.clear(); }
+  void EnvDragAdd(vrk_CUtilSnkChunk *Chunk) override {
+    if (Chunk != nullptr) Drag.emplace_back(Chunk);
+  }
+  void EnvDragGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Array) override {
+    for (const auto &C : Drag) Array.InsertBack(C);
+  }
+  vrk_CUtilStr EnvGetDropDir() override { return vrk_CUtilStr(DropDir); }
+
   // Where editor components open; none unless a test gives one.
   wxBookCtrlBase *EditorBook = nullptr;
   wxBookCtrlBase *EnvGetEditorBook() override { return EditorBook; }

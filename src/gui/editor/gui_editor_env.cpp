@@ -53,6 +53,7 @@ vrk_CGuiEditorEnv::~vrk_CGuiEditorEnv() {
   // Components made by the suppliers may still ask for the environment while they go.
   EyeNotifDisconnect();
   Clipboard.DeleteAll();
+  Drag.DeleteAll();
   Suppl->UnregisterAll();
 }
 
@@ -293,6 +294,17 @@ void vrk_CGuiEditorEnv::EnvClipboardAdd(vrk_CUtilSnkChunk *Chunk) {
 void vrk_CGuiEditorEnv::EnvClipboardGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Array) {
   // Fresh copies, so two pastes never share one chunk.
   for (const vrk_CUtilPtr<vrk_CUtilSnkChunk> &Chunk : Clipboard)
+    Array.InsertBack(vrk_CUtilSnkWork::CreateChunkCopy(Chunk.Get()));
+}
+
+void vrk_CGuiEditorEnv::EnvDragClear() { Drag.DeleteAll(); }
+
+void vrk_CGuiEditorEnv::EnvDragAdd(vrk_CUtilSnkChunk *Chunk) {
+  if (Chunk != nullptr) Drag.InsertBack(vrk_CUtilSnkWork::CreateChunkCopy(Chunk));
+}
+
+void vrk_CGuiEditorEnv::EnvDragGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Array) {
+  for (const vrk_CUtilPtr<vrk_CUtilSnkChunk> &Chunk : Drag)
     Array.InsertBack(vrk_CUtilSnkWork::CreateChunkCopy(Chunk.Get()));
 }
 

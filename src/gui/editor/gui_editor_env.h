@@ -87,6 +87,13 @@ class vrk_CGuiEditorEnv : public vrk_CGuiInterfEnv {
   void EnvClipboardClear() override;
   void EnvClipboardAdd(vrk_CUtilSnkChunk *Chunk) override;
   void EnvClipboardGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Array) override;
+  void EnvDragClear() override;
+  void EnvDragAdd(vrk_CUtilSnkChunk *Chunk) override;
+  void EnvDragGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Array) override;
+  bool IsDragEmpty() const { return Drag.IsEmpty(); }
+  vrk_CUtilStr EnvGetDropDir() override { return DropDir; }
+  // The folder of the file drop the window runs; "" after it.
+  void SetDropDir(const vrk_CUtilStr &Dir) { DropDir = Dir; }
   wxBookCtrlBase *EnvGetEditorBook() override;
   void EnvWatchDir(const vrk_CUtilStr &Path) override;
 
@@ -101,6 +108,8 @@ class vrk_CGuiEditorEnv : public vrk_CGuiInterfEnv {
   vrk_CUtilPtr<vrk_CCompSupplChain> Suppl;
   vrk_CGuiEditorGame Game;
   vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Clipboard;
+  vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Drag;
+  vrk_CUtilStr DropDir;
   wxWeakRef<wxBookCtrlBase> Book;
   std::function<void(int)> OnShowCfg;
   std::function<void(const vrk_CUtilStr &)> OnWatchDir;

@@ -2,6 +2,7 @@
 
 #include <wx/aui/auibook.h>
 #include <wx/config.h>
+#include <wx/cursor.h>
 #include <wx/dirdlg.h>
 #include <wx/filename.h>
 #include <wx/fswatcher.h>
@@ -115,6 +116,9 @@ vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *InEnv)
   TreeCtrl->Bind(wxEVT_TREE_KEY_DOWN, &vrk_CGuiEditorFrame::OnTreeKeyDown, this);
   TreeCtrl->Bind(wxEVT_TREE_BEGIN_LABEL_EDIT, &vrk_CGuiEditorFrame::OnBeginLabelEdit, this);
   TreeCtrl->Bind(wxEVT_TREE_END_LABEL_EDIT, &vrk_CGuiEditorFrame::OnEndLabelEdit, this);
+  TreeCtrl->Bind(wxEVT_TREE_BEGIN_DRAG, &vrk_CGuiEditorFrame::OnBeginDrag, this);
+  TreeCtrl->Bind(wxEVT_TREE_END_DRAG, &vrk_CGuiEditorFrame::OnEndDrag, this);
+  TreeCtrl->Bind(wxEVT_MOTION, &vrk_CGuiEditorFrame::OnDragMotion, this);
   FindBox->Bind(wxEVT_TEXT, [this](wxCommandEvent &) { SetFindText(FindBox->GetValue()); });
   FindBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent &) {
     int Sel = FindList->GetSelection();
@@ -443,6 +447,208 @@ bool vrk_CGuiEditorFrame::RunUpCmd(const wxTreeItemId &Item, int CmdId) {
     if (Node && vrk_GuiUtilHasMenuCmd([&] { Node->DepCtxMenu(wxPoint(0, 0)); }, CmdId)) return RunItemCmd(At, {CmdId});
   }
   return false;
+}
+
+namespace {
+
+bool Offers(vrk_CGuiInterfNode *Node, int CmdId) {
+  return vrk_GuiUtilHasMenuCmd([&] { Node->DepCtxMenu(wxPoint(0, 0)); }, CmdId);
+}
+
+bool IsDir(const vrk_CUtilStr &Path) {
+  std::error_code Err;
+  return !Path.IsEmpty() && std::filesystem::is_directory(Path.Std(), Err);
+}
+
+bool Exists(const vrk_CUtilStr &Path) {
+  std::error_code Err;
+  return std::filesystem::symlink_status(Path.Std(), Err).type() != std::filesystem::file_type::not_found && !Err;
+}
+
+}  // namespace
+
+vrk_CGuiEditorFrame::EDrop vrk_CGuiEditorFrame::DropPlace(const wxTreeItemId &Source, const wxTreeItemId &Target,
+                                                          double Frac) {
+  vrk_CGuiUtilTree *Tree = GetTree();
+  vrk_CUtilPtr<vrk_CGuiInterfNode> S(Tree->TreeGetNode(Source));
+  vrk_CUtilPtr<vrk_CGuiInterfNode> T(Tree->TreeGetNode(Target));
+  if (!S || !T || Source == Target) return DropNone;
+  // Nothing goes into itself or below itself.
+  for (wxTreeItemId At = TreeCtrl->GetItemParent(Target); At.IsOk(); At = TreeCtrl->GetItemParent(At))
+    if (At == Source) return DropNone;
+  vrk_CUtilStr From = S->DepGetPath();
+  if (!From.IsEmpty()) {
+    vrk_CUtilStr Dest = T->DepGetPath();
+    if (!IsDir(Dest) || vrk_CUtilFilesystem::GetWithoutDelim(vrk_CUtilFilesystem::GetDir(From)) == Dest ||
+        Dest == From || Dest.Std().starts_with(From.Std() + "/"))
+      return DropNone;
+    return Offers(S.Get(), vrk_GuiInterfCmdRenameFile) || Offers(S.Get(), vrk_GuiInterfCmdRename) ? DropInto : DropNone;
+  }
+  if (!Offers(S.Get(), vrk_GuiInterfCmdListCut)) return DropNone;
+  bool Between = Offers(T.Get(), vrk_GuiInterfCmdListPasteBefore);
+  bool Into = Offers(T.Get(), vrk_GuiInterfCmdListPasteChild);
+  EDrop Where = DropNone;
+  if (Between && Into) {
+    Where = Frac < 0.25 ? DropBefore : Frac > 0.75 ? DropAfter : DropInto;
+  } else if (Between) {
+    Where = Frac < 0.5 ? DropBefore : DropAfter;
+  } else if (Into) {
+    Where = DropInto;
+  }
+  // Beside itself in its own list: it would stay where it is.
+  if (TreeCtrl->GetItemParent(Source) == TreeCtrl->GetItemParent(Target) &&
+      ((Where == DropBefore && Tree->TreeGetNextSibling(Source) == Target) ||
+       (Where == DropAfter && Tree->TreeGetNextSibling(Target) == Source)))
+    return DropNone;
+  return Where;
+}
+
+void vrk_CGuiEditorFrame::TellNotDropped(int ErrorsBefore, const wxString &Why) {
+  SetStatusText(Why);
+  // A node that refused has said why already, and that is shown.
+  if (ErrorCnt() == ErrorsBefore) ShowError(Why);
+}
+
+bool vrk_CGuiEditorFrame::DropItem(const wxTreeItemId &Source, const wxTreeItemId &Target, EDrop Where, bool Copy) {
+  if (Where == DropNone) return false;
+  vrk_CGuiUtilTree *Tree = GetTree();
+  // Held for the drop: a question may let the items go.
+  vrk_CUtilPtr<vrk_CGuiInterfNode> S(Tree->TreeGetNode(Source));
+  vrk_CUtilPtr<vrk_CGuiInterfNode> T(Tree->TreeGetNode(Target));
+  if (!S || !T) return false;
+  if (!S->DepGetPath().IsEmpty()) return DropFile(S.Get(), T.Get(), Copy);
+  int Before = ErrorCnt();
+  const wxString NotMoved =
+      WxStr(Copy ? Text("Not copied", "editor_drop_not_copied") : Text("Not moved", "editor_drop_not_moved")) + ": ";
+  // The drag's own store: what the person copied stays on the clipboard.
+  Env->EnvDragClear();
+  S->DepMenuCmd(Copy ? vrk_GuiInterfCmdDragCopy : vrk_GuiInterfCmdDragOffer);
+  if (Env->IsDragEmpty()) {
+    TellNotDropped(Before, NotMoved + WxStr(Text("the element's list or its editor kept it where it is.",
+                                                 "editor_drop_source_refused")));
+    return false;
+  }
+  // The questions ran the event loop: the place must still be there.
+  if (Tree->TreeGetNode(Target) != T.Get()) {
+    Env->EnvDragClear();
+    TellNotDropped(Before, NotMoved + WxStr(Text("the place it was dropped on is gone.", "editor_drop_target_gone")));
+    return false;
+  }
+  T->DepMenuCmd(Where == DropBefore  ? vrk_GuiInterfCmdDropBefore
+                : Where == DropAfter ? vrk_GuiInterfCmdDropAfter
+                                     : vrk_GuiInterfCmdDropChild);
+  if (!Env->IsDragEmpty()) {
+    Env->EnvDragClear();
+    TellNotDropped(Before,
+                   NotMoved + WxStr(Text("the list it was dropped on did not take it.", "editor_drop_target_refused")));
+    return false;
+  }
+  // In its new place: only now does the old one go, without asking again.
+  if (!Copy && Tree->TreeGetNode(Source) == S.Get()) S->DepMenuCmd(vrk_GuiInterfCmdDragRemove);
+  Env->EnvDragClear();
+  SetStatusText(
+      WxStr(Copy ? Text("Copied.", "editor_status_dropped_copy") : Text("Moved.", "editor_status_dropped_move")));
+  UpdateTitle();
+  return true;
+}
+
+bool vrk_CGuiEditorFrame::DropFile(vrk_CGuiInterfNode *Source, vrk_CGuiInterfNode *Target, bool Copy) {
+  int Before = ErrorCnt();
+  const vrk_CUtilStr From = Source->DepGetPath();
+  const vrk_CUtilStr Dest = Target->DepGetPath();
+  if (Copy) {
+    // The folder offers no copy of a file: nothing is done rather than a move.
+    TellNotDropped(Before,
+                   WxStr(Text("A file is moved by a drag, not copied; nothing was done.", "editor_drop_no_file_copy")));
+    return false;
+  }
+  const vrk_CUtilStr To = vrk_CUtilFilesystem::GetCombinedPath(Dest, vrk_CUtilFilesystem::GetName(From));
+  Env->SetDropDir(Dest);
+  Source->DepMenuCmd(vrk_GuiInterfCmdMoveToDropDir);
+  Env->SetDropDir(vrk_CUtilStr());
+  if (Exists(From) || !Exists(To)) {
+    TellNotDropped(Before, WxStr(Text("Not moved.", "editor_drop_file_not_moved")));
+    return false;
+  }
+  // The folder it went to shows it now; the watcher's later news of both
+  // paths finds the folders as they are.
+  for (const vrk_CUtilPtr<vrk_CGuiInterfNode> &Node : GetRootNodes()) Node->DepExtChanged(To);
+  FileIndexStale = true;
+  wxTreeItemId Item = RevealPath(To);
+  if (Item.IsOk()) GetTree()->TreeSelectItem(Item);
+  SetStatusText(WxStr(Text("Moved.", "editor_status_dropped_move")));
+  UpdateTitle();
+  return true;
+}
+
+void vrk_CGuiEditorFrame::OnBeginDrag(wxTreeEvent &Event) {
+  wxTreeItemId Item = Event.GetItem();
+  vrk_CGuiInterfNode *Node = Item.IsOk() ? GetTree()->TreeGetNode(Item) : nullptr;
+  if (Node == nullptr) return;
+  // Only what can go somewhere is dragged: a list element that its list
+  // lets cut, a file that its folder lets rename.
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Hold(Node);
+  bool Movable = Node->DepGetPath().IsEmpty()
+                     ? Offers(Node, vrk_GuiInterfCmdListCut)
+                     : Offers(Node, vrk_GuiInterfCmdRenameFile) || Offers(Node, vrk_GuiInterfCmdRename);
+  if (!Movable || GetTree()->TreeGetNode(Item) != Node) return;
+  DragItem = Item;
+  DragNode.Attach(Node);
+  DragCancelled = false;
+  DragOverItem = wxTreeItemId();
+  DragOverBand = -1;
+  Event.Allow();
+}
+
+void vrk_CGuiEditorFrame::OnDragMotion(wxMouseEvent &Event) {
+  Event.Skip();
+  if (!DragItem.IsOk() || DragCancelled) return;
+  int Flags = 0;
+  wxTreeItemId Over = TreeCtrl->HitTest(Event.GetPosition(), Flags);
+  int Band = -1;
+  wxRect Rect;
+  if (Over.IsOk() && TreeCtrl->GetBoundingRect(Over, Rect) && Rect.height > 0)
+    Band = std::clamp((Event.GetPosition().y - Rect.y) * 4 / Rect.height, 0, 3);
+  if (Over != DragOverItem || Band != DragOverBand) {
+    DragOverItem = Over;
+    DragOverBand = Band;
+    DragOverOk = Over.IsOk() && GetTree()->TreeGetNode(DragItem) == DragNode.Get() &&
+                 DropPlace(DragItem, Over, (Band + 0.5) / 4.0) != DropNone;
+  }
+  // The highlight shows the item under the pointer; the pointer, whether it takes the drop.
+  TreeCtrl->SetCursor(DragOverOk ? wxNullCursor : wxCursor(wxCURSOR_NO_ENTRY));
+}
+
+void vrk_CGuiEditorFrame::OnEndDrag(wxTreeEvent &Event) {
+  wxTreeItemId Source = DragItem;
+  vrk_CUtilEyePtr<vrk_CGuiInterfNode> SourceNode = DragNode;
+  bool Cancelled = DragCancelled;
+  DragItem = wxTreeItemId();
+  DragNode.Attach(nullptr);
+  DragOverItem = wxTreeItemId();
+  TreeCtrl->SetCursor(wxNullCursor);
+  wxTreeItemId Target = Event.GetItem();
+  if (Cancelled || !Source.IsOk() || !Target.IsOk() || SourceNode.Get() == nullptr ||
+      GetTree()->TreeGetNode(Source) != SourceNode.Get())
+    return;
+  wxRect Rect;
+  double Frac = 0.5;
+  if (TreeCtrl->GetBoundingRect(Target, Rect) && Rect.height > 0)
+    Frac = static_cast<double>(Event.GetPoint().y - Rect.y) / Rect.height;
+  bool Copy = wxGetKeyState(WXK_CONTROL);
+  EDrop Where = DropPlace(Source, Target, Frac);
+  if (Where == DropNone) return;
+  vrk_CUtilEyePtr<vrk_CGuiInterfNode> TargetNode;
+  TargetNode.Attach(GetTree()->TreeGetNode(Target));
+  // Once the control has ended its drag: the drop may ask, and a question
+  // runs the event loop. The items must still be the nodes' then.
+  CallAfter([this, Source, Target, SourceNode, TargetNode, Where, Copy] {
+    vrk_CGuiUtilTree *Tree = GetTree();
+    if (SourceNode.Get() == nullptr || TargetNode.Get() == nullptr || Tree->TreeGetNode(Source) != SourceNode.Get() ||
+        Tree->TreeGetNode(Target) != TargetNode.Get())
+      return;
+    DropItem(Source, Target, Where, Copy);
+  });
 }
 
 bool vrk_CGuiEditorFrame::CanRenameInPlace(const wxTreeItemId &Item, wxString &Name) {
@@ -836,6 +1042,12 @@ void vrk_CGuiEditorFrame::OnTreeKeyDown(wxTreeEvent &Event) {
   if (Code == WXK_MENU || (Code == WXK_F10 && Mods == wxMOD_SHIFT)) {
     wxTreeItemId Item = TreeCtrl->GetSelection();
     if (Item.IsOk()) PopupItemMenu(Item, wxDefaultPosition);
+    return;
+  }
+  if (Code == WXK_ESCAPE && DragItem.IsOk()) {
+    // The drag ends where the button is let go, and drops nothing.
+    DragCancelled = true;
+    TreeCtrl->SetCursor(wxCursor(wxCURSOR_NO_ENTRY));
     return;
   }
   if (Code == WXK_F5 && Mods == wxMOD_NONE) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "gui/util/gui_util_user.h"
+#include "util/ptr/util_eye.h"
 #include "util/ptr/util_ptr.h"
 #include "util/str/util_str.h"
 
@@ -103,6 +104,23 @@ class vrk_CGuiEditorFrame : public wxFrame {
   // keyboard in a text field of an editor, cut, copy and paste are the
   // field's. False (said in the status bar) when the item has no such entry.
   bool EditSelected(EEdit Edit);
+  // Drag and drop in the tree. Where Source would go dropped on Target with
+  // the pointer at Frac of the target's height (0: its top edge): a list
+  // element before or after an element of a list (the upper or lower half;
+  // a list that is itself an element takes the middle half), or into a list
+  // (at its start, where a paste into it goes); a file into a folder, where
+  // its folder offers to rename it. DropNone: no drop there (onto itself,
+  // below itself, into its own folder, or where the menus offer no cut and
+  // paste or rename); also where the drop would leave everything as it is.
+  enum EDrop { DropNone, DropBefore, DropAfter, DropInto };
+  EDrop DropPlace(const wxTreeItemId &Source, const wxTreeItemId &Target, double Frac);
+  // Drops Source on Target at Where, as the end of a drag does: a list
+  // element with the rules of a cut then a paste (Copy, Ctrl held: of a
+  // copy then a paste), through the drag's own store so the clipboard stays
+  // as it was; a file moved into the folder, both folders showing it at
+  // once. False when nothing changed; the info bar says why unless the
+  // person cancelled a question.
+  bool DropItem(const wxTreeItemId &Source, const wxTreeItemId &Target, EDrop Where, bool Copy);
   // In-place rename: whether the item's menu offers a rename, and the name
   // the rename starts from.
   bool CanRenameInPlace(const wxTreeItemId &Item, wxString &Name);
@@ -197,6 +215,12 @@ class vrk_CGuiEditorFrame : public wxFrame {
   void OnItemMenu(wxTreeEvent &Event);
   void OnItemActivated(wxTreeEvent &Event);
   void OnTreeKeyDown(wxTreeEvent &Event);
+  void OnBeginDrag(wxTreeEvent &Event);
+  void OnEndDrag(wxTreeEvent &Event);
+  void OnDragMotion(wxMouseEvent &Event);
+  bool DropFile(vrk_CGuiInterfNode *Source, vrk_CGuiInterfNode *Target, bool Copy);
+  // What a refused drop says in the info bar, unless a node said why.
+  void TellNotDropped(int ErrorsBefore, const wxString &Why);
   void OnClose(wxCloseEvent &Event);
   void OnFsEvent(wxFileSystemWatcherEvent &Event);
   void OnIdle(wxIdleEvent &Event);
@@ -259,4 +283,14 @@ class vrk_CGuiEditorFrame : public wxFrame {
   std::set<std::string> PendingChanges;
   std::set<std::string> Watched, WantWatched;
   bool FlushQueued = false;
+  // The drag under way: its item and node (the node tells whether the item
+  // still is what was dragged); Escape cancels it.
+  wxTreeItemId DragItem;
+  vrk_CUtilEyePtr<vrk_CGuiInterfNode> DragNode;
+  bool DragCancelled = false;
+  // The last place the pointer was looked at, so a move over one item asks
+  // the menus once.
+  wxTreeItemId DragOverItem;
+  int DragOverBand = -1;
+  bool DragOverOk = false;
 };

@@ -46,6 +46,23 @@ enum vrk_EGuiInterfCmd : int {
   // (the file the node that gets it belongs to).
   vrk_GuiInterfCmdUndo = 37,
   vrk_GuiInterfCmdRedo = 38,
+  // Drag and drop of list elements, through the environment's drag store
+  // (EnvDrag...), never the clipboard. The dragged element's list puts it
+  // in the store: Offer after the questions of a cut (the list's editor,
+  // the element's own), Copy as a copy does. The list it is dropped on
+  // inserts what the store holds, with the checks of a paste, and empties
+  // the store when it did. Only then does the first list let a moved
+  // element go (Remove: asked already, so without a question). Not entries
+  // of any menu.
+  vrk_GuiInterfCmdDragOffer = 40,
+  vrk_GuiInterfCmdDragCopy = 41,
+  vrk_GuiInterfCmdDragRemove = 42,
+  vrk_GuiInterfCmdDropBefore = 43,
+  vrk_GuiInterfCmdDropAfter = 44,
+  vrk_GuiInterfCmdDropChild = 45,
+  // Moves a directory's child file into the folder the host names
+  // (EnvGetDropDir), with the questions of a rename. Not a menu entry.
+  vrk_GuiInterfCmdMoveToDropDir = 46,
   vrk_GuiInterfCmdExplore = 48,
 
   // Ranges, both ends included; an entry's id is First + the kind's index

@@ -14,6 +14,8 @@ bool vrk_CGuiInterfDep::DepUpdateCurrent() { return true; }
 void vrk_CGuiInterfDep::DepActivate() {}
 void vrk_CGuiInterfDep::DepSetOwn(vrk_CGuiInterfOwn *) {}
 void vrk_CGuiInterfDep::DepSetPath(const vrk_CUtilStr &) {}
+
+vrk_CUtilStr vrk_CGuiInterfDep::DepGetPath() { return vrk_CUtilStr(); }
 void vrk_CGuiInterfDep::DepSetChunk(vrk_CUtilSnkChunk *) {}
 void vrk_CGuiInterfDep::DepResetDirty() {}
 bool vrk_CGuiInterfDep::DepIsDirty() { return false; }

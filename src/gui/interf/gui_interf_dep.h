@@ -58,6 +58,9 @@ class vrk_CGuiInterfDep : public virtual vrk_CUtilEyeBase {
   virtual void DepSetOwn(vrk_CGuiInterfOwn *Own);
   // Sets the file-system path the dependent stands for (absolute).
   virtual void DepSetPath(const vrk_CUtilStr &Path);
+  // The path DepSetPath gave; "" for a dependent that stands for no file or
+  // folder (a chunk, an editor).
+  virtual vrk_CUtilStr DepGetPath();
   // Sets the chunk the dependent stands for. The chunk is the owner's and
   // shared: the dependent keeps a counted reference, edits it in place and
   // reports each edit to its owner (OwnMakeDirty, OwnModified). Null clears.

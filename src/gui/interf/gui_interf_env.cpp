@@ -31,4 +31,12 @@ void vrk_CGuiInterfEnv::EnvClipboardAdd(vrk_CUtilSnkChunk *) {}
 void vrk_CGuiInterfEnv::EnvClipboardGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &) {}
 
 wxBookCtrlBase *vrk_CGuiInterfEnv::EnvGetEditorBook() { return nullptr; }
+void vrk_CGuiInterfEnv::EnvDragClear() {}
+
+void vrk_CGuiInterfEnv::EnvDragAdd(vrk_CUtilSnkChunk *) {}
+
+void vrk_CGuiInterfEnv::EnvDragGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &) {}
+
+vrk_CUtilStr vrk_CGuiInterfEnv::EnvGetDropDir() { return vrk_CUtilStr(); }
+
 void vrk_CGuiInterfEnv::EnvWatchDir(const vrk_CUtilStr &) {}

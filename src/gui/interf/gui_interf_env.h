@@ -71,6 +71,16 @@ class vrk_CGuiInterfEnv : public virtual vrk_CUtilEyeBase {
   // or inserts one copies it first.
   virtual void EnvClipboardGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Array);
 
+  // What a drag of list elements carries, apart from the clipboard: a drag
+  // leaves what the person copied alone. The same contract as the
+  // clipboard's; the host empties it before and after each drop.
+  virtual void EnvDragClear();
+  virtual void EnvDragAdd(vrk_CUtilSnkChunk *Chunk);
+  virtual void EnvDragGet(vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Array);
+  // The folder a dragged file is dropped on, while the host runs the drop
+  // (vrk_GuiInterfCmdMoveToDropDir); "" otherwise.
+  virtual vrk_CUtilStr EnvGetDropDir();
+
   // The host's area where editor components open, one page each; null when
   // the host has none. An editor that adds a page lives as long as its page.
   virtual wxBookCtrlBase *EnvGetEditorBook();

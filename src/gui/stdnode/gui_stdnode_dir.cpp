@@ -696,6 +696,8 @@ void vrk_CGuiStdNodeDir::OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) {
   const vrk_CUtilStr Name = ChildNames.FetchAt(Idx);
   if (CmdId == vrk_GuiInterfCmdRename) {
     RenameChild(Name);
+  } else if (CmdId == vrk_GuiInterfCmdMoveToDropDir) {
+    MoveChild(Name, Fs::GetWithoutDelim(GetEnv()->EnvGetDropDir()));
   } else if (CmdId == vrk_GuiInterfCmdDelete) {
     DeleteChild(Name);
   } else if (CmdId == vrk_GuiInterfCmdDetectEditor) {
@@ -770,6 +772,42 @@ void vrk_CGuiStdNodeDir::RenameChild(const vrk_CUtilStr &OldName) {
   UpdateSortedAt(Idx);
   // The child keeps its index and its kind.
   if (vrk_CGuiInterfNode *Node = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildId)) Node->DepSetPath(NewPath);
+}
+
+void vrk_CGuiStdNodeDir::MoveChild(const vrk_CUtilStr &Name, const vrk_CUtilStr &DestDir) {
+  vrk_CGuiInterfEnv *Env = GetEnv();
+  vrk_CGuiInterfTree *Tree = Bound.GetTree();
+  if (Env == nullptr || Tree == nullptr || DestDir.IsEmpty() || FindChildByName(Name) < 0) return;
+  const vrk_CUtilStr OldPath = Fs::GetCombinedPath(Path, Name);
+  const std::string &Dest = DestDir.Std();
+  if (DestDir == Path || DestDir == OldPath || Dest.starts_with(OldPath.Std() + "/")) return;
+  const vrk_CUtilStr NewPath = Fs::GetCombinedPath(DestDir, Name);
+  auto Taken = [&] {
+    if (Fs::GetEntryKind(nullptr, "", NewPath) == Fs::EntryNone) return false;
+    vrk_UtilMsgReport(GetMsgHandler(), vrk_CUtilMsg::KindError, "gui/stdnode/gui_stdnode_dir.move_exists",
+                      "\"[1]\" was not moved: \"[2]\" is there already, and a move never replaces it.", "",
+                      {ShownName(Name), vrk_CGuiUtilDecor::CalcShown(NewPath)});
+    return true;
+  };
+  if (Taken()) return;
+  // The child goes from this folder, so it is asked as a close asks: its
+  // unsaved edits are saved, or dropped, or the move is cancelled.
+  {
+    vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
+        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Bound.GetId(), FindChildByName(Name))));
+    if (Node && !Node->DepWantClose()) return;
+  }
+  // The question ran the event loop: the tree, the child and the target are
+  // looked at again.
+  Tree = Bound.GetTree();
+  if (Tree == nullptr) return;
+  if (FindChildByName(Name) < 0) {
+    GoneReport(Name);
+    return;
+  }
+  if (Taken()) return;
+  if (!Fs::MovFile(Env->EnvGetMsgHandler(), "", OldPath, NewPath, false)) return;
+  RemoveChildByName(Name, false);
 }
 
 void vrk_CGuiStdNodeDir::DeleteChild(const vrk_CUtilStr &Name) {

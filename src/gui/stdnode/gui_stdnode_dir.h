@@ -64,6 +64,7 @@ class vrk_CGuiStdNodeDir : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
   bool DepUpdateCurrent() override;
   void DepSetOwn(vrk_CGuiInterfOwn *Own) override;
   void DepSetPath(const vrk_CUtilStr &NewPath) override;
+  vrk_CUtilStr DepGetPath() override { return Path; }
   bool DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) override;
   bool DepExtChanged(const vrk_CUtilStr &ChangedPath) override;
   void DepCtxMenu(const wxPoint &Pos) override;
@@ -139,6 +140,11 @@ class vrk_CGuiStdNodeDir : public vrk_CGuiInterfNode, public vrk_CGuiInterfOwn {
   // The commands on a child take its name: after each dialog or question
   // the child is found again by it, and a child gone meanwhile is reported.
   void RenameChild(const vrk_CUtilStr &Name);
+  // Moves the child into the folder DestDir (the rename of a drag): the
+  // child is asked as a close asks (its unsaved edits), an entry of that
+  // name there is never replaced, and the item goes once the file did.
+  // Into this folder, or a folder into itself or below it: nothing.
+  void MoveChild(const vrk_CUtilStr &Name, const vrk_CUtilStr &DestDir);
   void DeleteChild(const vrk_CUtilStr &Name);
   void SetChildIlk(const vrk_CUtilStr &Name, vrk_CGuiInterfIlk *Ilk);
   void DetectChildIlk(const vrk_CUtilStr &Name);

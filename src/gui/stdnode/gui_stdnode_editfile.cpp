@@ -118,6 +118,12 @@ void vrk_CGuiStdNodeEditFile::DepMenuCmd(int CmdId) {
     ShowCfg();
     return;
   }
+  // A move into another folder is the folder's, whatever the editor does:
+  // the folder asks the editor first, as a close does.
+  if (CmdId == vrk_GuiInterfCmdMoveToDropDir) {
+    if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnDepMenuCmd(this, CmdId);
+    return;
+  }
   // While an editor is open it sees other commands first; it hands back
   // what it does not know through OwnDepMenuCmd.
   if (vrk_CGuiInterfDep *Ed = Editor.Get()) {

@@ -18,6 +18,7 @@ class vrk_CGuiStdNodeFile : public vrk_CGuiInterfNode {
   bool DepUpdateCurrent() override;
   void DepSetOwn(vrk_CGuiInterfOwn *Own) override;
   void DepSetPath(const vrk_CUtilStr &Path) override;
+  vrk_CUtilStr DepGetPath() override { return FilePath; }
   bool DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) override;
   void DepCtxMenu(const wxPoint &Pos) override;
   void DepMenuCmd(int CmdId) override;

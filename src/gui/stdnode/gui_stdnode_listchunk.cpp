@@ -628,6 +628,9 @@ void vrk_CGuiStdNodeListChunk::DepMenuCmd(int CmdId) {
              CmdId == vrk_GuiInterfCmdListPasteAfter) {
     // A list that is itself an element pastes into its own list.
     if (EditorAllowsModify()) PasteElems(0);
+  } else if (CmdId == vrk_GuiInterfCmdDropChild) {
+    // Dropped on the list itself: where a paste into it goes.
+    if (Chunk && EditorAllowsModify()) PasteElems(0, /*FromDrag=*/true);
   } else if (CmdId == vrk_GuiInterfCmdShowCfg) {
     ShowCfg();
   } else if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) {
@@ -670,14 +673,32 @@ void vrk_CGuiStdNodeListChunk::OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) 
       break;
     case vrk_GuiInterfCmdListPasteBefore:
     case vrk_GuiInterfCmdListPasteAfter:
+    case vrk_GuiInterfCmdDropBefore:
+    case vrk_GuiInterfCmdDropAfter: {
       if (!EditorAllowsModify()) break;
       if (!DepRef) {
         GoneReport();
         break;
       }
+      bool After = CmdId == vrk_GuiInterfCmdListPasteAfter || CmdId == vrk_GuiInterfCmdDropAfter;
+      bool FromDrag = CmdId == vrk_GuiInterfCmdDropBefore || CmdId == vrk_GuiInterfCmdDropAfter;
       // A dependent without an element pastes after nothing: at the start.
-      if (int Pos = FindElemOfDep(DepRef.Get()) + (CmdId == vrk_GuiInterfCmdListPasteAfter ? 1 : 0); Pos >= 0)
-        PasteElems(Pos);
+      if (int Pos = FindElemOfDep(DepRef.Get()) + (After ? 1 : 0); Pos >= 0) PasteElems(Pos, FromDrag);
+      break;
+    }
+    case vrk_GuiInterfCmdDragCopy:
+    case vrk_GuiInterfCmdDragOffer: {
+      // A move asks what a cut asks, before anything changes; a copy asks nothing.
+      if (CmdId == vrk_GuiInterfCmdDragOffer && !MayTakeElem(DepRef)) break;
+      int Idx = FindElemOfDep(DepRef.Get());
+      Env = EnvRef.Get();
+      if (Env == nullptr || !Elems.IsValidIdx(Idx)) break;
+      Env->EnvDragClear();
+      Env->EnvDragAdd(CopyOfElem(Idx).Get());
+      break;
+    }
+    case vrk_GuiInterfCmdDragRemove:
+      TakeElem(DepRef, "step_move", "Move");
       break;
     default:
       if (Above || Below) {
@@ -748,19 +769,29 @@ void vrk_CGuiStdNodeListChunk::NewElem(int Pos, vrk_CGuiInterfIlk *Ilk) {
 }
 
 void vrk_CGuiStdNodeListChunk::DeleteElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef, bool IsCut) {
-  if (!EditorAllowsModify()) return;
+  if (!MayTakeElem(DepRef)) return;
+  TakeElem(DepRef, IsCut ? "step_cut" : "step_delete", IsCut ? "Cut" : "Delete");
+}
+
+bool vrk_CGuiStdNodeListChunk::MayTakeElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef) {
+  if (!EditorAllowsModify()) return false;
   // The element's own editor is asked first: Cancel keeps the element. The
   // node is held while it answers; it may leave the tree meanwhile.
   if (int Idx = FindElemOfDep(DepRef.Get()); Idx >= 0) {
     vrk_CGuiInterfTree *Tree = Bound.GetTree();
     vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
         vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Bound.GetId(), Idx)));
-    if (Node && !Node->DepWantClose()) return;
+    if (Node && !Node->DepWantClose()) return false;
   }
   if (!DepRef) {
     GoneReport();
-    return;
+    return false;
   }
+  return true;
+}
+
+void vrk_CGuiStdNodeListChunk::TakeElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef, const char *StepKey,
+                                        const char *StepDefault) {
   int Idx = FindElemOfDep(DepRef.Get());
   vrk_CUtilSnkField *Field = GetArrayField();
   if (Field == nullptr || !Elems.IsValidIdx(Idx)) return;
@@ -780,7 +811,7 @@ void vrk_CGuiStdNodeListChunk::DeleteElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDe
   Removed.InsertBack(vrk_CUtilPtr<vrk_CUtilSnkChunk>(Gone));
   Field->DeleteValAt(Idx);
   LastEdit = Edit{EditDelete, Idx, Gone};
-  RecordSplice(IsCut ? "step_cut" : "step_delete", IsCut ? "Cut" : "Delete", Idx, Removed, {});
+  RecordSplice(StepKey, StepDefault, Idx, Removed, {});
   ReportOwnChange();
 }
 
@@ -794,11 +825,15 @@ void vrk_CGuiStdNodeListChunk::CopyElem(int Idx) {
   Env->EnvClipboardAdd(CopyOfElem(Idx).Get());
 }
 
-void vrk_CGuiStdNodeListChunk::PasteElems(int Pos) {
+void vrk_CGuiStdNodeListChunk::PasteElems(int Pos, bool FromDrag) {
   vrk_CGuiInterfEnv *Env = EnvRef.Get();
   if (Env == nullptr) return;
   vrk_CUtilPtrArray<vrk_CUtilSnkChunk> ChunkArray;
-  Env->EnvClipboardGet(ChunkArray);
+  if (FromDrag) {
+    Env->EnvDragGet(ChunkArray);
+  } else {
+    Env->EnvClipboardGet(ChunkArray);
+  }
   // One step for the whole paste; a refused element ends it, so what was
   // pasted stays together.
   vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Added;
@@ -806,6 +841,13 @@ void vrk_CGuiStdNodeListChunk::PasteElems(int Pos) {
     vrk_CUtilPtr<vrk_CUtilSnkChunk> Inserted(InsertElem(Pos + J, ChunkArray.FetchAt(J).Get()));
     if (!Inserted) break;
     Added.InsertBack(Inserted);
+  }
+  if (FromDrag) {
+    RecordSplice("step_drop", "Drop", Pos, {}, Added);
+    // Taken: the list the element came from may let it go now.
+    if (Added.GetCnt() == ChunkArray.GetCnt())
+      if (vrk_CGuiInterfEnv *Now = EnvRef.Get()) Now->EnvDragClear();
+    return;
   }
   RecordSplice("step_paste", "Paste", Pos, {}, Added);
 }

@@ -108,12 +108,20 @@ class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   // Asks the list's editor and the element's own dependent first; then
   // deletes the element, found again by its dependent.
   void DeleteElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef, bool IsCut = false);
+  // The questions of a delete or cut: the list's editor, then the element's
+  // own dependent. False: the element stays (a gone one is reported).
+  bool MayTakeElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef);
+  // Takes out the dependent's element, wherever the field has it by now,
+  // and records the step; no question.
+  void TakeElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef, const char *StepKey, const char *StepDefault);
   // The index of Dep's element, or -1 (a dependent without an element, or null).
   int FindElemOfDep(vrk_CGuiInterfDep *Dep);
   // A command's element went while the person answered a question.
   void GoneReport();
   void CopyElem(int Idx);
-  void PasteElems(int Pos);
+  // From the clipboard, or (FromDrag) from the drag's store, which is
+  // emptied once all of it is in.
+  void PasteElems(int Pos, bool FromDrag = false);
   void RenameSelf();
   // Reports an own change upwards: children and editor first, then the owner.
   void ReportOwnChange();

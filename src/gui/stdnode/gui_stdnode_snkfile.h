@@ -24,6 +24,7 @@ class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfO
   bool DepUpdateCurrent() override;
   void DepSetOwn(vrk_CGuiInterfOwn *Own) override;
   void DepSetPath(const vrk_CUtilStr &NewPath) override;
+  vrk_CUtilStr DepGetPath() override { return Path; }
   void DepResetDirty() override;
   bool DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) override;
   bool DepExtChanged(const vrk_CUtilStr &ChangedPath) override;

@@ -994,3 +994,240 @@ TEST_F(E2eDesk, TheMessagesHaveRealHeightAndTheLayoutIsRemembered) {
 }
 
 }  // namespace
+
+// Drag and drop in the tree: what the end of a drag does, on the real
+// window, module and files. Frac is where the pointer is on the target.
+class E2eDrag : public E2eDesk {
+ protected:
+  static constexpr double Upper = 0.1, Lower = 0.9;
+  bool Drop(const wxTreeItemId &Source, const wxTreeItemId &Target, double Frac, bool Copy = false) {
+    vrk_CGuiEditorFrame *Frame = App.GetFrame();
+    return Frame->DropItem(Source, Target, Frame->DropPlace(Source, Target, Frac), Copy);
+  }
+  std::string Status() const { return App.GetFrame()->GetStatusBar()->GetStatusText().utf8_string(); }
+  // The names of the clipboard's chunks, as a paste would bring them.
+  std::vector<std::string> Clipboard() {
+    vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Chunks;
+    Env()->EnvClipboardGet(Chunks);
+    std::vector<std::string> Names;
+    for (const vrk_CUtilPtr<vrk_CUtilSnkChunk> &C : Chunks) {
+      std::string Text = vrk_TestWriteChunk(C.Get());
+      size_t At = Text.find("name = \"");
+      Names.push_back(At == std::string::npos ? Text : Text.substr(At + 8, Text.find('"', At + 8) - At - 8));
+    }
+    return Names;
+  }
+  void Undo(const wxTreeItemId &Item) {
+    Select(Item);
+    EXPECT_TRUE(App.GetFrame()->EditSelected(vrk_CGuiEditorFrame::EditUndo)) << Dump();
+  }
+};
+
+TEST_F(E2eDrag, AnElementDroppedInItsOwnListGoesBeforeOrAfterTheTargetAndIsSavedThere) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Forest = Opened(Expanded(Top, "levels"), "forest.lvl");
+  ASSERT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "oak_01", "pine_01", "sun"})) << Dump();
+  // Onto itself, or beside itself where it already is: no drop.
+  EXPECT_EQ(Frame->DropPlace(Child(Forest, "sun"), Child(Forest, "sun"), 0.5), vrk_CGuiEditorFrame::DropNone);
+  EXPECT_EQ(Frame->DropPlace(Child(Forest, "sun"), Child(Forest, "pine_01"), Lower), vrk_CGuiEditorFrame::DropNone);
+  EXPECT_EQ(Frame->DropPlace(Child(Forest, "oak_01"), Child(Forest, "pine_01"), Upper), vrk_CGuiEditorFrame::DropNone);
+  // The upper half of the target: before it; the lower half: after it.
+  EXPECT_TRUE(Drop(Child(Forest, "sun"), Child(Forest, "oak_01"), Upper)) << Dump();
+  EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "sun", "oak_01", "pine_01"}));
+  EXPECT_TRUE(Drop(Child(Forest, "boulder_01"), Child(Forest, "pine_01"), Lower)) << Dump();
+  EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"sun", "oak_01", "pine_01", "boulder_01"}));
+  EXPECT_EQ(Label(Forest), "forest.lvl *");
+  // Onto the list itself: at its start, where a paste into it goes.
+  EXPECT_EQ(Frame->DropPlace(Child(Forest, "pine_01"), Forest, 0.5), vrk_CGuiEditorFrame::DropInto);
+  EXPECT_TRUE(Drop(Child(Forest, "pine_01"), Forest, 0.5)) << Dump();
+  EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"pine_01", "sun", "oak_01", "boulder_01"}));
+
+  // Each move is taken back by the file's undo, the last first.
+  Undo(Forest);
+  Undo(Forest);
+  EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"sun", "oak_01", "pine_01", "boulder_01"}));
+  PressSaveAll();
+  int Format = -1;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Saved = ReadChunkFile(Project + "/levels/forest.lvl", Format);
+  ASSERT_TRUE(Saved);
+  std::string Text = vrk_TestWriteChunk(Saved.Get());
+  size_t Sun = Text.find("\"sun\""), Oak = Text.find("\"oak_01\""), Pine = Text.find("\"pine_01\""),
+         Boulder = Text.find("\"boulder_01\"");
+  ASSERT_NE(Boulder, std::string::npos) << Text;
+  EXPECT_TRUE(Sun < Oak && Oak < Pine && Pine < Boulder) << Text;
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+TEST_F(E2eDrag, AnElementMovesToAListOfAnotherFileAndEachFileTakesItsPartBack) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Levels = Expanded(Top, "levels");
+  wxTreeItemId Forest = Opened(Levels, "forest.lvl");
+  wxTreeItemId Cave = Opened(Levels, "cave.lvl");
+  ASSERT_EQ(Labels(Cave), (std::vector<std::string>{"stalagmite_01", "torch"})) << Dump();
+  // What the person copied before stays on the clipboard through the drags.
+  User.ChooseText("Copy");
+  Frame->PopupItemMenu(Child(Forest, "pine_01"), wxDefaultPosition);
+  ASSERT_EQ(Clipboard(), std::vector<std::string>{"pine_01"});
+
+  EXPECT_TRUE(Drop(Child(Cave, "torch"), Child(Forest, "oak_01"), Upper)) << Dump();
+  EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "torch", "oak_01", "pine_01", "sun"}));
+  EXPECT_EQ(Labels(Cave), std::vector<std::string>{"stalagmite_01"});
+  EXPECT_EQ(Label(Forest), "forest.lvl *");
+  EXPECT_EQ(Label(Cave), "cave.lvl *");
+  EXPECT_EQ(Clipboard(), std::vector<std::string>{"pine_01"});
+  // Ctrl held: a copy, and the source keeps its element.
+  EXPECT_TRUE(Drop(Child(Forest, "sun"), Cave, 0.5, /*Copy=*/true)) << Dump();
+  EXPECT_EQ(Labels(Cave), (std::vector<std::string>{"sun", "stalagmite_01"}));
+  EXPECT_EQ(Labels(Forest).back(), "sun");
+  EXPECT_EQ(Clipboard(), std::vector<std::string>{"pine_01"});
+  // The person's paste still pastes what they copied.
+  User.ChooseText("Paste below");
+  Frame->PopupItemMenu(Child(Cave, "stalagmite_01"), wxDefaultPosition);
+  EXPECT_EQ(Labels(Cave), (std::vector<std::string>{"sun", "stalagmite_01", "pine_01"})) << Dump();
+
+  // Each file's undo takes back its own part of the move.
+  Undo(Cave);
+  Undo(Cave);
+  EXPECT_EQ(Labels(Cave), std::vector<std::string>{"stalagmite_01"});
+  Undo(Cave);
+  EXPECT_EQ(Labels(Cave), (std::vector<std::string>{"stalagmite_01", "torch"}));
+  EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "torch", "oak_01", "pine_01", "sun"}));
+  Undo(Forest);
+  EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "oak_01", "pine_01", "sun"}));
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+// What a cut or a paste would refuse, a drop refuses, and neither list
+// changes; the info bar says why.
+TEST_F(E2eDrag, ARefusedDropLeavesBothListsAsTheyWereAndSaysWhy) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Levels = Expanded(Top, "levels");
+  wxTreeItemId Forest = Opened(Levels, "forest.lvl");
+  wxTreeItemId Cave = Opened(Levels, "cave.lvl");
+  const std::vector<std::string> ForestBefore = Labels(Forest), CaveBefore = Labels(Cave);
+  EXPECT_FALSE(Frame->GetInfoBar()->IsShown());
+
+  // The element's own editor holds typed edits and the person keeps them.
+  Frame->ActivateItem(Child(Forest, "sun"));
+  Type("intensity#0", "4.5");
+  User.AnswerMsg(wxID_CANCEL);
+  EXPECT_FALSE(Drop(Child(Forest, "sun *"), Child(Cave, "torch"), Upper));
+  ASSERT_EQ(User.GetDlgs().size(), 1u);
+  EXPECT_EQ(User.GetDlgs()[0].Text, "Apply the changes to \"sun\"?");
+  EXPECT_EQ(Labels(Cave), CaveBefore);
+  EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "oak_01", "pine_01", "sun *"}));
+  EXPECT_EQ(Shown("intensity#0"), "4.5");
+  EXPECT_TRUE(Frame->GetInfoBar()->IsShown());
+  EXPECT_NE(Status().find("Not moved"), std::string::npos) << Status();
+  EXPECT_EQ(Label(Cave), "cave.lvl");
+
+  // The list it is dropped on has an editor holding a value it cannot
+  // apply: the paste would be refused, and so is the drop.
+  wxBookCtrlBase *Book = Frame->GetEditorBook();
+  Frame->ActivateItem(Cave);
+  ASSERT_EQ(Book->GetPageText(Book->GetSelection()), "cave.lvl") << Dump();
+  Type("ambient#0", "dark");
+  EXPECT_FALSE(Drop(Child(Forest, "oak_01"), Child(Cave, "torch"), Lower));
+  EXPECT_EQ(Errors(), 1) << Dump();
+  EXPECT_EQ(Labels(Cave), CaveBefore);
+  EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "oak_01", "pine_01", "sun *"}));
+  EXPECT_EQ(Shown("ambient#0"), "dark");
+  EXPECT_NE(Status().find("did not take it"), std::string::npos) << Status();
+  EXPECT_EQ(Label(Forest), "forest.lvl") << "the forest was not touched";
+  EXPECT_EQ(Label(Cave), "cave.lvl");
+  EXPECT_EQ(Env()->IsDragEmpty(), true);
+}
+
+TEST_F(E2eDrag, AFileMovesToAnotherFolderOnDiskAndInTheTreeOnce) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Scripts = Expanded(Top, "scripts");
+  wxTreeItemId Props = Expanded(Top, "props");
+  ASSERT_EQ(Labels(Scripts), (std::vector<std::string>{"readme.txt", "spawn.lua"}));
+  const std::vector<std::string> PropsBefore = Labels(Props);
+  const std::string Lua = Dir.ReadFile("demo/scripts/spawn.lua");
+  ASSERT_EQ(Frame->DropPlace(Child(Scripts, "spawn.lua"), Props, 0.5), vrk_CGuiEditorFrame::DropInto);
+  EXPECT_TRUE(Drop(Child(Scripts, "spawn.lua"), Props, 0.5)) << Dump();
+  EXPECT_FALSE(std::filesystem::exists(Project + "/scripts/spawn.lua"));
+  EXPECT_EQ(Dir.ReadFile("demo/props/spawn.lua"), Lua);
+  // Both folders show it at once, and the watcher's news of both paths
+  // changes nothing.
+  EXPECT_EQ(Labels(Scripts), std::vector<std::string>{"readme.txt"});
+  std::vector<std::string> PropsAfter = PropsBefore;
+  PropsAfter.insert(std::upper_bound(PropsAfter.begin(), PropsAfter.end(), "spawn.lua"), "spawn.lua");
+  EXPECT_EQ(Labels(Props), PropsAfter);
+  Frame->QueueExtChanged(Project + "/scripts/spawn.lua");
+  Frame->QueueExtChanged(Project + "/props/spawn.lua");
+  Frame->FlushExtChanged();
+  EXPECT_EQ(Labels(Scripts), std::vector<std::string>{"readme.txt"});
+  EXPECT_EQ(Labels(Props), PropsAfter);
+  std::string Why;
+  EXPECT_TRUE(Frame->GetTreeCtrl()->CheckRecord(Why)) << Why;
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+// The file's open editor holds unsaved text: the move asks as a close does;
+// Cancel keeps the file and the text where they are, Yes saves it first.
+TEST_F(E2eDrag, AFileWithUnsavedEditsIsAskedAboutAndLosesNothing) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Scripts = Expanded(Top, "scripts");
+  wxTreeItemId Props = Expanded(Top, "props");
+  ASSERT_TRUE(Opened(Scripts, "readme.txt").IsOk());
+  auto *Text = dynamic_cast<wxTextEntryBase *>(FrontPage() != nullptr ? FrontPage()->FindWindow("text") : nullptr);
+  ASSERT_NE(Text, nullptr) << Dump();
+  Text->SetValue("my notes\n");
+  User.AnswerMsg(wxID_CANCEL);
+  EXPECT_FALSE(Drop(Named(Scripts, "readme.txt"), Props, 0.5));
+  EXPECT_EQ(User.GetDlgs().size(), 1u);
+  EXPECT_TRUE(std::filesystem::exists(Project + "/scripts/readme.txt"));
+  EXPECT_FALSE(std::filesystem::exists(Project + "/props/readme.txt"));
+  EXPECT_EQ(Text->GetValue().utf8_string(), "my notes\n");
+
+  User.AnswerMsg(wxID_YES);
+  EXPECT_TRUE(Drop(Named(Scripts, "readme.txt"), Props, 0.5)) << Dump();
+  EXPECT_EQ(Dir.ReadFile("demo/props/readme.txt"), "my notes\n");
+  EXPECT_FALSE(std::filesystem::exists(Project + "/scripts/readme.txt"));
+  EXPECT_TRUE(Child(Props, "readme.txt").IsOk());
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+TEST_F(E2eDrag, AFileNeverReplacesOneOfItsNameAndGoesNowhereItIsAlready) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  Dir.WriteFile("demo/props/readme.txt", "the props' own readme\n");
+  // A folder the pattern shows.
+  std::filesystem::create_directory(Project + "/scripts/levels");
+  wxTreeItemId Scripts = Expanded(Top, "scripts");
+  wxTreeItemId Props = Expanded(Top, "props");
+  const std::string Readme = Dir.ReadFile("demo/scripts/readme.txt");
+  EXPECT_FALSE(Drop(Child(Scripts, "readme.txt"), Props, 0.5));
+  EXPECT_EQ(Count("gui/stdnode/gui_stdnode_dir.move_exists"), 1) << Dump();
+  EXPECT_TRUE(Frame->GetInfoBar()->IsShown());
+  EXPECT_EQ(Dir.ReadFile("demo/props/readme.txt"), "the props' own readme\n");
+  EXPECT_EQ(Dir.ReadFile("demo/scripts/readme.txt"), Readme);
+  EXPECT_TRUE(Child(Scripts, "readme.txt").IsOk());
+
+  // Its own folder, itself, a folder into its own subfolder: no drop; and
+  // a drop there anyway moves nothing.
+  struct Case {
+    const char *Name;
+    wxTreeItemId Source, Target;
+  };
+  const Case Cases[] = {
+      {"own folder", Child(Scripts, "readme.txt"), Scripts},
+      {"itself", Child(Scripts, "readme.txt"), Child(Scripts, "readme.txt")},
+      {"own subfolder", Scripts, Child(Scripts, "levels")},
+      {"a folder beside", Child(Scripts, "levels"), Props},
+  };
+  for (const Case &C : Cases) {
+    EXPECT_EQ(Frame->DropPlace(C.Source, C.Target, 0.5), vrk_CGuiEditorFrame::DropNone) << C.Name;
+    EXPECT_FALSE(Frame->DropItem(C.Source, C.Target, vrk_CGuiEditorFrame::DropInto, false)) << C.Name;
+  }
+  EXPECT_EQ(Labels(Scripts), (std::vector<std::string>{"levels", "readme.txt", "spawn.lua"}));
+  EXPECT_EQ(Dir.ReadFile("demo/scripts/readme.txt"), Readme);
+  EXPECT_EQ(Count("gui/stdnode/gui_stdnode_dir.move_exists"), 1) << Dump();
+}
