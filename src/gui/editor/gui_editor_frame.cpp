@@ -119,6 +119,16 @@ vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *InEnv)
   TreeCtrl->Bind(wxEVT_TREE_BEGIN_DRAG, &vrk_CGuiEditorFrame::OnBeginDrag, this);
   TreeCtrl->Bind(wxEVT_TREE_END_DRAG, &vrk_CGuiEditorFrame::OnEndDrag, this);
   TreeCtrl->Bind(wxEVT_MOTION, &vrk_CGuiEditorFrame::OnDragMotion, this);
+  // Before the control's own keys, which it does not send while it drags.
+  TreeCtrl->Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent &Key) {
+    if (Key.GetKeyCode() != WXK_ESCAPE || !DragItem.IsOk()) {
+      Key.Skip();
+      return;
+    }
+    // The drag ends where the button is let go, and drops nothing.
+    DragCancelled = true;
+    TreeCtrl->SetCursor(wxCursor(wxCURSOR_NO_ENTRY));
+  });
   FindBox->Bind(wxEVT_TEXT, [this](wxCommandEvent &) { SetFindText(FindBox->GetValue()); });
   FindBox->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent &) {
     int Sel = FindList->GetSelection();
@@ -1042,12 +1052,6 @@ void vrk_CGuiEditorFrame::OnTreeKeyDown(wxTreeEvent &Event) {
   if (Code == WXK_MENU || (Code == WXK_F10 && Mods == wxMOD_SHIFT)) {
     wxTreeItemId Item = TreeCtrl->GetSelection();
     if (Item.IsOk()) PopupItemMenu(Item, wxDefaultPosition);
-    return;
-  }
-  if (Code == WXK_ESCAPE && DragItem.IsOk()) {
-    // The drag ends where the button is let go, and drops nothing.
-    DragCancelled = true;
-    TreeCtrl->SetCursor(wxCursor(wxCURSOR_NO_ENTRY));
     return;
   }
   if (Code == WXK_F5 && Mods == wxMOD_NONE) {

@@ -9,6 +9,7 @@
 #include <unistd.h>
 #include <wx/fileconf.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <new>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 #include "editor_fixture.h"
 #include "gui/editor/gui_editor_paths.h"
@@ -354,6 +356,108 @@ TEST_F(EditorOnADesktop, CtrlZTakesBackAPaste) {
   usleep(500 * 1000);
   EXPECT_EQ(CountOf(Dir.ReadFile("demo/levels/forest.lvl"), "name = \"oak_01"), 1)
       << Dir.ReadFile("demo/levels/forest.lvl");
+  EXPECT_EQ(Quit(), 0) << Dir.ReadFile("stderr");
+}
+
+// Where the tree shows its selection on the screen: the rows of the window's
+// left pane (below FromY, the client area's top: the title bar is blue too),
+// in a picture of the screen, that hold a stretch of the selection's blue.
+// Top is -1 when there is none.
+struct ScreenBand {
+  int Top = -1, Bottom = -1, Left = -1;
+  int Middle() const { return (Top + Bottom) / 2; }
+};
+
+ScreenBand SelectedBand(const std::string &PpmPath, int FromX, int ToX, int FromY) {
+  ScreenBand Band;
+  std::ifstream In(PpmPath, std::ios::binary);
+  std::string Magic;
+  int Width = 0, Height = 0, Max = 0;
+  In >> Magic >> Width >> Height >> Max;
+  In.get();
+  if (Magic != "P6" || Width <= 0 || Height <= 0 || Max != 255) return Band;
+  std::vector<unsigned char> Pixels(static_cast<size_t>(Width) * static_cast<size_t>(Height) * 3);
+  if (!In.read(reinterpret_cast<char *>(Pixels.data()), static_cast<std::streamsize>(Pixels.size()))) return Band;
+  FromX = std::max(FromX, 0);
+  ToX = std::min(ToX, Width);
+  for (int Y = std::max(FromY, 0); Y < Height; ++Y) {
+    int Cnt = 0, First = -1;
+    for (int X = FromX; X < ToX; ++X) {
+      const unsigned char *P =
+          &Pixels[(static_cast<size_t>(Y) * static_cast<size_t>(Width) + static_cast<size_t>(X)) * 3];
+      if (P[2] > 170 && P[0] < 130 && P[2] - P[0] > 90) {
+        ++Cnt;
+        if (First < 0) First = X;
+      }
+    }
+    // No icon is of that blue: the selection's background behind a label.
+    if (Cnt < 12) continue;
+    if (Band.Top < 0) {
+      Band.Top = Y;
+      Band.Left = First;
+    }
+    Band.Bottom = Y;
+  }
+  return Band;
+}
+// A list element dragged with the mouse, through real X input: pressed on
+// the sun, moved onto the upper part of the oak and let go, it goes before
+// the oak, and Ctrl+S writes the list so; Escape before letting go cancels.
+TEST_F(EditorOnADesktop, AnElementDraggedWithTheMouseGoesBeforeTheOneItIsDroppedOn) {
+  RememberSelected(Dir, Dir / "demo", "demo\ndemo/levels\ndemo/levels/forest.lvl", "demo/levels/forest.lvl/oak_01");
+  ASSERT_TRUE(Start(KORVEX_EDITOR_EXE));
+  ASSERT_EQ(Desktop.Run({"xdotool", "getactivewindow", "getwindowgeometry", "--shell"}), 0);
+  std::istringstream Geometry(Dir.ReadFile("tool.out"));
+  int WinX = -1, WinY = -1;
+  for (std::string Line; std::getline(Geometry, Line);) {
+    if (Line.rfind("X=", 0) == 0) WinX = std::stoi(Line.substr(2));
+    if (Line.rfind("Y=", 0) == 0) WinY = std::stoi(Line.substr(2));
+  }
+  ASSERT_GE(WinX, 0) << Dir.ReadFile("tool.out");
+  const std::string Shot = Dir / "shot.ppm";
+  auto Selected = [&] {
+    EXPECT_EQ(Desktop.Run({"import", "-window", "root", "-depth", "8", Shot}), 0) << Dir.ReadFile("tool.err");
+    return SelectedBand(Shot, WinX, WinX + 300, WinY);
+  };
+  ScreenBand Oak = Selected();
+  Key("Down");
+  Key("Down");
+  ScreenBand Sun = Selected();
+  ASSERT_GE(Oak.Top, WinY) << "no selection seen in the tree";
+  ASSERT_GT(Sun.Top, Oak.Bottom);
+  auto Mouse = [&](std::vector<std::string> Args) {
+    Args.insert(Args.begin(), "xdotool");
+    EXPECT_EQ(Desktop.Run(Args), 0) << Dir.ReadFile("tool.err");
+    usleep(60 * 1000);
+  };
+  int X = Sun.Left + 12;
+  const int ToY = Oak.Top + 2;
+  auto Drag = [&](bool Escape) {
+    Mouse({"mousemove", std::to_string(X), std::to_string(Sun.Middle())});
+    Mouse({"mousedown", "1"});
+    // In steps, as a hand moves: the control starts its drag after a few.
+    for (int Step = 1; Step <= 8; ++Step)
+      Mouse({"mousemove", std::to_string(X + Step), std::to_string(Sun.Middle() + (ToY - Sun.Middle()) * Step / 8)});
+    // The button stays down: the modifiers are not cleared for this key.
+    if (Escape) Mouse({"key", "Escape"});
+    Mouse({"mouseup", "1"});
+    usleep(500 * 1000);
+  };
+  // Escape before the button is let go: nothing moves, nothing to save.
+  const std::string Before = Dir.ReadFile("demo/levels/forest.lvl");
+  Drag(/*Escape=*/true);
+  Key("ctrl+s");
+  usleep(500 * 1000);
+  EXPECT_EQ(Dir.ReadFile("demo/levels/forest.lvl"), Before);
+  Drag(/*Escape=*/false);
+  Key("ctrl+s");
+  usleep(500 * 1000);
+  std::string Level = Dir.ReadFile("demo/levels/forest.lvl");
+  size_t SunAt = Level.find("name = \"sun\""), OakAt = Level.find("name = \"oak_01\"");
+  ASSERT_NE(SunAt, std::string::npos) << Level;
+  ASSERT_NE(OakAt, std::string::npos) << Level;
+  EXPECT_LT(SunAt, OakAt) << Level;
+  EXPECT_EQ(CountOf(Level, "name = \"sun\""), 1) << Level;
   EXPECT_EQ(Quit(), 0) << Dir.ReadFile("stderr");
 }
 
