@@ -23,6 +23,15 @@ namespace {
 constexpr const char *Src = "gui/stdnode/gui_stdnode_listchunk";
 
 using Work = vrk_CUtilSnkWork;
+
+// Where the last drop was recorded: a move whose element leaves the same
+// file right after is one step with it. One drag at a time, on the main
+// thread; a drag's offer forgets it.
+struct DropMark {
+  const vrk_CUtilSnkHistory *History = nullptr;
+  int DoneCnt = -1;
+};
+DropMark LastDrop;
 }  // namespace
 
 vrk_CGuiStdNodeListChunk *vrk_CGuiStdNodeListChunk::Create() { return new (Src, __LINE__) vrk_CGuiStdNodeListChunk; }
@@ -689,6 +698,7 @@ void vrk_CGuiStdNodeListChunk::OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) 
     case vrk_GuiInterfCmdDragCopy:
     case vrk_GuiInterfCmdDragOffer: {
       // A move asks what a cut asks, before anything changes; a copy asks nothing.
+      LastDrop = {};
       if (CmdId == vrk_GuiInterfCmdDragOffer && !MayTakeElem(DepRef)) break;
       int Idx = FindElemOfDep(DepRef.Get());
       Env = EnvRef.Get();
@@ -698,7 +708,8 @@ void vrk_CGuiStdNodeListChunk::OwnDepMenuCmd(vrk_CGuiInterfDep *Dep, int CmdId) 
       break;
     }
     case vrk_GuiInterfCmdDragRemove:
-      TakeElem(DepRef, "step_move", "Move");
+      TakeElem(DepRef, "step_move", "Move", /*AfterDrop=*/true);
+      LastDrop = {};
       break;
     default:
       if (Above || Below) {
@@ -743,13 +754,17 @@ vrk_CUtilSnkChunk *vrk_CGuiStdNodeListChunk::InsertElem(int Pos, vrk_CUtilSnkChu
   return Inserted.Get();
 }
 
-void vrk_CGuiStdNodeListChunk::RecordSplice(const char *StepKey, const char *StepDefault, int Pos,
-                                            const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Removed,
-                                            const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Inserted) {
-  if (!Chunk || (Removed.IsEmpty() && Inserted.IsEmpty())) return;
-  if (vrk_CUtilSnkHistory *History = vrk_GuiStdNodeHistoryOf(OwnRef.Get(), this))
-    History->RecordSplice(vrk_GuiStdNodeStepName(EnvRef.Get(), StepKey, StepDefault), Chunk.Get(), ArrayFieldPath, Pos,
-                          Removed, Inserted);
+vrk_CUtilSnkHistory *vrk_CGuiStdNodeListChunk::RecordSplice(const char *StepKey, const char *StepDefault, int Pos,
+                                                            const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Removed,
+                                                            const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Inserted,
+                                                            bool AfterDrop) {
+  if (!Chunk || (Removed.IsEmpty() && Inserted.IsEmpty())) return nullptr;
+  vrk_CUtilSnkHistory *History = vrk_GuiStdNodeHistoryOf(OwnRef.Get(), this);
+  if (History == nullptr) return nullptr;
+  bool WithPrev = AfterDrop && LastDrop.History == History && LastDrop.DoneCnt == History->GetDoneCnt();
+  History->RecordSplice(vrk_GuiStdNodeStepName(EnvRef.Get(), StepKey, StepDefault), Chunk.Get(), ArrayFieldPath, Pos,
+                        Removed, Inserted, WithPrev);
+  return History;
 }
 
 void vrk_CGuiStdNodeListChunk::NewElem(int Pos, vrk_CGuiInterfIlk *Ilk) {
@@ -791,7 +806,7 @@ bool vrk_CGuiStdNodeListChunk::MayTakeElem(const vrk_CUtilEyePtr<vrk_CGuiInterfD
 }
 
 void vrk_CGuiStdNodeListChunk::TakeElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef, const char *StepKey,
-                                        const char *StepDefault) {
+                                        const char *StepDefault, bool AfterDrop) {
   int Idx = FindElemOfDep(DepRef.Get());
   vrk_CUtilSnkField *Field = GetArrayField();
   if (Field == nullptr || !Elems.IsValidIdx(Idx)) return;
@@ -811,7 +826,7 @@ void vrk_CGuiStdNodeListChunk::TakeElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep>
   Removed.InsertBack(vrk_CUtilPtr<vrk_CUtilSnkChunk>(Gone));
   Field->DeleteValAt(Idx);
   LastEdit = Edit{EditDelete, Idx, Gone};
-  RecordSplice(StepKey, StepDefault, Idx, Removed, {});
+  RecordSplice(StepKey, StepDefault, Idx, Removed, {}, AfterDrop);
   ReportOwnChange();
 }
 
@@ -843,7 +858,8 @@ void vrk_CGuiStdNodeListChunk::PasteElems(int Pos, bool FromDrag) {
     Added.InsertBack(Inserted);
   }
   if (FromDrag) {
-    RecordSplice("step_drop", "Drop", Pos, {}, Added);
+    vrk_CUtilSnkHistory *History = RecordSplice("step_drop", "Drop", Pos, {}, Added);
+    LastDrop = {History, History != nullptr ? History->GetDoneCnt() : -1};
     // Taken: the list the element came from may let it go now.
     if (Added.GetCnt() == ChunkArray.GetCnt())
       if (vrk_CGuiInterfEnv *Now = EnvRef.Get()) Now->EnvDragClear();

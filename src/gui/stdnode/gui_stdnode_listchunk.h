@@ -99,10 +99,12 @@ class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   // (borrowed), or null when nothing was inserted.
   vrk_CUtilSnkChunk *InsertElem(int Pos, vrk_CUtilSnkChunk *ElemChunk);
   // Records in the file's history that the elements Inserted took the place
-  // of Removed at Pos.
-  void RecordSplice(const char *StepKey, const char *StepDefault, int Pos,
-                    const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Removed,
-                    const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Inserted);
+  // of Removed at Pos, joined to the drop recorded just before in the same
+  // history when AfterDrop; answers the history (null: none, or nothing to
+  // record).
+  vrk_CUtilSnkHistory *RecordSplice(const char *StepKey, const char *StepDefault, int Pos,
+                                    const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Removed,
+                                    const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Inserted, bool AfterDrop = false);
   // NewElem and PasteElems expect the list's editor to have allowed the change.
   void NewElem(int Pos, vrk_CGuiInterfIlk *Ilk);
   // Asks the list's editor and the element's own dependent first; then
@@ -113,7 +115,10 @@ class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   bool MayTakeElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef);
   // Takes out the dependent's element, wherever the field has it by now,
   // and records the step; no question.
-  void TakeElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef, const char *StepKey, const char *StepDefault);
+  // AfterDrop: the element left for a drop; in the file it was dropped in,
+  // the two make one step.
+  void TakeElem(const vrk_CUtilEyePtr<vrk_CGuiInterfDep> &DepRef, const char *StepKey, const char *StepDefault,
+                bool AfterDrop = false);
   // The index of Dep's element, or -1 (a dependent without an element, or null).
   int FindElemOfDep(vrk_CGuiInterfDep *Dep);
   // A command's element went while the person answered a question.

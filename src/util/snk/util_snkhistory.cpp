@@ -7,6 +7,8 @@
 struct vrk_CUtilSnkHistory::Step {
   vrk_CUtilStr Label;
   bool IsSplice = false;
+  // One action with the step before it.
+  bool WithPrev = false;
   // The splice's list, or the edited chunk.
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Holder;
   vrk_CUtilStr FieldPath;
@@ -60,6 +62,12 @@ void vrk_CUtilSnkHistory::Push(Step &&NewStep) {
   if (static_cast<int>(Steps.size()) > MaxSteps) {
     Steps.erase(Steps.begin());
     if (SavedAt >= 0) --SavedAt;
+    // An action is kept whole or not at all.
+    while (Steps.size() > 1 && Steps.front().WithPrev) {
+      Steps.erase(Steps.begin());
+      if (SavedAt >= 0) --SavedAt;
+    }
+    Steps.front().WithPrev = false;
   }
   Done = static_cast<int>(Steps.size());
 }
@@ -67,11 +75,12 @@ void vrk_CUtilSnkHistory::Push(Step &&NewStep) {
 void vrk_CUtilSnkHistory::RecordSplice(const vrk_CUtilStr &Label, vrk_CUtilSnkChunk *Holder,
                                        const vrk_CUtilStr &FieldPath, int Pos,
                                        const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Removed,
-                                       const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Inserted) {
+                                       const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Inserted, bool WithPrev) {
   if (Holder == nullptr) return;
   Step S;
   S.Label = Label;
   S.IsSplice = true;
+  S.WithPrev = WithPrev && Done > 0;
   S.Holder = Holder;
   S.FieldPath = FieldPath;
   S.Pos = Pos;
@@ -99,7 +108,12 @@ vrk_CUtilStr vrk_CUtilSnkHistory::GetUndoLabel() const {
 }
 
 vrk_CUtilStr vrk_CUtilSnkHistory::GetRedoLabel() const {
-  return CanRedo() ? Steps[static_cast<std::size_t>(Done)].Label : vrk_CUtilStr();
+  return CanRedo() ? Steps[static_cast<std::size_t>(ActionEnd(Done))].Label : vrk_CUtilStr();
+}
+
+int vrk_CUtilSnkHistory::ActionEnd(int Idx) const {
+  while (Idx + 1 < static_cast<int>(Steps.size()) && Steps[static_cast<std::size_t>(Idx + 1)].WithPrev) ++Idx;
+  return Idx;
 }
 
 bool vrk_CUtilSnkHistory::Apply(Step &S, bool Back) {
@@ -121,29 +135,35 @@ bool vrk_CUtilSnkHistory::Apply(Step &S, bool Back) {
   return true;
 }
 
-bool vrk_CUtilSnkHistory::Undo(vrk_CUtilSnkChunk **Changed) {
-  if (Changed != nullptr) *Changed = nullptr;
-  if (!CanUndo()) return false;
-  Step &S = Steps[static_cast<std::size_t>(Done - 1)];
-  if (!Apply(S, true)) {
+bool vrk_CUtilSnkHistory::ApplyAt(int Idx, bool Back, vrk_CUtilSnkChunk **Changed) {
+  Step &S = Steps[static_cast<std::size_t>(Idx)];
+  if (!Apply(S, Back)) {
     Clear();
     return false;
   }
   if (Changed != nullptr) *Changed = S.Holder.Get();
-  --Done;
   return true;
+}
+
+bool vrk_CUtilSnkHistory::Undo(vrk_CUtilSnkChunk **Changed) {
+  if (Changed != nullptr) *Changed = nullptr;
+  if (!CanUndo()) return false;
+  // The steps of one action, last first.
+  for (;;) {
+    if (!ApplyAt(Done - 1, true, Changed)) return false;
+    --Done;
+    if (!Steps[static_cast<std::size_t>(Done)].WithPrev) return true;
+  }
 }
 
 bool vrk_CUtilSnkHistory::Redo(vrk_CUtilSnkChunk **Changed) {
   if (Changed != nullptr) *Changed = nullptr;
   if (!CanRedo()) return false;
-  Step &S = Steps[static_cast<std::size_t>(Done)];
-  if (!Apply(S, false)) {
-    Clear();
-    return false;
+  int End = ActionEnd(Done);
+  while (Done <= End) {
+    if (!ApplyAt(Done, false, Changed)) return false;
+    ++Done;
   }
-  if (Changed != nullptr) *Changed = S.Holder.Get();
-  ++Done;
   return true;
 }
 

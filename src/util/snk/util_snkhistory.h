@@ -40,9 +40,15 @@ class vrk_CUtilSnkHistory {
   // Records a splice that was just made (the tree shows Inserted at Pos).
   // Removed and Inserted are the element chunks themselves, in order. Every
   // step that could be redone is forgotten.
+  // WithPrev joins it to the step done last: one person's action of two
+  // splices (a move within one file), taken back and done again as one,
+  // under this step's label.
   void RecordSplice(const vrk_CUtilStr &Label, vrk_CUtilSnkChunk *Holder, const vrk_CUtilStr &FieldPath, int Pos,
                     const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Removed,
-                    const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Inserted);
+                    const vrk_CUtilPtrArray<vrk_CUtilSnkChunk> &Inserted, bool WithPrev = false);
+  // How many steps are done: what a later step compares with to tell that
+  // nothing came between.
+  int GetDoneCnt() const { return Done; }
   // Records an edit in place that was just made: Before is a copy of
   // Chunk's content from before it (the history keeps it, not a copy of it).
   // An edit that left the content as it was is no step.
@@ -76,6 +82,10 @@ class vrk_CUtilSnkHistory {
   struct Step;
   void Push(Step &&NewStep);
   bool Apply(Step &S, bool Back);
+  // Undoes or redoes the one step at Idx; false as for Undo.
+  bool ApplyAt(int Idx, bool Back, vrk_CUtilSnkChunk **Changed);
+  // The index of the last step of the action whose first step is at Idx.
+  int ActionEnd(int Idx) const;
 
   std::vector<Step> Steps;
   int Done = 0;     // steps [0, Done) are done, [Done, end) taken back

@@ -1043,8 +1043,7 @@ TEST_F(E2eDrag, AnElementDroppedInItsOwnListGoesBeforeOrAfterTheTargetAndIsSaved
   EXPECT_TRUE(Drop(Child(Forest, "pine_01"), Forest, 0.5)) << Dump();
   EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"pine_01", "sun", "oak_01", "boulder_01"}));
 
-  // Each move is taken back by the file's undo, the last first.
-  Undo(Forest);
+  // Each move is one step of the file's undo, the last first.
   Undo(Forest);
   EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"sun", "oak_01", "pine_01", "boulder_01"}));
   PressSaveAll();
@@ -1056,6 +1055,8 @@ TEST_F(E2eDrag, AnElementDroppedInItsOwnListGoesBeforeOrAfterTheTargetAndIsSaved
          Boulder = Text.find("\"boulder_01\"");
   ASSERT_NE(Boulder, std::string::npos) << Text;
   EXPECT_TRUE(Sun < Oak && Oak < Pine && Pine < Boulder) << Text;
+  Undo(Forest);
+  EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "sun", "oak_01", "pine_01"}));
   EXPECT_EQ(Errors(), 0) << Dump();
 }
 
@@ -1096,6 +1097,26 @@ TEST_F(E2eDrag, AnElementMovesToAListOfAnotherFileAndEachFileTakesItsPartBack) {
   EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "torch", "oak_01", "pine_01", "sun"}));
   Undo(Forest);
   EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "oak_01", "pine_01", "sun"}));
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
+// A move between two files is a step in each; it never joins a step the
+// file it left had before.
+TEST_F(E2eDrag, AMoveToAnotherFileLeavesTheEarlierStepsOfBothAlone) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Levels = Expanded(Top, "levels");
+  wxTreeItemId Forest = Opened(Levels, "forest.lvl");
+  wxTreeItemId Cave = Opened(Levels, "cave.lvl");
+  User.ChooseText("Delete");
+  Frame->PopupItemMenu(Child(Cave, "stalagmite_01"), wxDefaultPosition);
+  ASSERT_EQ(Labels(Cave), std::vector<std::string>{"torch"});
+  EXPECT_TRUE(Drop(Child(Cave, "torch"), Child(Forest, "oak_01"), Upper)) << Dump();
+  ASSERT_TRUE(Labels(Cave).empty());
+  Undo(Cave);
+  EXPECT_EQ(Labels(Cave), std::vector<std::string>{"torch"});
+  Undo(Cave);
+  EXPECT_EQ(Labels(Cave), (std::vector<std::string>{"stalagmite_01", "torch"}));
   EXPECT_EQ(Errors(), 0) << Dump();
 }
 

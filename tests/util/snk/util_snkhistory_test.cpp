@@ -47,12 +47,22 @@ constexpr const char *Level = R"(objects {
 class UtilSnkHistory : public ::testing::Test {
  protected:
   // Deletes the element at Idx as a list command does, and records it.
-  void Delete(int Idx) {
+  void Delete(int Idx, const char *Label = "Delete", bool WithPrev = false, vrk_CUtilSnkHistory *To = nullptr) {
     vrk_CUtilSnkField *List = Root->FindField("objects");
     vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Removed;
     Removed.InsertBack(vrk_CUtilPtr<vrk_CUtilSnkChunk>(List->GetChunkAt(Idx)));
     List->DeleteValAt(Idx);
-    History.RecordSplice("Delete", Root.Get(), "objects", Idx, Removed, {});
+    (To != nullptr ? *To : History).RecordSplice(Label, Root.Get(), "objects", Idx, Removed, {}, WithPrev);
+  }
+  // Moves the element at From before the one at Before as a drop does: a
+  // copy goes in, then the element goes, the two recorded as one action.
+  void Move(int From, int Before, vrk_CUtilSnkHistory *To = nullptr) {
+    vrk_CUtilSnkField *List = Root->FindField("objects");
+    vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Inserted;
+    Inserted.InsertBack(vrk_CUtilPtr<vrk_CUtilSnkChunk>(
+        List->InsertChunkAt(Before, vrk_CUtilSnkWork::CreateChunkCopy(List->GetChunkAt(From)))));
+    (To != nullptr ? *To : History).RecordSplice("Drop", Root.Get(), "objects", Before, {}, Inserted);
+    Delete(From < Before ? From : From + 1, "Move", /*WithPrev=*/true, To);
   }
   // Pastes copies of Texts' roots at Pos, and records it.
   void Paste(int Pos, std::initializer_list<const char *> Texts) {
@@ -168,6 +178,34 @@ TEST_F(UtilSnkHistory, OnlyTheNewestStepsAreKept) {
   ASSERT_TRUE(Short.Undo());
   EXPECT_FALSE(Short.CanUndo());
   EXPECT_EQ(Names(Root.Get()), "x b c");
+}
+
+TEST_F(UtilSnkHistory, AMoveOfTwoSplicesIsTakenBackAndDoneAgainAsOne) {
+  Delete(1);
+  Move(0, 2);  // c a
+  EXPECT_EQ(Names(Root.Get()), "c a");
+  EXPECT_EQ(History.GetUndoLabel(), "Move");
+  ASSERT_TRUE(History.Undo());
+  EXPECT_EQ(Names(Root.Get()), "a c");
+  EXPECT_EQ(History.GetRedoLabel(), "Move");
+  EXPECT_EQ(History.GetUndoLabel(), "Delete");
+  ASSERT_TRUE(History.Redo());
+  EXPECT_EQ(Names(Root.Get()), "c a");
+  EXPECT_FALSE(History.CanRedo());
+  ASSERT_TRUE(History.Undo());
+  ASSERT_TRUE(History.Undo());
+  EXPECT_EQ(Names(Root.Get()), "a b c");
+  EXPECT_FALSE(History.CanUndo());
+}
+
+TEST_F(UtilSnkHistory, TheOldestActionGoesWholeWhenStepsRunOut) {
+  vrk_CUtilSnkHistory Short(3);
+  Move(0, 3, &Short);  // b c a
+  Move(0, 3, &Short);  // c a b: four steps, and the first move goes whole
+  EXPECT_EQ(Short.GetStepCnt(), 2);
+  ASSERT_TRUE(Short.Undo());
+  EXPECT_EQ(Names(Root.Get()), "b c a");
+  EXPECT_FALSE(Short.CanUndo()) << "half an action is never taken back";
 }
 
 }  // namespace
