@@ -91,6 +91,12 @@ void vrk_CGuiStdIlkPage::DepActivate() {
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnActivate(this);
 }
 
+void vrk_CGuiStdIlkPage::DepMenuCmd(int CmdId) {
+  // A page has no commands of its own: each goes back to the node it edits,
+  // which carries it out or hands it on (a rename, a delete of its file).
+  if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnDepMenuCmd(this, CmdId);
+}
+
 void vrk_CGuiStdIlkPage::DepSetOwn(vrk_CGuiInterfOwn *Own) {
   OwnRef.Attach(Own);
   UpdateLabel();

@@ -31,6 +31,7 @@ class vrk_CGuiStdIlkPage : public wxPanel, public vrk_CGuiInterfDep {
   void DepClose() override;
   // Brings the page to the front and tells the owner.
   void DepActivate() override;
+  void DepMenuCmd(int CmdId) override;
   void DepSetOwn(vrk_CGuiInterfOwn *Own) override;
   void DepRefresh() override;
   // True while there are pending changes.

@@ -894,6 +894,29 @@ TEST_F(E2eDesk, AnErrorOfOtherWorkDuringARenameAsksNothingAgain) {
   EXPECT_TRUE(Named(Forest, "moon").IsOk());
 }
 
+// A file open in its text editor is still renamed and deleted from the
+// tree: the editor hands the commands it does not know back to the file.
+TEST_F(E2eDesk, AFileOpenInItsEditorIsRenamedAndDeletedFromTheTree) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
+  wxTreeItemId Scripts = Expanded(Top, "scripts");
+  Frame->ActivateItem(Child(Scripts, "readme.txt"));
+  ASSERT_GE(Frame->GetEditorBook()->GetPageCount(), 1u) << Dump();
+  Select(Child(Scripts, "readme.txt"));
+  User.AnswerTextOk("readme_2.txt");
+  Menu(vrk_CGuiEditorFrame::IdRename);
+  EXPECT_TRUE(std::filesystem::exists(Project + "/scripts/readme_2.txt")) << Dump();
+  EXPECT_FALSE(std::filesystem::exists(Project + "/scripts/readme.txt"));
+  ASSERT_TRUE(Child(Scripts, "readme_2.txt").IsOk());
+  Select(Child(Scripts, "readme_2.txt"));
+  User.AnswerMsg(wxID_OK);
+  Menu(vrk_CGuiEditorFrame::IdDelete);
+  EXPECT_FALSE(std::filesystem::exists(Project + "/scripts/readme_2.txt")) << Dump();
+  EXPECT_EQ(Labels(Scripts), std::vector<std::string>{"spawn.lua"});
+  EXPECT_EQ(Frame->GetEditorBook()->GetPageCount(), 0u) << "no editor stays without its file";
+  EXPECT_EQ(Errors(), 0) << Dump();
+}
+
 TEST_F(E2eDesk, FindNarrowsByNameAcrossFoldersNotReadYet) {
   vrk_CGuiEditorFrame *Frame = Open();
   ASSERT_NE(Frame, nullptr);
