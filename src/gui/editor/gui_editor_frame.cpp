@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <unordered_set>
 
 #include "comp/comp_suppl.h"
 #include "gui/editor/gui_editor_env.h"
@@ -531,6 +532,13 @@ bool vrk_CGuiEditorFrame::DropItem(const wxTreeItemId &Source, const wxTreeItemI
   const wxString NotMoved =
       WxStr(Copy ? Text("Not copied", "editor_drop_not_copied") : Text("Not moved", "editor_drop_not_moved")) + ": ";
   // The drag's own store: what the person copied stays on the clipboard.
+  // The list it lands in, and what that list held before: the element new
+  // there afterwards is the one dropped.
+  wxTreeItemId Into = Where == DropInto ? Target : TreeCtrl->GetItemParent(Target);
+  vrk_CUtilPtr<vrk_CGuiInterfNode> IntoNode(Tree->TreeGetNode(Into));
+  std::unordered_set<const vrk_CGuiInterfNode *> Held;
+  for (wxTreeItemId C = Tree->TreeGetFirstChild(Into); C.IsOk(); C = Tree->TreeGetNextSibling(C))
+    Held.insert(Tree->TreeGetNode(C));
   Env->EnvDragClear();
   S->DepMenuCmd(Copy ? vrk_GuiInterfCmdDragCopy : vrk_GuiInterfCmdDragOffer);
   if (Env->IsDragEmpty()) {
@@ -556,6 +564,13 @@ bool vrk_CGuiEditorFrame::DropItem(const wxTreeItemId &Source, const wxTreeItemI
   // In its new place: only now does the old one go, without asking again.
   if (!Copy && Tree->TreeGetNode(Source) == S.Get()) S->DepMenuCmd(vrk_GuiInterfCmdDragRemove);
   Env->EnvDragClear();
+  // The person goes on with what they dropped, in its new place.
+  if (IntoNode && Tree->TreeGetNode(Into) == IntoNode.Get())
+    for (wxTreeItemId C = Tree->TreeGetFirstChild(Into); C.IsOk(); C = Tree->TreeGetNextSibling(C))
+      if (!Held.contains(Tree->TreeGetNode(C))) {
+        Tree->TreeSelectItem(C);
+        break;
+      }
   SetStatusText(
       WxStr(Copy ? Text("Copied.", "editor_status_dropped_copy") : Text("Moved.", "editor_status_dropped_move")));
   UpdateTitle();

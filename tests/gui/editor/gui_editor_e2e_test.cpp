@@ -1058,6 +1058,7 @@ TEST_F(E2eDrag, AnElementDroppedInItsOwnListGoesBeforeOrAfterTheTargetAndIsSaved
   // The upper half of the target: before it; the lower half: after it.
   EXPECT_TRUE(Drop(Child(Forest, "sun"), Child(Forest, "oak_01"), Upper)) << Dump();
   EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "sun", "oak_01", "pine_01"}));
+  EXPECT_EQ(Label(Frame->GetTreeCtrl()->GetSelection()), "sun") << "what was dropped is selected";
   EXPECT_TRUE(Drop(Child(Forest, "boulder_01"), Child(Forest, "pine_01"), Lower)) << Dump();
   EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"sun", "oak_01", "pine_01", "boulder_01"}));
   EXPECT_EQ(Label(Forest), "forest.lvl *");
@@ -1098,6 +1099,8 @@ TEST_F(E2eDrag, AnElementMovesToAListOfAnotherFileAndEachFileTakesItsPartBack) {
   EXPECT_TRUE(Drop(Child(Cave, "torch"), Child(Forest, "oak_01"), Upper)) << Dump();
   EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "torch", "oak_01", "pine_01", "sun"}));
   EXPECT_EQ(Labels(Cave), std::vector<std::string>{"stalagmite_01"});
+  EXPECT_EQ(Label(Frame->GetTreeCtrl()->GetSelection()), "torch");
+  EXPECT_EQ(Frame->GetTreeCtrl()->GetItemParent(Frame->GetTreeCtrl()->GetSelection()), Forest);
   EXPECT_EQ(Label(Forest), "forest.lvl *");
   EXPECT_EQ(Label(Cave), "cave.lvl *");
   EXPECT_EQ(Clipboard(), std::vector<std::string>{"pine_01"});
