@@ -160,6 +160,9 @@ vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *InEnv)
   Bind(wxEVT_CLOSE_WINDOW, &vrk_CGuiEditorFrame::OnClose, this);
   Bind(wxEVT_FSWATCHER, &vrk_CGuiEditorFrame::OnFsEvent, this);
   Bind(wxEVT_IDLE, &vrk_CGuiEditorFrame::OnIdle, this);
+  ProgressGone.SetOwner(this);
+  Bind(
+      wxEVT_TIMER, [this](wxTimerEvent &) { SetStatusText(wxString(), 1); }, ProgressGone.GetId());
   Bind(wxEVT_MENU, &vrk_CGuiEditorFrame::OnMenu, this, IdSaveAll, IdLast);
 
   Env->SetEditorBook(Book);
@@ -821,7 +824,10 @@ void vrk_CGuiEditorFrame::OnLogEntry(int Idx) {
   const std::vector<vrk_CGuiEditorMsgLog::Entry> &Entries = Env->GetLog().GetEntries();
   if (Idx < 0 || Idx >= static_cast<int>(Entries.size())) return;
   const vrk_CGuiEditorMsgLog::Entry &E = Entries[static_cast<size_t>(Idx)];
-  if (E.Kind == vrk_CUtilMsg::KindProgress) SetStatusText(WxStr(E.Msg.CalcFilledText()), 1);
+  if (E.Kind == vrk_CUtilMsg::KindProgress) {
+    SetStatusText(WxStr(E.Msg.CalcFilledText()), 1);
+    ProgressGone.StartOnce(ProgressShownMs);
+  }
   if (E.Kind != vrk_CUtilMsg::KindError) return;
   wxString Line = WxStr(E.Msg.CalcFilledText());
   vrk_CUtilStr Place = E.Msg.GetCtxInfo();

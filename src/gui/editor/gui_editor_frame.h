@@ -5,6 +5,7 @@
 
 #include <wx/frame.h>
 #include <wx/fswatcher.h>
+#include <wx/timer.h>
 #include <wx/treebase.h>
 #include <wx/weakref.h>
 
@@ -198,6 +199,8 @@ class vrk_CGuiEditorFrame : public wxFrame {
   vrk_CGuiUtilTreeCtrl *GetTreeCtrl() const { return TreeCtrl; }
   vrk_CGuiUtilTree *GetTree() const;
   wxAuiNotebook *GetEditorBook() const { return Book; }
+  // How long a progress message stays in the status bar (4 s).
+  void SetProgressShownMs(int Ms) { ProgressShownMs = Ms; }
   wxInfoBar *GetInfoBar() const { return InfoBar; }
   // Shows the window's latest error over the tree, where the person looks.
   void ShowError(const wxString &Text);
@@ -224,6 +227,10 @@ class vrk_CGuiEditorFrame : public wxFrame {
   void OnClose(wxCloseEvent &Event);
   void OnFsEvent(wxFileSystemWatcherEvent &Event);
   void OnIdle(wxIdleEvent &Event);
+  // The progress beside the status goes this long after the last one came:
+  // it tells what is being done, not what was.
+  wxTimer ProgressGone;
+  int ProgressShownMs = 4000;
   void OnShowCfg(int LogIdx);
   void ShowTitle(bool Dirty);
   void OnLogEntry(int Idx);

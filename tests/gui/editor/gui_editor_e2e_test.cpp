@@ -836,9 +836,20 @@ TEST_F(E2eDesk, SaveTakesTheSelectedFileWithTypedValuesAndSaysSo) {
   EXPECT_NE(Frame->GetStatusBar()->GetStatusText().Find("Saved forest.lvl"), wxNOT_FOUND)
       << Frame->GetStatusBar()->GetStatusText();
   // Progress goes beside it, and does not hide it.
+  Frame->SetProgressShownMs(600000);
   Frame->ActivateItem(Child(Top, "scripts"));
   EXPECT_NE(Frame->GetStatusBar()->GetStatusText(1).Find("scripts"), wxNOT_FOUND)
       << Frame->GetStatusBar()->GetStatusText(1);
+  EXPECT_NE(Frame->GetStatusBar()->GetStatusText().Find("Saved forest.lvl"), wxNOT_FOUND);
+  // Once the work is over its progress goes; the status stays.
+  Frame->SetProgressShownMs(1);
+  Select(Child(Top, "scripts"));
+  Menu(vrk_CGuiEditorFrame::IdRefresh);
+  for (int I = 0; I < 200 && !Frame->GetStatusBar()->GetStatusText(1).empty(); ++I) {
+    wxMilliSleep(5);
+    vrk_TestWxYield();
+  }
+  EXPECT_TRUE(Frame->GetStatusBar()->GetStatusText(1).empty()) << Frame->GetStatusBar()->GetStatusText(1);
   EXPECT_NE(Frame->GetStatusBar()->GetStatusText().Find("Saved forest.lvl"), wxNOT_FOUND);
   Menu(vrk_CGuiEditorFrame::IdSaveAll);
   EXPECT_NE(Dir.ReadFile("demo/props/crate.prop").find("health = 61"), std::string::npos);
