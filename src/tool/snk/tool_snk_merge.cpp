@@ -16,16 +16,6 @@ namespace {
 // Copied, not viewed: merging changes the chunks the names live in.
 using FieldKey = std::pair<std::string, int>;
 
-std::map<FieldKey, int> FieldMap(const vrk_CUtilSnkChunk *Chunk, std::vector<FieldKey> *Order = nullptr) {
-  std::map<FieldKey, int> Map;
-  for (const vrk_CToolSnkKey &K : vrk_ToolSnkKeysOf(Chunk)) {
-    FieldKey Key(std::string(K.Name), K.Occ);
-    Map[Key] = K.Idx;
-    if (Order != nullptr) Order->push_back(Key);
-  }
-  return Map;
-}
-
 template <class M>
 int IdxIn(const M &Map, const typename M::key_type &Key) {
   auto It = Map.find(Key);
@@ -57,46 +47,96 @@ struct Edits {
   }
 };
 
+// One side's ordered list of keyed things: the keys in order, and where each is.
+template <class K>
+struct Side {
+  std::vector<K> Order;
+  std::map<K, int> In;
+  void Add(const K &Key, int Idx) {
+    In[Key] = Idx;
+    Order.push_back(Key);
+  }
+};
+
+// Where in OURS a thing THEIRS has at index IT goes: after the nearest
+// thing before it in THEIRS that OURS has too, and after what OURS added
+// there itself (ours first, then theirs).
+template <class K>
+int Anchor(const Side<K> &B, const Side<K> &O, const Side<K> &T, int IT) {
+  int At = -1;
+  for (int I = IT - 1; I >= 0 && At < 0; --I) At = IdxIn(O.In, T.Order[I]);
+  while (At + 1 < static_cast<int>(O.Order.size()) && B.In.count(O.Order[At + 1]) == 0 &&
+         T.In.count(O.Order[At + 1]) == 0)
+    ++At;
+  return At;
+}
+
+// What merging one key asks of OURS' list.
+enum class Take { Nothing, DeleteOurs, InsertTheirs };
+
+// Merges one ordered list of keyed things three ways (a chunk's fields, a
+// list's elements): Visit(Key, IB, IO, IT) settles each key (-1: the side
+// has none) and says what the list must do; the deletions and insertions
+// are made at the end, from the back. True when OURS changed.
+template <class K, class VisitOp, class InsOp, class DelOp>
+bool MergeSeq(const Side<K> &B, const Side<K> &O, const Side<K> &T, int CntO, VisitOp Visit, InsOp Insert,
+              DelOp Delete) {
+  // Ours in order, then what only theirs has, then what only the base had.
+  std::vector<K> All = O.Order;
+  for (const K &Key : T.Order)
+    if (O.In.count(Key) == 0) All.push_back(Key);
+  for (const K &Key : B.Order)
+    if (O.In.count(Key) == 0 && T.In.count(Key) == 0) All.push_back(Key);
+  Edits E;
+  for (const K &Key : All) {
+    int IB = IdxIn(B.In, Key), IO = IdxIn(O.In, Key), IT = IdxIn(T.In, Key);
+    Take What = Visit(Key, IB, IO, IT);
+    if (What == Take::DeleteOurs) E.Deletes.push_back(IO);
+    if (What == Take::InsertTheirs) E.Inserts.push_back({Anchor(B, O, T, IT), IT});
+  }
+  if (E.Inserts.empty() && E.Deletes.empty()) return false;
+  E.Apply(CntO, Insert, Delete);
+  return true;
+}
+
+Side<FieldKey> FieldsOf(const vrk_CUtilSnkChunk *Chunk) {
+  Side<FieldKey> S;
+  for (const vrk_CToolSnkKey &K : vrk_ToolSnkKeysOf(Chunk)) S.Add(FieldKey(std::string(K.Name), K.Occ), K.Idx);
+  return S;
+}
+
 class Merger {
  public:
   explicit Merger(std::vector<vrk_CToolSnkConflict> &Out) : Conflicts(Out) {}
   bool Changed = false;
 
   void Chunk(const std::string &Prefix, const vrk_CUtilSnkChunk *B, vrk_CUtilSnkChunk *O, const vrk_CUtilSnkChunk *T) {
-    std::vector<FieldKey> OrderO, OrderT, OrderB;
-    std::map<FieldKey, int> InB = FieldMap(B, &OrderB), InO = FieldMap(O, &OrderO), InT = FieldMap(T, &OrderT);
-    std::vector<FieldKey> All = OrderO;
-    for (const FieldKey &K : OrderT)
-      if (InO.count(K) == 0) All.push_back(K);
-    for (const FieldKey &K : OrderB)
-      if (InO.count(K) == 0 && InT.count(K) == 0) All.push_back(K);
-    Edits E;
-    for (const FieldKey &K : All) {
-      int IB = IdxIn(InB, K), IO = IdxIn(InO, K), IT = IdxIn(InT, K);
+    Side<FieldKey> InB = FieldsOf(B), InO = FieldsOf(O), InT = FieldsOf(T);
+    auto Visit = [&](const FieldKey &K, int IB, int IO, int IT) {
       const vrk_CUtilSnkField *FB = IB >= 0 ? B->GetFieldAt(IB) : nullptr;
       vrk_CUtilSnkField *FO = IO >= 0 ? O->GetFieldAt(IO) : nullptr;
       const vrk_CUtilSnkField *FT = IT >= 0 ? T->GetFieldAt(IT) : nullptr;
-      if (FieldEq(FO, FT) || FieldEq(FT, FB)) continue;
+      if (FieldEq(FO, FT) || FieldEq(FT, FB)) return Take::Nothing;
       std::string Path = Prefix + vrk_ToolSnkKeyText({K.first, K.second, 0});
       if (FB != nullptr && FO != nullptr && FT != nullptr) {
         Vals(Path, *FB, *FO, *FT);
-      } else if (!FieldEq(FO, FB)) {
+        return Take::Nothing;
+      }
+      if (!FieldEq(FO, FB)) {
         Conflict(FO != nullptr ? FO->GetInfo().Std() : O->GetInfo().Std(), Path,
                  FB == nullptr
                      ? "both sides added it, differently (ours " + vrk_ToolSnkValsLine(FO) + ", theirs " +
                            vrk_ToolSnkValsLine(FT) + ")"
                      : (FO == nullptr ? "ours deleted it, theirs changed it" : "theirs deleted it, ours changed it"));
-      } else if (FT == nullptr) {
-        E.Deletes.push_back(IO);
-      } else {
-        E.Inserts.push_back({Anchor(OrderT, IT, OrderO, InO, InB, InT), IT});
+        return Take::Nothing;
       }
-    }
-    if (E.Inserts.empty() && E.Deletes.empty()) return;
-    Changed = true;
-    E.Apply(
-        O->GetFieldCnt(), [&](int At, int FromT) { O->InsertFieldCopyAt(At, *T->GetFieldAt(FromT)); },
-        [&](int At) { O->DeleteFieldAt(At); });
+      return FT == nullptr ? Take::DeleteOurs : Take::InsertTheirs;
+    };
+    if (MergeSeq(
+            InB, InO, InT, O->GetFieldCnt(), Visit,
+            [&](int At, int FromT) { O->InsertFieldCopyAt(At, *T->GetFieldAt(FromT)); },
+            [&](int At) { O->DeleteFieldAt(At); }))
+      Changed = true;
   }
 
  private:
@@ -104,19 +144,6 @@ class Merger {
 
   void Conflict(const std::string &Place, const std::string &Path, const std::string &Text) {
     Conflicts.push_back({Place, Path, Text});
-  }
-
-  // Where in OURS a thing THEIRS has at index IT goes: after the nearest
-  // thing before it in THEIRS that OURS has too, and after what OURS added
-  // there itself (ours first, then theirs).
-  template <class K>
-  static int Anchor(const std::vector<K> &OrderT, int IT, const std::vector<K> &OrderO, const std::map<K, int> &InO,
-                    const std::map<K, int> &InB, const std::map<K, int> &InT) {
-    int At = -1;
-    for (int I = IT - 1; I >= 0 && At < 0; --I) At = IdxIn(InO, OrderT[I]);
-    while (At + 1 < static_cast<int>(OrderO.size()) && InB.count(OrderO[At + 1]) == 0 && InT.count(OrderO[At + 1]) == 0)
-      ++At;
-    return At;
   }
 
   // A field both sides have, changed by THEIRS and not the same in both.
@@ -152,50 +179,38 @@ class Merger {
 
   void List(const std::string &Path, const vrk_CUtilSnkField &FB, vrk_CUtilSnkField &FO, const vrk_CUtilSnkField &FT) {
     bool ByName = vrk_ToolSnkListByName({&FB, &FO, &FT});
-    auto Ids = [&](const vrk_CUtilSnkField &F, std::vector<std::string> &Order) {
-      std::map<std::string, int> Map;
-      for (int I = 0; I < F.GetValCnt(); ++I) {
-        std::string Id = ByName ? std::string(vrk_ToolSnkElemName(F.GetChunkAt(I))) : std::to_string(I);
-        Map[Id] = I;
-        Order.push_back(Id);
-      }
-      return Map;
+    auto Ids = [&](const vrk_CUtilSnkField &F) {
+      Side<std::string> S;
+      for (int I = 0; I < F.GetValCnt(); ++I)
+        S.Add(ByName ? std::string(vrk_ToolSnkElemName(F.GetChunkAt(I))) : std::to_string(I), I);
+      return S;
     };
-    std::vector<std::string> OrderB, OrderO, OrderT;
-    std::map<std::string, int> InB = Ids(FB, OrderB), InO = Ids(FO, OrderO), InT = Ids(FT, OrderT);
-    std::vector<std::string> All = OrderO;
-    for (const std::string &Id : OrderT)
-      if (InO.count(Id) == 0) All.push_back(Id);
-    for (const std::string &Id : OrderB)
-      if (InO.count(Id) == 0 && InT.count(Id) == 0) All.push_back(Id);
-    Edits E;
-    for (const std::string &Id : All) {
-      int IB = IdxIn(InB, Id), IO = IdxIn(InO, Id), IT = IdxIn(InT, Id);
+    Side<std::string> InB = Ids(FB), InO = Ids(FO), InT = Ids(FT);
+    auto Visit = [&](const std::string &Id, int IB, int IO, int IT) {
       const vrk_CUtilSnkChunk *EB = IB >= 0 ? FB.GetChunkAt(IB) : nullptr;
       vrk_CUtilSnkChunk *EO = IO >= 0 ? FO.GetChunkAt(IO) : nullptr;
       const vrk_CUtilSnkChunk *ET = IT >= 0 ? FT.GetChunkAt(IT) : nullptr;
-      if (ChunkEq(EO, ET) || ChunkEq(ET, EB)) continue;
+      if (ChunkEq(EO, ET) || ChunkEq(ET, EB)) return Take::Nothing;
       std::string At = Path + "/" + std::to_string(IO >= 0 ? IO : IT);
       std::string Named = ByName ? " (\"" + Id + "\")" : "";
       if (EB != nullptr && EO != nullptr && ET != nullptr) {
         Chunk(At + "/", EB, EO, ET);
-      } else if (!ChunkEq(EO, EB)) {
+        return Take::Nothing;
+      }
+      if (!ChunkEq(EO, EB)) {
         Conflict(EO != nullptr ? EO->GetInfo().Std() : FO.GetInfo().Std(), At,
                  EB == nullptr   ? "both sides added an element here, differently" + Named
                  : EO == nullptr ? "ours deleted the element" + Named + ", theirs changed it"
                                  : "theirs deleted the element" + Named + ", ours changed it");
-      } else if (ET == nullptr) {
-        E.Deletes.push_back(IO);
-      } else {
-        E.Inserts.push_back({Anchor(OrderT, IT, OrderO, InO, InB, InT), IT});
+        return Take::Nothing;
       }
-    }
-    if (E.Inserts.empty() && E.Deletes.empty()) return;
-    Changed = true;
-    E.Apply(
-        FO.GetValCnt(),
-        [&](int At, int FromT) { FO.InsertChunkAt(At, vrk_CUtilPtr<vrk_CUtilSnkChunk>(FT.GetChunkAt(FromT))); },
-        [&](int At) { FO.DeleteValAt(At); });
+      return ET == nullptr ? Take::DeleteOurs : Take::InsertTheirs;
+    };
+    if (MergeSeq(
+            InB, InO, InT, FO.GetValCnt(), Visit,
+            [&](int At, int FromT) { FO.InsertChunkAt(At, vrk_CUtilPtr<vrk_CUtilSnkChunk>(FT.GetChunkAt(FromT))); },
+            [&](int At) { FO.DeleteValAt(At); }))
+      Changed = true;
   }
 };
 
