@@ -107,7 +107,7 @@ class BinaryReader {
 bool BinaryReader::StartChunk(vrk_CUtilSnkChunk *C) {
   std::uint32_t Cnt;
   // A field takes at least two bytes: its name index and its value count.
-  if (!ReadItemCnt(Cnt, (1u << 30) - 1)) return false;
+  if (!ReadItemCnt(Cnt, Inner::MaxFields)) return false;
   vrk_CUtilSnkField *F = Inner::ChunkSetFieldsIn(C, Org, Cnt);
   Stack.push_back(Pos{C, F, Cnt, 0, nullptr, 0, 0, false});
   return true;

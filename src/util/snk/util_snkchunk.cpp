@@ -124,8 +124,23 @@ vrk_CUtilSnkChunk *vrk_CUtilSnkInner::ChunkCreatePlaced(vrk_CUtilSnkOrigin *Org,
   return C;
 }
 
+bool vrk_CUtilSnkInner::OrgOnlyTree(const vrk_CUtilSnkOrigin *Org) {
+  // Unchanged since the read, every node holds only arena memory, keys of
+  // this read and chunks of this tree, each referenced once from inside.
+  // References from outside show as more on the origin (copies, placed
+  // chunks, heap keys), more on a key (fields using it elsewhere) or more on
+  // a chunk whose address was handed out.
+  if (Org->Changed || Org->Root == nullptr || Org->RefCnt != Org->TreeRefs) return false;
+  for (const vrk_CUtilSnkKey *K = Org->Keys; K != nullptr; K = K->Next)
+    if (K->RefCnt != K->ReadUses) return false;
+  for (const vrk_CUtilSnkChunk *C : Org->Escaped)
+    if (C != Org->Root && C->RefGetCnt() != 1) return false;
+  return true;
+}
+
 void vrk_CUtilSnkInner::ChunkReserveFields(vrk_CUtilSnkChunk *C, std::uint32_t Cnt) {
-  if (C->FieldCnt != 0 || Cnt <= C->FieldCap || Cnt >= (1u << 30)) return;
+  if (C->FieldCnt != 0 || Cnt <= C->FieldCap || Cnt >= MaxFields) return;
+  Touch(C);
   if (C->FieldsOwned) std::free(C->Fields);
   C->Fields = static_cast<vrk_CUtilSnkField *>(MallocOrThrow(sizeof(vrk_CUtilSnkField) * Cnt));
   C->FieldCap = Cnt;
@@ -134,6 +149,7 @@ void vrk_CUtilSnkInner::ChunkReserveFields(vrk_CUtilSnkChunk *C, std::uint32_t C
 
 void vrk_CUtilSnkInner::FieldReserveVals(vrk_CUtilSnkField &F, std::uint32_t Cnt) {
   if (F.GetValCnt() != 0 || Cnt <= 1 || Cnt > INT_MAX) return;
+  Touch(F);
   if (F.ArrOwned) std::free(F.Vec.Arr);
   F.Vec.Arr = static_cast<vrk_CUtilSnkVal *>(MallocOrThrow(sizeof(vrk_CUtilSnkVal) * Cnt));
   F.Vec.Cnt = 0;
@@ -171,6 +187,7 @@ vrk_CUtilSnkField::vrk_CUtilSnkField(vrk_CUtilSnkField &&Other) noexcept
       ArrOwned(Other.ArrOwned),
       InChunk(0),
       Col(Other.Col) {
+  vrk_CUtilSnkInner::Touch(Other);
   if (Many)
     Vec = Other.Vec;
   else
@@ -182,6 +199,7 @@ vrk_CUtilSnkField::vrk_CUtilSnkField(vrk_CUtilSnkField &&Other) noexcept
 
 vrk_CUtilSnkField &vrk_CUtilSnkField::operator=(const vrk_CUtilSnkField &Other) {
   if (this == &Other) return *this;
+  vrk_CUtilSnkInner::Touch(*this);
   vrk_CUtilSnkField Tmp(Other);
   ClearVals();
   std::swap(Key, Tmp.Key);
@@ -213,6 +231,7 @@ vrk_CUtilStr vrk_CUtilSnkField::GetName() const { return vrk_CUtilStr(GetNameVie
 std::string_view vrk_CUtilSnkField::GetNameView() const { return Key != nullptr ? Key->View() : std::string_view(); }
 
 void vrk_CUtilSnkField::SetName(std::string_view Name) {
+  vrk_CUtilSnkInner::Touch(*this);
   vrk_CUtilSnkKey *NewKey = vrk_CUtilSnkInner::KeyCreate(Name, Key != nullptr ? Key->Org : nullptr);
   vrk_CUtilSnkInner::KeyAdd(NewKey);
   vrk_CUtilSnkInner::KeyRelease(std::exchange(Key, NewKey));
@@ -254,12 +273,16 @@ double vrk_CUtilSnkField::GetRealAt(int Idx) const {
 
 vrk_CUtilSnkChunk *vrk_CUtilSnkField::GetChunkAt(int Idx) const {
   const vrk_CUtilSnkVal *V = ValAt(Idx);
-  return V != nullptr && V->GetType() == vrk_UtilSnkValChunk ? vrk_CUtilSnkInner::GetChunk(*V) : nullptr;
+  if (V == nullptr || V->GetType() != vrk_UtilSnkValChunk) return nullptr;
+  vrk_CUtilSnkChunk *C = vrk_CUtilSnkInner::GetChunk(*V);
+  vrk_CUtilSnkInner::Escape(C);
+  return C;
 }
 
 vrk_CUtilSnkVal *vrk_CUtilSnkField::OpenSlot(int Idx, const char *Func) {
   int Cnt = GetValCnt();
   if (Idx < 0 || Idx > Cnt || Cnt == INT_MAX) throw vrk_CUtilArrayOutOfRange(typeid(vrk_CUtilSnkVal), Func, Cnt, Idx);
+  vrk_CUtilSnkInner::Touch(*this);
   if (Cnt == 0 && Vec.Cap == 0) {
     // A single value lives in the field itself.
     Many = 0;
@@ -289,6 +312,7 @@ vrk_CUtilSnkVal *vrk_CUtilSnkField::OpenSlot(int Idx, const char *Func) {
 vrk_CUtilSnkVal *vrk_CUtilSnkField::CheckedSlot(int Idx, const char *Func) {
   int Cnt = GetValCnt();
   if (Idx < 0 || Idx >= Cnt) throw vrk_CUtilArrayOutOfRange(typeid(vrk_CUtilSnkVal), Func, Cnt, Idx);
+  vrk_CUtilSnkInner::Touch(*this);
   return ValsPtr() + Idx;
 }
 
@@ -320,6 +344,7 @@ vrk_CUtilSnkChunk *vrk_CUtilSnkField::InsertChunkAt(int Idx, const vrk_CUtilPtr<
   vrk_CUtilSnkVal *Slot = OpenSlot(Idx, "InsertChunkAt");
   vrk_CUtilPtrBase::RefAddOf(C.Get());
   vrk_CUtilSnkInner::SetChunkRef(*Slot, C.Get());
+  vrk_CUtilSnkInner::Escape(C.Get());
   return C.Get();
 }
 
@@ -352,6 +377,7 @@ vrk_CUtilSnkChunk *vrk_CUtilSnkField::SetChunkAt(int Idx, const vrk_CUtilPtr<vrk
   vrk_CUtilPtrBase::RefAddOf(C.Get());
   vrk_CUtilSnkInner::SetChunkRef(*Slot, C.Get());
   vrk_CUtilSnkInner::Destroy(Old);
+  vrk_CUtilSnkInner::Escape(C.Get());
   return C.Get();
 }
 
@@ -369,7 +395,10 @@ void vrk_CUtilSnkField::DeleteValAt(int Idx) {
   vrk_CUtilSnkInner::Destroy(Old);
 }
 
-void vrk_CUtilSnkField::DeleteAllVals() { ClearVals(); }
+void vrk_CUtilSnkField::DeleteAllVals() {
+  vrk_CUtilSnkInner::Touch(*this);
+  ClearVals();
+}
 
 void vrk_CUtilSnkField::ClearVals() {
   if (!Many) {
@@ -408,10 +437,10 @@ void vrk_CUtilSnkField::CopyValsFrom(const vrk_CUtilSnkField &Other) {
 
 // ---- chunk
 
-vrk_CUtilSnkChunk::vrk_CUtilSnkChunk() : FieldCap(0), FieldsOwned(0), InArena(0) {}
+vrk_CUtilSnkChunk::vrk_CUtilSnkChunk() : FieldCap(0), FieldsOwned(0), InArena(0), Escaped(0) {}
 
 vrk_CUtilSnkChunk::~vrk_CUtilSnkChunk() {
-  DeleteAllFields();
+  ClearFields();
   // An arena chunk's origin is released by whoever destroys it, after the
   // destructor: the arena holds the chunk's own memory.
   if (!InArena) vrk_CUtilSnkInner::OrgRelease(std::exchange(Org, nullptr));
@@ -424,8 +453,12 @@ void vrk_CUtilSnkChunk::RefCntGotDownToZero() {
   D.Draining = true;
   while (D.Cnt != 0) {
     vrk_CUtilSnkChunk *C = D.Pop();
-    if (C->InArena) {
+    if (C->InArena && C->Org->Root == C && vrk_CUtilSnkInner::OrgOnlyTree(C->Org)) {
+      // The whole tree goes with its arena; nothing else refers into it.
+      delete C->Org;
+    } else if (C->InArena) {
       vrk_CUtilSnkOrigin *O = C->Org;
+      if (O->Root == C) O->Root = nullptr;
       C->~vrk_CUtilSnkChunk();
       vrk_CUtilSnkInner::OrgRelease(O);
     } else {
@@ -460,10 +493,12 @@ const vrk_CUtilSnkField *vrk_CUtilSnkChunk::FindField(std::string_view Name) con
 
 vrk_CUtilSnkField *vrk_CUtilSnkChunk::OpenFieldSlot(int Idx, const char *Func) {
   int Cnt = GetFieldCnt();
-  if (Idx < 0 || Idx > Cnt || FieldCnt >= (1u << 30) - 1)
+  if (Idx < 0 || Idx > Cnt || FieldCnt >= vrk_CUtilSnkInner::MaxFields)
     throw vrk_CUtilArrayOutOfRange(typeid(vrk_CUtilSnkField), Func, Cnt, Idx);
+  vrk_CUtilSnkInner::Touch(this);
   if (FieldCnt == FieldCap) {
-    std::uint32_t NewCap = FieldCap < 4 ? 4 : (FieldCap >= (1u << 29) ? (1u << 30) - 1 : FieldCap * 2);
+    constexpr std::uint32_t Max = vrk_CUtilSnkInner::MaxFields;
+    std::uint32_t NewCap = FieldCap < 4 ? 4 : (FieldCap >= Max / 2 ? Max : FieldCap * 2);
     auto *Arr = static_cast<vrk_CUtilSnkField *>(MallocOrThrow(sizeof(vrk_CUtilSnkField) * NewCap));
     for (std::uint32_t I = 0; I < FieldCnt; ++I) {
       ::new (Arr + I) vrk_CUtilSnkField(std::move(Fields[I]));
@@ -501,6 +536,7 @@ vrk_CUtilSnkField *vrk_CUtilSnkChunk::InsertFieldCopyAt(int Idx, const vrk_CUtil
 void vrk_CUtilSnkChunk::DeleteFieldAt(int Idx) {
   int Cnt = GetFieldCnt();
   if (Idx < 0 || Idx >= Cnt) throw vrk_CUtilArrayOutOfRange(typeid(vrk_CUtilSnkField), "DeleteFieldAt", Cnt, Idx);
+  vrk_CUtilSnkInner::Touch(this);
   // Moved out first and destroyed last: its values may run destructors.
   vrk_CUtilSnkField Gone(std::move(Fields[Idx]));
   Fields[Idx].~vrk_CUtilSnkField();
@@ -513,6 +549,11 @@ void vrk_CUtilSnkChunk::DeleteFieldAt(int Idx) {
 }
 
 void vrk_CUtilSnkChunk::DeleteAllFields() {
+  vrk_CUtilSnkInner::Touch(this);
+  ClearFields();
+}
+
+void vrk_CUtilSnkChunk::ClearFields() {
   vrk_CUtilSnkField *Old = std::exchange(Fields, nullptr);
   std::uint32_t Cnt = std::exchange(FieldCnt, 0);
   bool Owned = FieldsOwned;

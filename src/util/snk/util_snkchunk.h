@@ -17,6 +17,25 @@
 // deleting outside throws vrk_CUtilArrayOutOfRange, like the engine's arrays.
 //
 // A tree is used by one thread at a time (counts are not atomic).
+//
+// Memory of a read: the chunks, field arrays, value arrays, keys and long
+// strings one read makes come from big blocks owned by one origin (its
+// arena), which every node of the read names. Nodes stay ordinary counted
+// chunks: each arena chunk holds a reference on its origin, so a chunk held
+// from outside (by a list, the undo history, the clipboard, an editor)
+// keeps the blocks alive, and nothing of the tree is ever freed under it.
+// Whatever an edit adds (a grown field or value array, a string set, a new
+// name) lives on the normal heap and is freed by its node, as for a tree
+// made in code; a chunk moved into another tree keeps its origin with it.
+//
+// Releasing the read's root frees the blocks at once, without visiting the
+// nodes, only when the tree is still exactly what the read made: no node of
+// the read was changed (every change marks the origin), the origin has no
+// holder but the tree's own nodes (as counted when the read ended), no key
+// is used by a field outside the tree, and every chunk whose address was
+// handed out (the origin lists those) is referenced by its parent alone.
+// Otherwise the tree is released node by node, and an arena goes with the
+// last of its nodes.
 #pragma once
 
 #include <cstddef>
@@ -199,15 +218,18 @@ class vrk_CUtilSnkChunk : public vrk_CUtilPtrBase {
   friend struct vrk_CUtilSnkInner;
   // Makes room for one more field at Idx (checked) and answers the slot.
   vrk_CUtilSnkField *OpenFieldSlot(int Idx, const char *Func);
+  void ClearFields();
 
   vrk_CUtilSnkOrigin *Org = nullptr;
   vrk_CUtilSnkField *Fields = nullptr;
   std::uint32_t FieldCnt = 0;
   // FieldsOwned: Fields came from the heap (else from the origin's arena).
-  // InArena: this chunk itself lives in the origin's arena.
-  std::uint32_t FieldCap : 30;
+  // InArena: this chunk itself lives in the origin's arena. Escaped: its
+  // address was handed out (the origin lists it).
+  std::uint32_t FieldCap : 29;
   std::uint32_t FieldsOwned : 1;
   std::uint32_t InArena : 1;
+  std::uint32_t Escaped : 1;
   std::uint32_t Line = 0;
   std::uint32_t Col = 0;
   std::uint32_t EndLine = 0;

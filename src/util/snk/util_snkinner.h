@@ -19,7 +19,10 @@
 
 // Where a tree was read from: the path, shared by all its nodes, and the
 // arena its nodes were allocated in. Counted by every chunk and every used
-// key of that read; the arena goes when the last of them does.
+// key of that read, and by whatever else names that read's file; the arena
+// goes when the last of them does. What the read made is recorded at its
+// end (Root, TreeRefs, each key's ReadUses), so that the root's release can
+// tell in a few steps whether the tree is still only what the read made.
 struct vrk_CUtilSnkOrigin {
   long RefCnt = 0;
   std::string Path;
@@ -28,6 +31,17 @@ struct vrk_CUtilSnkOrigin {
   // the address stays unique while the origin lives).
   std::string Text;
   const vrk_CUtilSnkChunk *TextRoot = nullptr;
+  // The read's root and the references the tree held on the origin when the
+  // read ended; null after a failed read.
+  const vrk_CUtilSnkChunk *Root = nullptr;
+  long TreeRefs = 0;
+  // Set by any change to a node of this read (a value, a field, a name, a
+  // field list): then the tree may hold heap memory or foreign chunks.
+  bool Changed = false;
+  // Chunks of this read whose address was handed out (they may be held).
+  std::vector<const vrk_CUtilSnkChunk *> Escaped;
+  // Every arena key of this read.
+  vrk_CUtilSnkKey *Keys = nullptr;
   // Objects grow upwards from Low, byte strings downwards from High, so
   // neither pads the other.
   char *Low = nullptr;
@@ -61,6 +75,10 @@ struct vrk_CUtilSnkKey {
   std::uint32_t Len;
   vrk_CUtilSnkOrigin *Org;
   bool InArena;
+  // Arena keys: the fields of the read that used it when the read ended,
+  // and the next key of the read.
+  std::uint32_t ReadUses;
+  vrk_CUtilSnkKey *Next;
   const char *Text() const { return reinterpret_cast<const char *>(this + 1); }
   char *Text() { return reinterpret_cast<char *>(this + 1); }
   std::string_view View() const { return std::string_view(Text(), Len); }
@@ -72,6 +90,8 @@ struct vrk_CUtilSnkInner {
   // in bits 4-7.
   enum : unsigned char { TagLong = 8, TagOwned = 16 };
   static constexpr std::size_t ShortMax = 15;
+  // Fields a chunk can hold (its capacity has 29 bits).
+  static constexpr std::uint32_t MaxFields = (1u << 29) - 1;
 
   static void OrgAdd(vrk_CUtilSnkOrigin *Org) {
     if (Org != nullptr) ++Org->RefCnt;
@@ -97,8 +117,37 @@ struct vrk_CUtilSnkInner {
     K->Len = static_cast<std::uint32_t>(Name.size());
     K->Org = Org;
     K->InArena = true;
+    K->ReadUses = 0;
+    K->Next = std::exchange(Org->Keys, K);
     if (!Name.empty()) std::memcpy(K->Text(), Name.data(), Name.size());
     return K;
+  }
+
+  // The read ended well with Root: records what its tree holds. Org's own
+  // count is the tree's alone by now (the read's reference has gone).
+  static void OrgReadDone(vrk_CUtilSnkOrigin *Org, const vrk_CUtilSnkChunk *Root) {
+    Org->Root = Root;
+    Org->TreeRefs = Org->RefCnt;
+    Org->Changed = false;
+    for (vrk_CUtilSnkKey *K = Org->Keys; K != nullptr; K = K->Next) K->ReadUses = K->RefCnt;
+  }
+  // Whether Org's arena holds nothing but the tree of its root, as the read
+  // made it, and nothing outside holds a part of it: then releasing the root
+  // may free the arena's blocks without visiting the nodes.
+  static bool OrgOnlyTree(const vrk_CUtilSnkOrigin *Org);
+  // A field of some read is about to change.
+  static void Touch(const vrk_CUtilSnkField &F) {
+    if (F.Key != nullptr && F.Key->Org != nullptr) F.Key->Org->Changed = true;
+  }
+  static void Touch(const vrk_CUtilSnkChunk *C) {
+    if (C->Org != nullptr) C->Org->Changed = true;
+  }
+  // C's address leaves the tree: whoever got it may hold it.
+  static void Escape(const vrk_CUtilSnkChunk *C) {
+    if (C->InArena && !C->Escaped) {
+      const_cast<vrk_CUtilSnkChunk *>(C)->Escaped = 1;
+      C->Org->Escaped.push_back(C);
+    }
   }
 
   // Raw values. A value is set over whatever was there: the caller has
@@ -183,7 +232,10 @@ struct vrk_CUtilSnkInner {
       return;
     }
     Dst = Src;
-    if ((T & 7) == vrk_UtilSnkValChunk) vrk_CUtilPtrBase::RefAddOf(GetChunk(Src));
+    if ((T & 7) == vrk_UtilSnkValChunk) {
+      Escape(GetChunk(Src));
+      vrk_CUtilPtrBase::RefAddOf(GetChunk(Src));
+    }
   }
 
   // Fields and chunks from the readers.
@@ -223,6 +275,7 @@ struct vrk_CUtilSnkInner {
   // replaced by one of Org with the same name.
   static void FieldSetPlace(vrk_CUtilSnkField &F, vrk_CUtilSnkOrigin *Org, std::uint32_t Line, std::uint32_t Col) {
     if (F.Key == nullptr || F.Key->Org != Org) {
+      Touch(F);
       vrk_CUtilSnkKey *NewKey = KeyCreate(F.GetNameView(), Org);
       KeyAdd(NewKey);
       KeyRelease(std::exchange(F.Key, NewKey));
@@ -339,6 +392,7 @@ bool vrk_UtilSnkReadWith(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path,
   }
   vrk_CUtilSnkInner::OrgRelease(Org);
   if (Got == nullptr) return false;
+  vrk_CUtilSnkInner::OrgReadDone(Org, Got);
   Root = Got;
   vrk_CUtilPtrBase::RefReleaseOf(Got);
   return true;

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -132,6 +134,195 @@ TEST(UtilSnkChunk, AStandaloneFieldOutlivesTheTreeItWasCopiedFrom) {
   EXPECT_TRUE(vrk_CUtilSnkWork::IsFieldEqual(Deep.Get(), Kept.Get()));
   Kept = nullptr;
   Deep = nullptr;
+  EXPECT_EQ(vrk_SysLiveBlockCntWithPrefix("util/snk"), Before);
+}
+
+// Fills freshly allocated memory of the sizes a small read's arena uses, so
+// that a part read after its arena went shows garbage, not its old bytes.
+struct Scribble {
+  std::vector<void *> Blocks;
+  Scribble() {
+    for (std::size_t Size : {4096, 8192, 4096, 16384, 56, 48, 64, 4096})
+      Blocks.push_back(std::memset(std::malloc(Size), 0xEE, Size));
+  }
+  ~Scribble() {
+    for (void *B : Blocks) std::free(B);
+  }
+};
+
+constexpr const char *Level = R"(name = "the level with a long name"
+empty = {}
+objects {
+  name = "a"
+  note = "element a, with a note longer than sixteen bytes"
+  parts {
+    name = "a1"
+  }
+} {
+  name = "b"
+  pos = 1.5 2.5 3.5
+}
+)";
+
+// The ways a part of a tree read and left untouched can be held from outside
+// while the tree is released: each row keeps something and then checks that
+// it is whole.
+struct KeptPart {
+  const char *Name;
+  // Answers what is kept (a counted chunk or field; the other stays null).
+  void (*Keep)(vrk_CUtilSnkChunk *Root, vrk_CUtilPtr<vrk_CUtilSnkChunk> &C, vrk_CUtilPtr<vrk_CUtilSnkField> &F);
+  void (*Check)(vrk_CUtilSnkChunk *C, vrk_CUtilSnkField *F);
+};
+
+void CheckElemA(vrk_CUtilSnkChunk *A) {
+  ASSERT_NE(A, nullptr);
+  EXPECT_EQ(A->FindField("name")->GetStrAt(0), vrk_CUtilStr("a"));
+  EXPECT_EQ(A->FindField("note")->GetStrAt(0), vrk_CUtilStr("element a, with a note longer than sixteen bytes"));
+  EXPECT_EQ(A->FindField("parts")->GetChunkAt(0)->FindField("name")->GetStrAt(0), vrk_CUtilStr("a1"));
+  EXPECT_EQ(A->GetInfo(), vrk_CUtilStr("/p/a.snk:3:9"));
+  EXPECT_EQ(A->FindField("note")->GetInfo(), vrk_CUtilStr("/p/a.snk:5:3"));
+}
+
+const KeptPart KeptParts[] = {
+    {"AnInnerChunkByCountedPointer",
+     [](vrk_CUtilSnkChunk *Root, vrk_CUtilPtr<vrk_CUtilSnkChunk> &C, vrk_CUtilPtr<vrk_CUtilSnkField> &) {
+       C = Root->FindField("objects")->GetChunkAt(0);
+     },
+     [](vrk_CUtilSnkChunk *C, vrk_CUtilSnkField *) { CheckElemA(C); }},
+    {"AChunkTwoLevelsDown",
+     [](vrk_CUtilSnkChunk *Root, vrk_CUtilPtr<vrk_CUtilSnkChunk> &C, vrk_CUtilPtr<vrk_CUtilSnkField> &) {
+       C = Root->FindField("objects")->GetChunkAt(0)->FindField("parts")->GetChunkAt(0);
+     },
+     [](vrk_CUtilSnkChunk *C, vrk_CUtilSnkField *) {
+       EXPECT_EQ(C->FindField("name")->GetStrAt(0), vrk_CUtilStr("a1"));
+       EXPECT_EQ(C->GetPath(), vrk_CUtilStr("/p/a.snk"));
+     }},
+    {"AFieldCopySharingTheChunks",
+     [](vrk_CUtilSnkChunk *Root, vrk_CUtilPtr<vrk_CUtilSnkChunk> &, vrk_CUtilPtr<vrk_CUtilSnkField> &F) {
+       F = new ("test", __LINE__) vrk_CUtilSnkField(*Root->FindField("objects"));
+     },
+     [](vrk_CUtilSnkChunk *, vrk_CUtilSnkField *F) {
+       EXPECT_EQ(F->GetName(), vrk_CUtilStr("objects"));
+       CheckElemA(F->GetChunkAt(0));
+       EXPECT_EQ(F->GetChunkAt(1)->FindField("pos")->GetRealAt(2), 3.5);
+     }},
+    {"AFieldCopyOfStringsOnly",
+     [](vrk_CUtilSnkChunk *Root, vrk_CUtilPtr<vrk_CUtilSnkChunk> &, vrk_CUtilPtr<vrk_CUtilSnkField> &F) {
+       F = new ("test", __LINE__) vrk_CUtilSnkField(*Root->FindField("name"));
+     },
+     [](vrk_CUtilSnkChunk *, vrk_CUtilSnkField *F) {
+       EXPECT_EQ(F->GetName(), vrk_CUtilStr("name"));
+       EXPECT_EQ(F->GetStrAt(0), vrk_CUtilStr("the level with a long name"));
+       EXPECT_EQ(F->GetInfo(), vrk_CUtilStr("/p/a.snk:1:1"));
+     }},
+    {"ADeepCopyOfAnInnerChunk",
+     [](vrk_CUtilSnkChunk *Root, vrk_CUtilPtr<vrk_CUtilSnkChunk> &C, vrk_CUtilPtr<vrk_CUtilSnkField> &) {
+       C = vrk_CUtilSnkWork::CreateChunkCopy(Root->FindField("objects")->GetChunkAt(0));
+     },
+     [](vrk_CUtilSnkChunk *C, vrk_CUtilSnkField *) { CheckElemA(C); }},
+    {"ADeepCopyOfAnEmptyChunk",
+     [](vrk_CUtilSnkChunk *Root, vrk_CUtilPtr<vrk_CUtilSnkChunk> &C, vrk_CUtilPtr<vrk_CUtilSnkField> &) {
+       C = vrk_CUtilSnkWork::CreateChunkCopy(Root->FindField("empty")->GetChunkAt(0));
+     },
+     [](vrk_CUtilSnkChunk *C, vrk_CUtilSnkField *) { EXPECT_EQ(C->GetInfo(), vrk_CUtilStr("/p/a.snk:2:9")); }},
+    {"AChunkInsertedIntoATreeMadeInCode",
+     [](vrk_CUtilSnkChunk *Root, vrk_CUtilPtr<vrk_CUtilSnkChunk> &C, vrk_CUtilPtr<vrk_CUtilSnkField> &) {
+       C = new ("test", __LINE__) vrk_CUtilSnkChunk();
+       C->AppendField("moved")->AppendChunk(Root->FindField("objects")->GetChunkAt(0));
+     },
+     [](vrk_CUtilSnkChunk *C, vrk_CUtilSnkField *) { CheckElemA(C->FindField("moved")->GetChunkAt(0)); }},
+};
+
+class UtilSnkChunkKept : public ::testing::TestWithParam<KeptPart> {};
+
+TEST_P(UtilSnkChunkKept, OutlivesTheReleasedTreeUntouched) {
+  long Before = vrk_SysLiveBlockCntWithPrefix("util/snk");
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> C;
+  vrk_CUtilPtr<vrk_CUtilSnkField> F;
+  {
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> Root = Read(Level);
+    GetParam().Keep(Root.Get(), C, F);
+  }
+  {
+    Scribble S;
+    GetParam().Check(C.Get(), F.Get());
+  }
+  // What was kept still writes, and reads back the same.
+  if (C) {
+    EXPECT_TRUE(vrk_CUtilSnkWork::IsChunkEqual(Read(Write(C.Get())).Get(), C.Get()));
+  }
+  C = nullptr;
+  F = nullptr;
+  EXPECT_EQ(vrk_SysLiveBlockCntWithPrefix("util/snk"), Before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UtilSnkChunkKept, ::testing::ValuesIn(KeptParts),
+                         [](const ::testing::TestParamInfo<KeptPart> &I) { return std::string(I.param.Name); });
+
+TEST(UtilSnkChunk, AChunkMovedBetweenTreesOutlivesTheTreeItCameFrom) {
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> To = Read("objects {\n  name = \"z\"\n}\n");
+  {
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> From = Read(Level);
+    vrk_CUtilSnkField *List = From->FindField("objects");
+    To->FindField("objects")->AppendChunk(List->GetChunkAt(0));
+    List->DeleteValAt(0);
+    // The one left behind is shared by both trees.
+    To->FindField("objects")->AppendChunk(List->GetChunkAt(0));
+  }
+  Scribble S;
+  vrk_CUtilSnkField *List = To->FindField("objects");
+  ASSERT_EQ(List->GetValCnt(), 3);
+  CheckElemA(List->GetChunkAt(1));
+  EXPECT_EQ(List->GetChunkAt(2)->FindField("pos")->GetRealAt(0), 1.5);
+  EXPECT_EQ(Write(To.Get()),
+            "%snk 1\nobjects {\n  name = \"z\"\n} {\n  name = \"a\"\n"
+            "  note = \"element a, with a note longer than sixteen bytes\"\n  parts {\n"
+            "    name = \"a1\"\n  }\n} {\n  name = \"b\"\n  pos = 1.5 2.5 3.5\n}\n");
+}
+
+TEST(UtilSnkChunk, AnEditedTreeReleasedWithNothingHeldFreesWhatTheEditsMade) {
+  long Before = vrk_SysLiveBlockCntWithPrefix("util/snk");
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Other = Read("other {\n  k = 1\n}\n");
+  {
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> Root = Read(Level);
+    vrk_CUtilSnkChunk *A = Root->FindField("objects")->GetChunkAt(0);
+    A->FindField("parts")->AppendChunk(nullptr)->AppendField("made")->AppendStr("in code, and long as well");
+    A->FindField("note")->SetStrAt(0, "a note set in code, long enough to live on the heap");
+    Root->AppendField("borrowed")->AppendChunk(Other->FindField("other")->GetChunkAt(0));
+  }
+  // The chunk borrowed from the other tree is its own again.
+  EXPECT_EQ(Other->FindField("other")->GetChunkAt(0)->RefGetCnt(), 1);
+  Other = nullptr;
+  EXPECT_EQ(vrk_SysLiveBlockCntWithPrefix("util/snk"), Before);
+}
+
+TEST(UtilSnkChunk, EditedChunksOfAReadTreeStayValidAndAreReleased) {
+  long Before = vrk_SysLiveBlockCntWithPrefix("util/snk");
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Kept;
+  {
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> Root = Read(Level);
+    vrk_CUtilSnkChunk *A = Root->FindField("objects")->GetChunkAt(0);
+    // The field list and a value list grow past what the read gave them, a
+    // long string is set, a name changes, a chunk made in code goes in.
+    for (int I = 0; I < 6; ++I) A->AppendField("extra")->AppendInt(I);
+    vrk_CUtilSnkField *Note = A->FindField("note");
+    Note->SetStrAt(0, "a note set in code, long enough to live on the heap");
+    for (int I = 0; I < 5; ++I) Note->AppendStr("another long string appended to the note");
+    A->FindField("name")->SetName("title");
+    A->FindField("parts")->AppendChunk(nullptr)->AppendField("made")->AppendStr("in code, and long as well");
+    Root->FindField("objects")->GetChunkAt(1)->FindField("pos")->AppendReal(4.5);
+    Kept = A;
+  }
+  Scribble S;
+  EXPECT_EQ(Kept->GetFieldCnt(), 9);
+  EXPECT_EQ(Kept->GetFieldAt(0)->GetName(), vrk_CUtilStr("title"));
+  EXPECT_EQ(Kept->FindField("note")->GetStrAt(0), vrk_CUtilStr("a note set in code, long enough to live on the heap"));
+  EXPECT_EQ(Kept->FindField("note")->GetStrAt(5), vrk_CUtilStr("another long string appended to the note"));
+  EXPECT_EQ(Kept->FindField("parts")->GetChunkAt(1)->FindField("made")->GetStrAt(0),
+            vrk_CUtilStr("in code, and long as well"));
+  EXPECT_EQ(Kept->GetFieldAt(8)->GetIntAt(0), 5);
+  EXPECT_EQ(Kept->FindField("note")->GetInfo(), vrk_CUtilStr("/p/a.snk:5:3"));
+  Kept = nullptr;
   EXPECT_EQ(vrk_SysLiveBlockCntWithPrefix("util/snk"), Before);
 }
 

@@ -137,6 +137,34 @@ TEST_F(UtilSnkHistory, StepsInsideAnElementSurviveItsDeleteAndReturn) {
   EXPECT_EQ(Elem(Root.Get(), 1)->FindField("parts")->GetChunkAt(0)->FindField("name")->GetStrAt(0), vrk_CUtilStr("b1"));
 }
 
+TEST(UtilSnkHistoryAlone, StepsKeepTheirChunksAfterTheTreeIsReleased) {
+  // The steps' list is a chunk inside the tree, and the tree goes (the file
+  // is closed): what the steps hold stays whole, and can still be undone.
+  vrk_CUtilSnkHistory History;
+  vrk_CUtilSnkChunk *Inner = nullptr;
+  {
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> Root = FromText(std::string("level {\n") + R"(  objects {
+    name = "a"
+  } {
+    name = "b, whose name is longer than sixteen bytes"
+  }
+}
+)");
+    Inner = Root->FindField("level")->GetChunkAt(0);
+    vrk_CUtilSnkField *List = Inner->FindField("objects");
+    vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Removed;
+    Removed.InsertBack(vrk_CUtilPtr<vrk_CUtilSnkChunk>(List->GetChunkAt(1)));
+    List->DeleteValAt(1);
+    History.RecordSplice("Delete", Inner, "objects", 1, Removed, {});
+  }
+  ASSERT_TRUE(History.Undo());
+  EXPECT_EQ(Names(Inner), "a b, whose name is longer than sixteen bytes");
+  EXPECT_EQ(Elem(Inner, 1)->FindField("name")->GetInfo(), vrk_CUtilStr("/d/h.snk:5:5"));
+  ASSERT_TRUE(History.Redo());
+  EXPECT_EQ(Names(Inner), "a");
+  History.Clear();
+}
+
 TEST_F(UtilSnkHistory, ATreeChangedBehindItsBackIsLeftAloneAndTheStepsForgotten) {
   const struct {
     const char *Name;
