@@ -1,5 +1,7 @@
 #include "util/snk/util_snkchunk.h"
 
+#include <sys/mman.h>
+
 #include <charconv>
 #include <climits>
 #include <stdexcept>
@@ -72,17 +74,29 @@ struct DoomedChunks {
 thread_local DoomedChunks TheDoomed;
 }  // namespace
 
+void vrk_UtilSnkAskHugePages(void *P, std::size_t Size) {
+  // A big tree is written once, all of it, right after it is allocated:
+  // large pages save the system most of the faults of fresh memory.
+  constexpr std::uintptr_t Huge = std::uintptr_t(2) << 20;
+  std::uintptr_t B = (reinterpret_cast<std::uintptr_t>(P) + Huge - 1) & ~(Huge - 1);
+  std::uintptr_t E = (reinterpret_cast<std::uintptr_t>(P) + Size) & ~(Huge - 1);
+  // Only advice: memory that cannot have them stays as it is.
+  if (E > B) static_cast<void>(::madvise(reinterpret_cast<void *>(B), E - B, MADV_HUGEPAGE));
+}
+
 void *vrk_CUtilSnkOrigin::Grow(std::size_t Size, bool Obj) {
-  // Blocks double up to 4 MiB; a large request gets a block of its own, so
+  // Blocks double up to 8 MiB; a large request gets a block of its own, so
   // the tail left behind stays small.
-  constexpr std::size_t MaxBlock = std::size_t(4) << 20;
+  constexpr std::size_t MaxBlock = std::size_t(8) << 20;
   if (NextBlock == 0) NextBlock = 4096;
   if (Size > NextBlock / 4) {
     void *P = MallocOrThrow(Size);
     Blocks.push_back(P);
+    vrk_UtilSnkAskHugePages(P, Size);
     return P;
   }
   char *B = static_cast<char *>(MallocOrThrow(NextBlock));
+  vrk_UtilSnkAskHugePages(B, NextBlock);
   Blocks.push_back(B);
   Low = B;
   High = B + NextBlock;
@@ -97,6 +111,9 @@ vrk_CUtilSnkKey *vrk_CUtilSnkInner::KeyCreate(std::string_view Name, vrk_CUtilSn
   K->Len = static_cast<std::uint32_t>(Name.size());
   K->Org = Org;
   K->InArena = false;
+  K->Form = 0;
+  K->ReadUses = 0;
+  K->Next = nullptr;
   if (!Name.empty()) std::memcpy(K->Text(), Name.data(), Name.size());
   return K;
 }

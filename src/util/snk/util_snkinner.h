@@ -3,6 +3,7 @@
 // use outside src/util/snk.
 #pragma once
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,9 @@ struct vrk_CUtilSnkOrigin {
   void *Grow(std::size_t Size, bool Obj);
 };
 
+// Asks for large pages for the whole 2 MiB pages inside [P, P + Size).
+void vrk_UtilSnkAskHugePages(void *P, std::size_t Size);
+
 // A field's name together with the origin of the field: fields of one read
 // with the same name share one key. Keys of a read live in its arena; keys
 // made in code live on the heap. A key holds its origin while used.
@@ -75,6 +79,8 @@ struct vrk_CUtilSnkKey {
   std::uint32_t Len;
   vrk_CUtilSnkOrigin *Org;
   bool InArena;
+  // How the text writer spells the name: 0 not known yet, 1 bare, 2 quoted.
+  mutable unsigned char Form;
   // Arena keys: the fields of the read that used it when the read ended,
   // and the next key of the read.
   std::uint32_t ReadUses;
@@ -117,6 +123,7 @@ struct vrk_CUtilSnkInner {
     K->Len = static_cast<std::uint32_t>(Name.size());
     K->Org = Org;
     K->InArena = true;
+    K->Form = 0;
     K->ReadUses = 0;
     K->Next = std::exchange(Org->Keys, K);
     if (!Name.empty()) std::memcpy(K->Text(), Name.data(), Name.size());
@@ -153,34 +160,59 @@ struct vrk_CUtilSnkInner {
   // Raw values. A value is set over whatever was there: the caller has
   // destroyed or never filled it.
   static unsigned char Tag(const vrk_CUtilSnkVal &V) { return V.Raw[15]; }
+  // A value is stored as two whole words: the readers fill values one after
+  // another, and a value assembled from narrower stores would be read back
+  // slowly. Lo holds bytes 0-7, Hi bytes 8-15 with the tag in byte 15.
+  static_assert(std::endian::native == std::endian::little, "values are laid out for little-endian words");
+  static void SetWords(vrk_CUtilSnkVal &V, std::uint64_t Lo, std::uint64_t Hi) {
+    std::memcpy(V.Raw, &Lo, 8);
+    std::memcpy(V.Raw + 8, &Hi, 8);
+  }
+  static std::uint64_t TagWord(unsigned Tag) { return static_cast<std::uint64_t>(Tag) << 56; }
   static void SetInt(vrk_CUtilSnkVal &V, std::int64_t I) {
-    std::memcpy(V.Raw, &I, sizeof I);
-    V.Raw[15] = vrk_UtilSnkValInt;
+    SetWords(V, static_cast<std::uint64_t>(I), TagWord(vrk_UtilSnkValInt));
   }
   static void SetReal(vrk_CUtilSnkVal &V, double R) {
-    std::memcpy(V.Raw, &R, sizeof R);
-    V.Raw[15] = vrk_UtilSnkValReal;
+    std::uint64_t Bits;
+    std::memcpy(&Bits, &R, sizeof R);
+    SetWords(V, Bits, TagWord(vrk_UtilSnkValReal));
   }
   // Takes over one reference the caller holds.
   static void SetChunkRef(vrk_CUtilSnkVal &V, vrk_CUtilSnkChunk *C) {
-    std::memcpy(V.Raw, &C, sizeof C);
-    V.Raw[15] = vrk_UtilSnkValChunk;
+    SetWords(V, reinterpret_cast<std::uintptr_t>(C), TagWord(vrk_UtilSnkValChunk));
   }
   static void SetShortStr(vrk_CUtilSnkVal &V, const char *S, std::size_t Len) {
     if (Len != 0) std::memcpy(V.Raw, S, Len);
     V.Raw[15] = static_cast<unsigned char>(vrk_UtilSnkValStr | (Len << 4));
   }
+  // As SetShortStr, for a string with at least 16 readable bytes at S.
+  static void SetShortStrFrom16(vrk_CUtilSnkVal &V, const char *S, std::size_t Len) {
+    std::uint64_t Lo, Hi;
+    std::memcpy(&Lo, S, 8);
+    std::memcpy(&Hi, S + 8, 8);
+    if (Len < 8) {
+      Lo &= (std::uint64_t(1) << (8 * Len)) - 1;
+      Hi = 0;
+    } else {
+      Hi &= (std::uint64_t(1) << (8 * (Len - 8))) - 1;
+    }
+    SetWords(V, Lo, Hi | TagWord(static_cast<unsigned>(vrk_UtilSnkValStr | (Len << 4))));
+  }
   static void SetLongStr(vrk_CUtilSnkVal &V, const char *P, std::uint32_t Len, bool Owned) {
-    std::memcpy(V.Raw, &P, sizeof P);
-    std::memcpy(V.Raw + 8, &Len, sizeof Len);
-    V.Raw[15] = static_cast<unsigned char>(int(vrk_UtilSnkValStr) | int(TagLong) | (Owned ? int(TagOwned) : 0));
+    unsigned T = unsigned(vrk_UtilSnkValStr) | unsigned(TagLong) | (Owned ? unsigned(TagOwned) : 0u);
+    SetWords(V, reinterpret_cast<std::uintptr_t>(P), std::uint64_t(Len) | TagWord(T));
   }
   // A string on the heap (or inline when short).
   static void SetStrHeap(vrk_CUtilSnkVal &V, std::string_view S);
   // A string in Org's arena (or inline when short).
-  static void SetStrIn(vrk_CUtilSnkVal &V, vrk_CUtilSnkOrigin *Org, const char *S, std::size_t Len) {
+  // Readable16: at least 16 bytes can be read at S.
+  static void SetStrIn(vrk_CUtilSnkVal &V, vrk_CUtilSnkOrigin *Org, const char *S, std::size_t Len,
+                       bool Readable16 = false) {
     if (Len <= ShortMax) {
-      SetShortStr(V, S, Len);
+      if (Readable16)
+        SetShortStrFrom16(V, S, Len);
+      else
+        SetShortStr(V, S, Len);
       return;
     }
     char *P = Org->AllocBytes(Len);

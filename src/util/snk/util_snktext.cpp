@@ -1,5 +1,6 @@
 #include "util/snk/util_snktext.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -36,6 +37,25 @@ constexpr CharTable Chars;
 
 inline bool IsCls(char C, unsigned char Cls) { return (Chars.Cls[static_cast<unsigned char>(C)] & Cls) != 0; }
 
+// The first byte at or after P that a string cannot hold as it is (a quote,
+// a backslash, a control character, DEL or a byte of 0x80 and above), or
+// End. Eight bytes at a time: in each word, the lowest flagged byte is a
+// true one (a borrow only runs upwards from a byte that is flagged itself).
+inline const char *SkipPlain(const char *P, const char *End) {
+  constexpr std::uint64_t Ones = 0x0101010101010101ull, Highs = 0x8080808080808080ull;
+  auto Below = [](std::uint64_t X, unsigned N) { return (X - Ones * N) & ~X & Highs; };
+  auto Equal = [&](std::uint64_t X, unsigned C) { return Below(X ^ (Ones * C), 1); };
+  while (End - P >= 8) {
+    std::uint64_t X;
+    std::memcpy(&X, P, 8);
+    std::uint64_t M = Below(X, 0x20) | Equal(X, '"') | Equal(X, '\\') | Equal(X, 0x7F) | (X & Highs);
+    if (M != 0) return P + (std::countr_zero(M) >> 3);
+    P += 8;
+  }
+  while (P < End && !IsCls(*P, ClsStrSpecial)) ++P;
+  return P;
+}
+
 // Length of the valid UTF-8 sequence at P (2 to 4), or 0.
 int Utf8SeqLen(const unsigned char *P, const unsigned char *End) {
   unsigned char C = P[0];
@@ -57,8 +77,25 @@ int Utf8SeqLen(const unsigned char *P, const unsigned char *End) {
   return 0;
 }
 
-std::uint64_t HashName(const char *P, std::size_t Len) {
+// The last Len (< 8) bytes at P as a word, the rest zero; Avail bytes can
+// be read at P, so a whole word is loaded when it fits (a name is nearly
+// always followed by more of the text).
+std::uint64_t TailWord(const char *P, std::size_t Len, std::size_t Avail) {
+  std::uint64_t W = 0;
+  if (Len == 0) return 0;
+  if (Avail >= 8) {
+    std::memcpy(&W, P, 8);
+    return W & ((std::uint64_t(1) << (8 * Len)) - 1);
+  }
+  std::memcpy(&W, P, Len);
+  return W;
+}
+
+// Head: the first min(Len, 8) bytes as a word (as TailWord makes it).
+std::uint64_t HashName(const char *P, std::size_t Len, std::size_t Avail, std::uint64_t &Head) {
   std::uint64_t H = 0x9E3779B97F4A7C15ull ^ (Len * 0xC2B2AE3D27D4EB4Full);
+  Head = Len >= 8 ? 0 : TailWord(P, Len, Avail);
+  if (Len >= 8) std::memcpy(&Head, P, 8);
   while (Len >= 8) {
     std::uint64_t W;
     std::memcpy(&W, P, 8);
@@ -66,9 +103,9 @@ std::uint64_t HashName(const char *P, std::size_t Len) {
     H ^= H >> 29;
     P += 8;
     Len -= 8;
+    Avail -= 8;
   }
-  std::uint64_t W = 0;
-  if (Len != 0) std::memcpy(&W, P, Len);
+  std::uint64_t W = TailWord(P, Len, Avail);
   H = (H ^ W) * 0xC4CEB9FE1A85EC53ull;
   return H ^ (H >> 32);
 }
@@ -77,25 +114,32 @@ std::uint64_t HashName(const char *P, std::size_t Len) {
 class KeyTable {
  public:
   explicit KeyTable(vrk_CUtilSnkOrigin *InOrg) : Org(InOrg), Slots(64) {}
-  vrk_CUtilSnkKey *Get(const char *P, std::size_t Len) {
-    std::uint64_t H = HashName(P, Len);
+  // Avail: the bytes that can be read at P (at least Len).
+  vrk_CUtilSnkKey *Get(const char *P, std::size_t Len, std::size_t Avail) {
+    std::uint64_t Head;
+    std::uint64_t H = HashName(P, Len, Avail, Head);
     std::size_t Mask = Slots.size() - 1;
     for (std::size_t I = H & Mask;; I = (I + 1) & Mask) {
       Slot &S = Slots[I];
       if (S.Key == nullptr) {
         S.Key = Inner::KeyCreateIn(Org, std::string_view(P, Len));
         S.Hash = H;
+        S.Head = Head;
         vrk_CUtilSnkKey *K = S.Key;
         if (++Used * 2 > Slots.size()) Rehash();
         return K;
       }
-      if (S.Hash == H && S.Key->Len == Len && std::memcmp(S.Key->Text(), P, Len) == 0) return S.Key;
+      // Head holds the whole of a name up to 8 bytes.
+      if (S.Hash == H && S.Head == Head && S.Key->Len == Len &&
+          (Len <= 8 || std::memcmp(S.Key->Text() + 8, P + 8, Len - 8) == 0))
+        return S.Key;
     }
   }
 
  private:
   struct Slot {
     std::uint64_t Hash = 0;
+    std::uint64_t Head = 0;
     vrk_CUtilSnkKey *Key = nullptr;
   };
   void Rehash() {
@@ -194,6 +238,14 @@ class TextReader {
   bool OpenChunkValue();
   void PushVal(const vrk_CUtilSnkVal &V, const char *Start) {
     Vals.push_back(V);
+    RecordVal(Start);
+  }
+  // A slot for a value that started at Start and ends at P, to be filled.
+  vrk_CUtilSnkVal &NewVal(const char *Start) {
+    RecordVal(Start);
+    return Vals.emplace_back();
+  }
+  void RecordVal(const char *Start) {
     if (Rec != nullptr)
       Rec->Open.push_back(
           vrk_CUtilSnkTextRecVal{static_cast<std::size_t>(Start - Begin), static_cast<std::size_t>(P - Begin), 0, 0});
@@ -218,6 +270,8 @@ class TextReader {
   std::vector<DoneField> Fields;
   std::vector<Frame> Frames;
   std::string Unescaped;
+  // The last ReadQuoted's string stands in the text (else in Unescaped).
+  bool QuotedInPlace = false;
   vrk_CUtilSnkChunk *Root = nullptr;
   // The chunk whose fields are being read, and the field line in progress.
   vrk_CUtilSnkChunk *Cur = nullptr;
@@ -250,14 +304,14 @@ bool TextReader::ReadName(vrk_CUtilSnkKey *&Key) {
   if (*P == '"') {
     std::string_view Name;
     if (!ReadQuoted(Name)) return false;
-    Key = Keys.Get(Name.data(), Name.size());
+    Key = Keys.Get(Name.data(), Name.size(), QuotedInPlace ? static_cast<std::size_t>(End - Name.data()) : Name.size());
     return true;
   }
   if (!IsCls(*P, ClsNameStart))
     return Fail(P, "util/snk/util_snktext.bad_name", "A field name is expected here (a letter, \"_\" or a quote).");
   const char *Start = P++;
   while (P < End && IsCls(*P, ClsName)) ++P;
-  Key = Keys.Get(Start, P - Start);
+  Key = Keys.Get(Start, P - Start, End - Start);
   return true;
 }
 
@@ -265,12 +319,14 @@ bool TextReader::ReadQuoted(std::string_view &Str) {
   const char *Quote = P;
   const char *Start = ++P;
   // The common case: no escapes, the bytes stand in the buffer.
-  while (P < End && !IsCls(*P, ClsStrSpecial)) ++P;
+  P = SkipPlain(P, End);
   if (P < End && *P == '"') {
     Str = std::string_view(Start, P - Start);
+    QuotedInPlace = true;
     ++P;
     return true;
   }
+  QuotedInPlace = false;
   Unescaped.assign(Start, P - Start);
   while (P < End) {
     unsigned char C = static_cast<unsigned char>(*P);
@@ -362,22 +418,37 @@ bool TextReader::ReadNumber(vrk_CUtilSnkVal &V) {
   const char *Digits = P;
   std::uint64_t Mag = 0;
   bool Over = false;
+  // Nineteen digits always fit in 64 bits; only more are checked.
+  std::size_t DigitCnt = 0;
   while (P < End && IsCls(*P, ClsDigit)) {
     unsigned D = static_cast<unsigned>(*P - '0');
-    if (Mag > (UINT64_MAX - D) / 10) Over = true;
+    if (DigitCnt >= 19 && Mag > (UINT64_MAX - D) / 10) [[unlikely]]
+      Over = true;
     Mag = Mag * 10 + D;
+    ++DigitCnt;
     ++P;
   }
   if (P == Digits) return Fail(Start, "util/snk/util_snktext.bad_number", "A digit is expected after \"-\".");
   bool Real = false;
+  // The digits after the point, gathered into Mag with the others while
+  // they fit (FracMag false: they did not).
+  std::size_t FracCnt = 0;
+  bool FracMag = !Over;
   if (P < End && *P == '.') {
     Real = true;
     const char *Frac = ++P;
-    while (P < End && IsCls(*P, ClsDigit)) ++P;
+    while (P < End && IsCls(*P, ClsDigit)) {
+      if (DigitCnt++ >= 19) FracMag = false;
+      if (FracMag) Mag = Mag * 10 + static_cast<unsigned>(*P - '0');
+      ++P;
+    }
+    FracCnt = static_cast<std::size_t>(P - Frac);
     if (P == Frac) return Fail(P, "util/snk/util_snktext.bad_number", "A digit is expected after \".\".");
   }
+  bool HasExp = false;
   if (P < End && (*P == 'e' || *P == 'E')) {
     Real = true;
+    HasExp = true;
     ++P;
     if (P < End && (*P == '+' || *P == '-')) ++P;
     const char *Exp = P;
@@ -386,6 +457,15 @@ bool TextReader::ReadNumber(vrk_CUtilSnkVal &V) {
   }
   if (P < End && !IsCls(*P, ClsDelim))
     return Fail(P, "util/snk/util_snktext.bad_number", "The number ends in an unexpected character.");
+  if (Real && !HasExp && FracMag && Mag <= (std::uint64_t(1) << 53) && FracCnt <= 22) {
+    // Both numbers are exact doubles, so the one division rounds as the
+    // decimal itself would: the result is from_chars's, found faster.
+    static constexpr double Pow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    double D = static_cast<double>(Mag) / Pow10[FracCnt];
+    Inner::SetReal(V, Neg ? -D : D);
+    return true;
+  }
   if (Real) {
     double D = 0;
     auto [Ptr, Ec] = std::from_chars(Start, P, D);
@@ -406,15 +486,21 @@ bool TextReader::ReadNumber(vrk_CUtilSnkVal &V) {
 void TextReader::FinishField(const OpenField &F, const char *Before) {
   std::size_t Cnt = Vals.size() - F.ValStart;
   if (Rec != nullptr) RecordField(F, Before, Cnt);
-  DoneField D{F.Key, F.Line, F.Col, static_cast<std::uint32_t>(Cnt), {}, nullptr};
-  if (Cnt == 1) {
-    D.One = Vals[F.ValStart];
-  } else if (Cnt > 1) {
-    D.Arr = static_cast<vrk_CUtilSnkVal *>(Org->AllocObj(sizeof(vrk_CUtilSnkVal) * Cnt));
-    std::memcpy(static_cast<void *>(D.Arr), Vals.data() + F.ValStart, sizeof(vrk_CUtilSnkVal) * Cnt);
+  // Built where it stays: a record assembled aside and copied would be read
+  // back before its stores settle.
+  vrk_CUtilSnkVal *Arr = nullptr;
+  if (Cnt > 1) {
+    Arr = static_cast<vrk_CUtilSnkVal *>(Org->AllocObj(sizeof(vrk_CUtilSnkVal) * Cnt));
+    std::memcpy(static_cast<void *>(Arr), Vals.data() + F.ValStart, sizeof(vrk_CUtilSnkVal) * Cnt);
   }
+  DoneField &D = Fields.emplace_back();
+  D.Key = F.Key;
+  D.Line = F.Line;
+  D.Col = F.Col;
+  D.Cnt = static_cast<std::uint32_t>(Cnt);
+  D.Arr = Arr;
+  if (Cnt == 1) D.One = Vals[F.ValStart];
   Vals.resize(F.ValStart);
-  Fields.push_back(D);
 }
 
 void TextReader::RecordField(const OpenField &F, const char *Before, std::size_t Cnt) {
@@ -490,6 +576,8 @@ vrk_CUtilSnkChunk *TextReader::Run() {
   Inner::ChunkSetEnd(Root, Line, ColOf(P));
   // The text stays with the tree, so a save can keep what a person wrote.
   if (Rec == nullptr) {
+    Org->Text.reserve(static_cast<std::size_t>(End - Begin));
+    vrk_UtilSnkAskHugePages(Org->Text.data(), Org->Text.capacity());
     Org->Text.assign(Begin, static_cast<std::size_t>(End - Begin));
     Org->TextRoot = Root;
   }
@@ -571,17 +659,20 @@ bool TextReader::ReadValueStep() {
   char C = *P;
   if (C == '{') return OpenChunkValue();
   const char *Start = P;
-  vrk_CUtilSnkVal V;
   if (C == '"') {
     std::string_view S;
     if (!ReadQuoted(S)) return false;
-    Inner::SetStrIn(V, Org, S.data(), S.size());
+    bool Readable16 = QuotedInPlace && End - S.data() >= 16;
+    Inner::SetStrIn(NewVal(Start), Org, S.data(), S.size(), Readable16);
   } else if (C == '-' || IsCls(C, ClsDigit) || C == 'i' || C == 'n') {
+    // The slot is filled in place; on a failure the read is abandoned, and
+    // an empty slot is nothing to release.
+    vrk_CUtilSnkVal &V = Vals.emplace_back();
     if (!ReadNumber(V)) return false;
+    RecordVal(Start);
   } else {
     return Fail(P, "util/snk/util_snktext.bad_value", "A value is expected here (a string, number or chunk).");
   }
-  PushVal(V, Start);
   return true;
 }
 
@@ -628,15 +719,21 @@ bool TextReader::OpenChunkValue() {
 
 class TextWriter {
  public:
-  explicit TextWriter(std::string &InOut) : Out(InOut), Base(InOut.size()) {
-    Out.resize(Base + 4096);
+  // Hint: about how many bytes will be written.
+  explicit TextWriter(std::string &InOut, std::size_t Hint = 0) : Out(InOut), Base(InOut.size()) {
+    Out.resize(Base + (Hint > 4096 ? Hint : 4096));
     Cur = Out.data() + Base;
     Lim = Out.data() + Out.size();
   }
   ~TextWriter() { Out.resize(Cur - Out.data()); }
 
   void Ensure(std::size_t N) {
-    if (static_cast<std::size_t>(Lim - Cur) >= N) return;
+    if (static_cast<std::size_t>(Lim - Cur) >= N) [[likely]]
+      return;
+    Grow(N);
+  }
+  // Out of line: the appends stay small enough to be inlined.
+  [[gnu::noinline]] void Grow(std::size_t N) {
     std::size_t Used = Cur - Out.data();
     std::size_t Want = Out.size() * 2;
     if (Want < Used + N) Want = Used + N;
@@ -669,12 +766,27 @@ class TextWriter {
     for (std::size_t I = 1; I < Depth; ++I) Put(Style.Unit);
   }
   void Name(std::string_view N) {
-    bool Bare = !N.empty() && IsCls(N[0], ClsNameStart);
-    for (std::size_t I = 1; Bare && I < N.size(); ++I) Bare = IsCls(N[I], ClsName);
-    if (Bare)
+    if (IsBare(N))
       Put(N);
     else
       Quoted(N);
+  }
+  static bool IsBare(std::string_view N) {
+    bool Bare = !N.empty() && IsCls(N[0], ClsNameStart);
+    for (std::size_t I = 1; Bare && I < N.size(); ++I) Bare = IsCls(N[I], ClsName);
+    return Bare;
+  }
+  // A field's name: its key remembers whether it is written bare.
+  void Name(const vrk_CUtilSnkKey *K) {
+    if (K == nullptr) {
+      Quoted(std::string_view());
+      return;
+    }
+    if (K->Form == 0) K->Form = IsBare(K->View()) ? 1 : 2;
+    if (K->Form == 1)
+      Put(K->View());
+    else
+      Quoted(K->View());
   }
   void Quoted(std::string_view S);
   void Int(std::int64_t I) {
@@ -726,7 +838,7 @@ void TextWriter::Quoted(std::string_view S) {
   const char *End = P + S.size();
   while (P < End) {
     const char *Run = P;
-    while (P < End && !IsCls(*P, ClsStrSpecial)) ++P;
+    P = SkipPlain(P, End);
     if (P != Run) {
       Ensure(P - Run + 1);
       std::memcpy(Cur, Run, P - Run);
@@ -827,7 +939,7 @@ std::size_t WriteFieldRange(TextWriter &W, const vrk_CUtilSnkChunk *Chunk, int F
     bool FirstSpaced = false;
     if (Top.ValIdx < 0) {
       Indent(Depth);
-      W.Name(F->GetNameView());
+      W.Name(Inner::FieldKey(*F));
       if (Cnt == 0 || Vals[0].GetType() != vrk_UtilSnkValChunk) {
         if constexpr (Styled) {
           std::string_view A = Style.Assign;
@@ -878,7 +990,10 @@ std::size_t WriteFieldRange(TextWriter &W, const vrk_CUtilSnkChunk *Chunk, int F
 void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::string &Out, int *Deepest) {
   // A tree without nested chunks (or none at all) is 0 deep.
   if (Deepest != nullptr) *Deepest = 0;
-  TextWriter W(Out);
+  // A tree read from text writes back to about the text it was read from.
+  const vrk_CUtilSnkOrigin *Org = Chunk != nullptr ? Inner::ChunkOrg(Chunk) : nullptr;
+  std::size_t Hint = Org != nullptr && Org->TextRoot == Chunk ? Org->Text.size() + Org->Text.size() / 64 + 64 : 0;
+  TextWriter W(Out, Hint);
   if (Header) {
     W.Put(HeaderText);
     W.Put('\n');

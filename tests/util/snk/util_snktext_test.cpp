@@ -2,9 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "util/msg/util_msg.h"
 #include "util/snk/util_snkchunk.h"
@@ -193,6 +199,86 @@ TEST(UtilSnkText, AnyNameAndStringBytesRoundTrip) {
   ASSERT_TRUE(G.Ok);
   EXPECT_TRUE(vrk_CUtilSnkWork::IsChunkEqual(C.Get(), G.Root.Get()));
   EXPECT_EQ(WriteText(G.Root.Get()), Text);
+}
+
+TEST(UtilSnkText, RealsReadAsTheNearestDouble) {
+  // Decimals of every length around the limits of exact arithmetic (2^53,
+  // 10^22, 19 digits), with and without exponents, and a fixed series of
+  // generated ones: each reads as from_chars reads the same spelling.
+  std::vector<std::string> Texts = {"0.1",
+                                    "-0.0",
+                                    "0.30000000000000004",
+                                    "9007199254740992.0",
+                                    "9007199254740993.0",
+                                    "900719925474099.3",
+                                    "1.0000000000000000000000001",
+                                    "0.0000000000000000000001",
+                                    "0.00000000000000000000001",
+                                    "123456789012345678901234567890.5",
+                                    "18446744073709551615.5",
+                                    "18446744073709551616.5",
+                                    "4.35",
+                                    "2.5e-3",
+                                    "1e22",
+                                    "-7.000"};
+  std::uint64_t S = 0x9E3779B97F4A7C15ull;
+  for (int I = 0; I < 2000; ++I) {
+    S ^= S << 13;
+    S ^= S >> 7;
+    S ^= S << 17;
+    std::string Digits = std::to_string(S >> (S % 40));
+    std::size_t Point = 1 + (S >> 8) % Digits.size();
+    Texts.push_back((S & 1 ? "-" : "") + Digits.substr(0, Point) + "." + Digits.substr(Point) + "7");
+  }
+  for (const std::string &T : Texts) {
+    SCOPED_TRACE(T);
+    Got G;
+    ReadText(G, "r = " + T + "\n");
+    ASSERT_TRUE(G.Ok);
+    double Want = 0;
+    std::from_chars(T.data(), T.data() + T.size(), Want);
+    double Read = G.Root->GetFieldAt(0)->GetRealAt(0);
+    EXPECT_EQ(std::memcmp(&Read, &Want, sizeof Read), 0) << Read << " " << Want;
+  }
+}
+
+TEST(UtilSnkText, StringsAndNamesReadWhereverTheyStandInTheText) {
+  // Strings of every length up to 40 with an escape, a multi-byte character
+  // or nothing special at each place, names of every length up to 20, each
+  // as the last bytes of the text and followed by more.
+  std::vector<std::pair<std::string, std::string>> Cases;  // spelling, bytes
+  for (int Len = 0; Len <= 40; ++Len) {
+    std::string Plain(static_cast<std::size_t>(Len), 'x');
+    for (int K = 0; K < Len; ++K) Plain[static_cast<std::size_t>(K)] = static_cast<char>('a' + K % 26);
+    Cases.push_back({Plain, Plain});
+    for (int At = 0; At <= Len; ++At) {
+      std::string Head = Plain.substr(0, static_cast<std::size_t>(At)),
+                  Tail = Plain.substr(static_cast<std::size_t>(At));
+      Cases.push_back({Head + "\\\"" + Tail, Head + "\"" + Tail});
+      Cases.push_back({Head + "\\x7f" + Tail, Head + "\x7f" + Tail});
+      Cases.push_back({Head + "\xc3\xa4" + Tail, Head + "\xc3\xa4" + Tail});
+    }
+  }
+  for (const auto &[Spelling, Bytes] : Cases) {
+    for (const char *After : {"", "\n", "\nsecond = 1\n"}) {
+      std::string Name = "n" + Bytes.substr(0, Bytes.size() % 21);
+      for (char &C : Name)
+        if (!std::isalnum(static_cast<unsigned char>(C))) C = '_';
+      std::string Text = Name + " = \"" + Spelling + "\"" + After;
+      SCOPED_TRACE(Text);
+      Got G;
+      ReadText(G, Text);
+      ASSERT_TRUE(G.Ok);
+      EXPECT_EQ(G.Root->GetFieldAt(0)->GetNameView(), Name);
+      EXPECT_EQ(G.Root->GetFieldAt(0)->GetStrViewAt(0), Bytes);
+      // The same name read again is the same key: the place is its own.
+      Got Twice;
+      ReadText(Twice, Text + (After[0] == 0 ? "\n" : "") + Name + " = 1");
+      ASSERT_TRUE(Twice.Ok);
+      EXPECT_EQ(Twice.Root->GetFieldCnt(), std::string(After).find("second") != std::string::npos ? 3 : 2);
+      EXPECT_EQ(Twice.Root->GetFieldAt(Twice.Root->GetFieldCnt() - 1)->GetNameView(), Name);
+    }
+  }
 }
 
 TEST(UtilSnkText, ASnippetLeavesTheHeaderOut) {
