@@ -148,24 +148,30 @@ void BM_NodeLoad(benchmark::State &State) {
   if (S.Failed()) State.SkipWithError("the node reported an error");
 }
 
-// The reader alone, on a file opened as the node opens it.
-vrk_CUtilPtr<vrk_CUtilSnkChunk> Read(vrk_CUtilMsgHandler *Handler, int &Format) {
+// The reader alone, on a file opened as the node opens it. KeepLayout
+// false: the tree does not keep the file's text for a save that keeps its
+// layout.
+vrk_CUtilPtr<vrk_CUtilSnkChunk> Read(vrk_CUtilMsgHandler *Handler, int &Format, bool KeepLayout = true) {
   vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__)
                                              vrk_CUtilCachedFile(Handler, "", "", TheFiles().Level, 10, -1));
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
-  vrk_CUtilSnkWork::ReadStream(Handler, "", File.Get(), /*EmptyIsError=*/false, Format, Root);
+  vrk_CUtilSnkWork::ReadStream(Handler, "", File.Get(), /*EmptyIsError=*/false, Format, Root, KeepLayout);
   File->Close();
   return Root;
 }
 
-void BM_Read(benchmark::State &State) {
+void ReadBench(benchmark::State &State, bool KeepLayout) {
   vrk_CTestEnv Env;
   int Format = 0;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
   TimeBest(
-      State, [&] { Root = nullptr; }, [&] { Root = Read(&Env.Msgs, Format); });
+      State, [&] { Root = nullptr; }, [&] { Root = Read(&Env.Msgs, Format, KeepLayout); });
   if (!Root) State.SkipWithError("the reader gave nothing");
 }
+
+void BM_Read(benchmark::State &State) { ReadBench(State, true); }
+// The same read without keeping the text: what keeping it costs.
+void BM_ReadPlain(benchmark::State &State) { ReadBench(State, false); }
 
 // The same bytes read from memory: what a read from the file adds is the
 // file's part.
@@ -226,6 +232,7 @@ void BM_WriteBuffer(benchmark::State &State) {
 
 #define VRK_SNKFILE_BENCH(Func) BENCHMARK(Func)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3)
 VRK_SNKFILE_BENCH(BM_Read);
+VRK_SNKFILE_BENCH(BM_ReadPlain);
 VRK_SNKFILE_BENCH(BM_ReadBuffer);
 VRK_SNKFILE_BENCH(BM_NodeLoad);
 VRK_SNKFILE_BENCH(BM_Write);
@@ -244,5 +251,7 @@ int main(int argc, char **argv) {
        {"snkfile_read_vs_buffer", "BM_Read/iterations:3/manual_time", "BM_ReadBuffer/iterations:3/manual_time",
         "<=", 1.05},
        {"snkfile_save_vs_buffer_write", "BM_Write/iterations:3/manual_time", "BM_WriteBuffer/iterations:3/manual_time",
-        "<=", 1.3}});
+        "<=", 1.3},
+       {"snk_layout_read_vs_plain", "BM_Read/iterations:3/manual_time", "BM_ReadPlain/iterations:3/manual_time",
+        "<=", 1.1}});
 }

@@ -5,6 +5,7 @@
 #include <wx/utils.h>
 
 #include <string>
+#include <utility>
 
 #include "gui/interf/gui_interf_cmd.h"
 #include "gui/interf/gui_interf_wxstr.h"
@@ -205,7 +206,7 @@ bool vrk_CGuiStdNodeSnkFile::Save() {
   // The answers count too: without a message handler nothing is noted.
   if (!Written || SilentMsgEval.WasError()) return false;
   // Places now name the lines as saved, and the next save keeps this layout.
-  vrk_CUtilSnkWork::AdoptSaved(Chunk.Get(), Format, Saved);
+  vrk_CUtilSnkWork::AdoptSaved(Chunk.Get(), Format, std::move(Saved));
   History.MarkSaved();
   DiskState = File->GetSavedState();
   ChangedOnDisk = false;

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 
 #include "sys/sys_api.h"
+#include "util/cont/util_bytes.h"
 #include "util/file/util_filestate.h"
 #include "util/msg/util_msg.h"
 #include "util/ptr/util_ptr.h"
@@ -32,16 +32,20 @@ class vrk_CUtilCachedFile : public vrk_CUtilPtrBase {
   // Path taken from BaseDir.
   const vrk_CUtilStr &GetPath() const { return Path; }
   // The content, followed by a zero byte that GetSize does not count.
-  const char *GetData() const { return Data.data(); }
-  std::size_t GetSize() const { return Data.size(); }
+  const char *GetData() const { return Data ? Data->GetData() : ""; }
+  std::size_t GetSize() const { return Data ? Data->GetSize() : 0; }
+  // The content as one counted block, to be kept past Close without a copy
+  // (null when not open).
+  const vrk_CUtilPtr<vrk_CUtilBytes> &GetBytes() const { return Data; }
   // The file's state on disk when it was read, to tell a later change.
   const vrk_CUtilFileState &GetState() const { return State; }
-  // Frees the content; the file is no longer open.
+  // Drops the content (others holding GetBytes keep it); the file is no
+  // longer open.
   void Close();
 
  private:
   vrk_CUtilStr Path;
-  std::string Data;
+  vrk_CUtilPtr<vrk_CUtilBytes> Data;
   vrk_CUtilFileState State;
   bool Open = false;
 };

@@ -209,7 +209,10 @@ bool vrk_CUtilDestFile::Close() {
     P->Fail("util/file/util_destfile.chmod_failed", "Setting the permissions of \"[1]\" failed: [2].", Path, errno);
     return false;
   }
-  if (P->Flush && Io->Fsync(P->Fd) != 0) {
+  // The content (and the size it is read with) is on the disk before the
+  // rename makes it the target: a crash leaves the old file or the new one,
+  // never a short one. Its times need no sync of their own.
+  if (P->Flush && Io->Fdatasync(P->Fd) != 0) {
     P->Fail("util/file/util_destfile.sync_failed", "Writing \"[1]\" to the disk failed: [2].", Path, errno);
     return false;
   }

@@ -16,6 +16,7 @@ int vrk_CUtilFileIo::Open(const char *Path, int Flags, mode_t Mode) { return ::o
 ssize_t vrk_CUtilFileIo::Read(int Fd, void *Buf, std::size_t Len) { return ::read(Fd, Buf, Len); }
 ssize_t vrk_CUtilFileIo::Write(int Fd, const void *Buf, std::size_t Len) { return ::write(Fd, Buf, Len); }
 int vrk_CUtilFileIo::Fsync(int Fd) { return ::fsync(Fd); }
+int vrk_CUtilFileIo::Fdatasync(int Fd) { return ::fdatasync(Fd); }
 int vrk_CUtilFileIo::Close(int Fd) { return ::close(Fd); }
 int vrk_CUtilFileIo::Fstat(int Fd, struct stat *St) { return ::fstat(Fd, St); }
 int vrk_CUtilFileIo::Stat(const char *Path, struct stat *St) { return ::stat(Path, St); }
@@ -36,9 +37,10 @@ dirent *vrk_CUtilFileIo::Readdir(DIR *Dir) { return ::readdir(Dir); }
 int vrk_CUtilFileIo::Closedir(DIR *Dir) { return ::closedir(Dir); }
 
 const char *vrk_CUtilFileIo::GetOpName(int Operation) {
-  static const char *const Names[OpCnt] = {"open",     "read",   "write",  "fsync",   "close",     "fstat",   "stat",
-                                           "lstat",    "fchmod", "fchown", "rename",  "renameat2", "link",    "unlink",
-                                           "readlink", "mkdir",  "rmdir",  "opendir", "readdir",   "closedir"};
+  static const char *const Names[OpCnt] = {"open",      "read",    "write",   "fsync",    "fdatasync", "close",
+                                           "fstat",     "stat",    "lstat",   "fchmod",   "fchown",    "rename",
+                                           "renameat2", "link",    "unlink",  "readlink", "mkdir",     "rmdir",
+                                           "opendir",   "readdir", "closedir"};
   if (Operation < 0 || Operation >= OpCnt) return "?";
   return Names[Operation];
 }
@@ -101,6 +103,7 @@ ssize_t vrk_CUtilFileIoFaulty::Write(int Fd, const void *Buf, std::size_t Len) {
   return IsFailing(OpWrite) ? -1 : vrk_CUtilFileIo::Write(Fd, Buf, Len);
 }
 int vrk_CUtilFileIoFaulty::Fsync(int Fd) { return IsFailing(OpFsync) ? -1 : vrk_CUtilFileIo::Fsync(Fd); }
+int vrk_CUtilFileIoFaulty::Fdatasync(int Fd) { return IsFailing(OpFdatasync) ? -1 : vrk_CUtilFileIo::Fdatasync(Fd); }
 int vrk_CUtilFileIoFaulty::Close(int Fd) {
   if (!IsFailing(OpClose)) return vrk_CUtilFileIo::Close(Fd);
   // The descriptor is gone even when close fails; keep errno of the fault.

@@ -30,6 +30,7 @@ class vrk_CUtilFileIo {
     OpRead,
     OpWrite,
     OpFsync,
+    OpFdatasync,
     OpClose,
     OpFstat,
     OpStat,
@@ -59,6 +60,8 @@ class vrk_CUtilFileIo {
   virtual ssize_t Read(int Fd, void *Buf, std::size_t Len);
   virtual ssize_t Write(int Fd, const void *Buf, std::size_t Len);
   virtual int Fsync(int Fd);
+  // Syncs the content and what reading it needs (its size), not its times.
+  virtual int Fdatasync(int Fd);
   virtual int Close(int Fd);
   virtual int Fstat(int Fd, struct stat *St);
   // Stat follows symbolic links, Lstat does not.
@@ -113,6 +116,7 @@ class vrk_CUtilFileIoFaulty : public vrk_CUtilFileIo {
   ssize_t Read(int Fd, void *Buf, std::size_t Len) override;
   ssize_t Write(int Fd, const void *Buf, std::size_t Len) override;
   int Fsync(int Fd) override;
+  int Fdatasync(int Fd) override;
   int Close(int Fd) override;
   int Fstat(int Fd, struct stat *St) override;
   int Stat(const char *Path, struct stat *St) override;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <time.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "util/file/util_cachedfile.h"
@@ -47,36 +48,51 @@ std::uint64_t vrk_CUtilFileState::HashOf(const char *Data, std::size_t Len) {
   return Hasher.Done();
 }
 
-void vrk_CUtilFileHasher::Mix(std::uint64_t Word) {
+namespace {
+std::uint64_t Mix(std::uint64_t H, std::uint64_t Word) {
   H = (H ^ Word) * 0xFF51AFD7ED558CCDull;
-  H ^= H >> 29;
+  return H ^ (H >> 29);
+}
+}  // namespace
+
+void vrk_CUtilFileHasher::Block(const char *P) {
+  for (int L = 0; L < Lanes; ++L) {
+    std::uint64_t Word;
+    std::memcpy(&Word, P + 8 * L, 8);
+    Lane[L] = Mix(Lane[L], Word);
+  }
 }
 
 void vrk_CUtilFileHasher::Add(const char *Data, std::size_t Len) {
   Total += Len;
-  std::size_t I = 0;
-  // Fills the word a piece before left half full.
-  while (TailLen > 0 && TailLen < 8 && I < Len) {
-    Tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(Data[I++])) << (8 * TailLen);
-    if (++TailLen == 8) {
-      Mix(Tail);
-      Tail = 0;
-      TailLen = 0;
-    }
+  // Completes the step a piece before left open.
+  if (PendLen > 0) {
+    std::size_t Take = std::min(Len, Step - PendLen);
+    std::memcpy(Pend + PendLen, Data, Take);
+    PendLen += Take;
+    Data += Take;
+    Len -= Take;
+    if (PendLen < Step) return;
+    Block(Pend);
+    PendLen = 0;
   }
-  for (; I + 8 <= Len; I += 8) {
-    std::uint64_t Word;
-    std::memcpy(&Word, Data + I, 8);
-    Mix(Word);
-  }
-  for (; I < Len; ++I) Tail |= static_cast<std::uint64_t>(static_cast<unsigned char>(Data[I])) << (8 * TailLen++);
+  for (; Len >= Step; Data += Step, Len -= Step) Block(Data);
+  if (Len > 0) std::memcpy(Pend, Data, Len);
+  PendLen = Len;
 }
 
 std::uint64_t vrk_CUtilFileHasher::Done() const {
-  std::uint64_t F = H;
-  // The last part word and the length, so "a" and "a\0" differ.
-  F = (F ^ Tail) * 0xC4CEB9FE1A85EC53ull;
-  F ^= Total;
+  std::uint64_t F = 0xC4CEB9FE1A85EC53ull;
+  for (int L = 0; L < Lanes; ++L) F = Mix(F, Lane[L]);
+  // The open step, zero padded, and the length, so "a" and "a\0" differ.
+  char Last[Step] = {};
+  if (PendLen > 0) std::memcpy(Last, Pend, PendLen);
+  for (std::size_t I = 0; I < PendLen; I += 8) {
+    std::uint64_t Word;
+    std::memcpy(&Word, Last + I, 8);
+    F = Mix(F, Word);
+  }
+  F = Mix(F, Total);
   F ^= F >> 33;
   return F;
 }

@@ -54,18 +54,23 @@ struct vrk_CUtilFileState {
 };
 
 // The same hash taken piece by piece (what a writer sends in parts): the
-// result does not depend on where the pieces end. Eight bytes a step, so it
-// costs little beside the write itself.
+// result does not depend on where the pieces end. Eight independent lanes of
+// eight bytes each step, so it costs little beside a read or a write.
 class vrk_CUtilFileHasher {
  public:
   void Add(const char *Data, std::size_t Len);
   std::uint64_t Done() const;
 
  private:
-  void Mix(std::uint64_t Word);
-  std::uint64_t H = 0x9E3779B97F4A7C15ull;
-  std::uint64_t Tail = 0;
-  int TailLen = 0;
+  static constexpr int Lanes = 8;
+  static constexpr std::size_t Step = Lanes * 8;
+  void Block(const char *P);
+  std::uint64_t Lane[Lanes] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
+                               0x2545F4914F6CDD1Dull, 0xD6E8FEB86659FD93ull, 0xA0761D6478BD642Full,
+                               0xE7037ED1A0B428DBull, 0x8EBC6AF09C88C6E3ull};
+  // The bytes of a step not yet complete.
+  char Pend[Step] = {};
+  std::size_t PendLen = 0;
   std::uint64_t Total = 0;
 };
 

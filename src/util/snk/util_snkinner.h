@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "util/cont/util_bytes.h"
 #include "util/msg/util_msg.h"
 #include "util/snk/util_snkchunk.h"
 
@@ -29,8 +30,10 @@ struct vrk_CUtilSnkOrigin {
   std::string Path;
   // A text read keeps the bytes it read, so that a save can keep their
   // layout; TextRoot is the root chunk they are the file of (arena memory:
-  // the address stays unique while the origin lives).
-  std::string Text;
+  // the address stays unique while the origin lives). Set before the read,
+  // Text is the block the bytes are read from, kept as it is; KeepLayout
+  // false keeps nothing.
+  vrk_CUtilPtr<vrk_CUtilBytes> Text;
   const vrk_CUtilSnkChunk *TextRoot = nullptr;
   // The read's root and the references the tree held on the origin when the
   // read ended; null after a failed read.
@@ -43,6 +46,7 @@ struct vrk_CUtilSnkOrigin {
   std::vector<const vrk_CUtilSnkChunk *> Escaped;
   // Every arena key of this read.
   vrk_CUtilSnkKey *Keys = nullptr;
+  bool KeepLayout = true;
   // Objects grow upwards from Low, byte strings downwards from High, so
   // neither pads the other.
   char *Low = nullptr;
@@ -66,10 +70,30 @@ struct vrk_CUtilSnkOrigin {
     return High;
   }
   void *Grow(std::size_t Size, bool Obj);
+
+  std::string_view GetText() const { return Text ? Text->View() : std::string_view(); }
+  // The text of a read that gave TextOf: the block it came from when that
+  // is the one set before the read, else a copy.
+  void KeepText(const char *Data, std::size_t Size, const vrk_CUtilSnkChunk *TextOf);
 };
 
 // Asks for large pages for the whole 2 MiB pages inside [P, P + Size).
 void vrk_UtilSnkAskHugePages(void *P, std::size_t Size);
+
+inline void vrk_CUtilSnkOrigin::KeepText(const char *Data, std::size_t Size, const vrk_CUtilSnkChunk *TextOf) {
+  TextRoot = nullptr;
+  if (!KeepLayout) {
+    Text = nullptr;
+    return;
+  }
+  if (!Text || Text->GetData() != Data || Text->GetSize() != Size) {
+    Text = vrk_CUtilBytes::CreateRoom(Size);
+    vrk_UtilSnkAskHugePages(Text->GetRoom(), Text->GetCap());
+    if (Size != 0) std::memcpy(Text->GetRoom(), Data, Size);
+    Text->SetSize(Size);
+  }
+  TextRoot = TextOf;
+}
 
 // A field's name together with the origin of the field: fields of one read
 // with the same name share one key. Keys of a read live in its arena; keys
@@ -404,16 +428,26 @@ inline vrk_CUtilStr vrk_UtilSnkPlaceInfo(const std::string &Path, std::uint64_t 
   return vrk_CUtilStr(Path + ":" + std::to_string(Line) + ":" + std::to_string(Col));
 }
 
+// What a text read keeps of its bytes for a save that keeps their layout:
+// by default a copy; Block, when the bytes are its own, without a copy;
+// nothing when Layout is false.
+struct vrk_CUtilSnkKeep {
+  bool Layout = true;
+  vrk_CUtilBytes *Block = nullptr;
+};
+
 // Runs one read of a form's Reader (constructed with the handler, the read's
 // origin and the bytes; Run gives the root with one reference, or null) and
 // hands the root over: the frame both forms share.
 template <class Reader, class... Extra>
-bool vrk_UtilSnkReadWith(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data, std::size_t Size,
-                         vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root, Extra... More) {
+bool vrk_UtilSnkReadKept(const vrk_CUtilSnkKeep &Keep, vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path,
+                         const char *Data, std::size_t Size, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root, Extra... More) {
   Root = nullptr;
   if (Data == nullptr) Size = 0;
   auto *Org = new vrk_CUtilSnkOrigin;
   Org->Path = Path.Std();
+  Org->KeepLayout = Keep.Layout;
+  Org->Text = Keep.Block;
   // A first block near the size the tree will take saves many small ones.
   Org->NextBlock = Size * 3 < 4096 ? 4096 : (Size * 3 > (std::size_t(1) << 20) ? std::size_t(1) << 20 : Size * 3);
   vrk_CUtilSnkInner::OrgAdd(Org);
@@ -428,6 +462,13 @@ bool vrk_UtilSnkReadWith(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path,
   Root = Got;
   vrk_CUtilPtrBase::RefReleaseOf(Got);
   return true;
+}
+
+// The read with the default keeping (a copy of a text's bytes).
+template <class Reader, class... Extra>
+bool vrk_UtilSnkReadWith(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data, std::size_t Size,
+                         vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root, Extra... More) {
+  return vrk_UtilSnkReadKept<Reader>(vrk_CUtilSnkKeep(), Handler, Path, Data, Size, Root, More...);
 }
 
 // Byte offsets of what a text read met, for a save that keeps the layout.
@@ -458,6 +499,11 @@ struct vrk_CUtilSnkTextRec {
   // The fields done while their chunk is still open.
   std::vector<std::uint32_t> Done;
 };
+
+// vrk_UtilSnkTextRead, keeping of the bytes what Keep says.
+[[nodiscard]] bool vrk_UtilSnkTextReadKept(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data,
+                                           std::size_t Size, const vrk_CUtilSnkKeep &Keep,
+                                           vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root);
 
 // Reads Data as the text form (no handler, no path, the text not kept) and
 // records where every field and value stands.

@@ -121,7 +121,7 @@ void PairScalars(const vrk_CUtilSnkVal *New, const std::vector<int> &NewIdx, con
 // (which every read node keeps), and only what differs is written anew.
 class LayoutWriter {
  public:
-  LayoutWriter(const vrk_CUtilSnkOrigin *InOrg, std::string &InOut) : Org(InOrg), T(InOrg->Text), Out(InOut) {}
+  LayoutWriter(const vrk_CUtilSnkOrigin *InOrg, std::string &InOut) : Org(InOrg), T(InOrg->GetText()), Out(InOut) {}
 
   bool Run(const vrk_CUtilSnkChunk *Root);
 
@@ -562,7 +562,7 @@ bool vrk_UtilSnkLayoutWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out) {
   Out.clear();
   const vrk_CUtilSnkOrigin *Org = Chunk != nullptr ? Inner::ChunkOrg(Chunk) : nullptr;
   // An empty file has no layout to keep: it gets the canonical one, header included.
-  if (Org == nullptr || Org->TextRoot != Chunk || Org->Text.empty()) return false;
+  if (Org == nullptr || Org->TextRoot != Chunk || Org->GetText().empty()) return false;
   TheLastWrite = LastWrite();
   LayoutWriter W(Org, Out);
   bool Ok = W.Run(Chunk);
@@ -579,7 +579,9 @@ bool vrk_UtilSnkLayoutWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out) {
   return true;
 }
 
-bool vrk_UtilSnkLayoutAdopt(vrk_CUtilSnkChunk *Chunk, int Format, std::string_view Saved) {
+namespace {
+// Own, when not null, holds Saved and may give its bytes up to be kept.
+bool AdoptSaved(vrk_CUtilSnkChunk *Chunk, int Format, std::string_view Saved, std::string *Own) {
   vrk_CUtilSnkOrigin *Org = Chunk != nullptr ? Inner::ChunkOrg(Chunk) : nullptr;
   if (Org == nullptr) return false;
   int Got = 0;
@@ -608,11 +610,27 @@ bool vrk_UtilSnkLayoutAdopt(vrk_CUtilSnkChunk *Chunk, int Format, std::string_vi
     }
   }
   if (Format == vrk_UtilSnkFormatText) {
-    Org->Text.assign(Saved.data(), Saved.size());
+    if (Own != nullptr) {
+      Org->Text = vrk_CUtilBytes::CreateOf(std::move(*Own));
+      Own->clear();
+    } else {
+      Org->Text = vrk_CUtilBytes::CreateRoom(Saved.size());
+      if (!Saved.empty()) std::memcpy(Org->Text->GetRoom(), Saved.data(), Saved.size());
+      Org->Text->SetSize(Saved.size());
+    }
     Org->TextRoot = Chunk;
   } else {
-    Org->Text = std::string();
+    Org->Text = nullptr;
     Org->TextRoot = nullptr;
   }
   return true;
+}
+}  // namespace
+
+bool vrk_UtilSnkLayoutAdopt(vrk_CUtilSnkChunk *Chunk, int Format, std::string_view Saved) {
+  return AdoptSaved(Chunk, Format, Saved, nullptr);
+}
+
+bool vrk_UtilSnkLayoutAdoptTaking(vrk_CUtilSnkChunk *Chunk, int Format, std::string &Saved) {
+  return AdoptSaved(Chunk, Format, Saved, &Saved);
 }

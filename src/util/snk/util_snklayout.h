@@ -31,5 +31,8 @@ VRK_API_BEGIN
 // nothing changed, for a chunk that was never read or bytes that do not read
 // back equal to the tree.
 [[nodiscard]] bool vrk_UtilSnkLayoutAdopt(vrk_CUtilSnkChunk *Chunk, int Format, std::string_view Saved);
+// The same, taking Saved's bytes over as the layout kept instead of a copy;
+// Saved is empty afterwards when they were taken.
+[[nodiscard]] bool vrk_UtilSnkLayoutAdoptTaking(vrk_CUtilSnkChunk *Chunk, int Format, std::string &Saved);
 
 VRK_API_END

@@ -575,12 +575,7 @@ vrk_CUtilSnkChunk *TextReader::Run() {
   CloseChunk(Root, 0);
   Inner::ChunkSetEnd(Root, Line, ColOf(P));
   // The text stays with the tree, so a save can keep what a person wrote.
-  if (Rec == nullptr) {
-    Org->Text.reserve(static_cast<std::size_t>(End - Begin));
-    vrk_UtilSnkAskHugePages(Org->Text.data(), Org->Text.capacity());
-    Org->Text.assign(Begin, static_cast<std::size_t>(End - Begin));
-    Org->TextRoot = Root;
-  }
+  if (Rec == nullptr) Org->KeepText(Begin, static_cast<std::size_t>(End - Begin), Root);
   return std::exchange(Root, nullptr);
 }
 
@@ -889,6 +884,11 @@ bool vrk_UtilSnkTextRead(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path,
   return vrk_UtilSnkReadWith<TextReader>(Handler, Path, Data, Size, Root);
 }
 
+bool vrk_UtilSnkTextReadKept(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data, std::size_t Size,
+                             const vrk_CUtilSnkKeep &Keep, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root) {
+  return vrk_UtilSnkReadKept<TextReader>(Keep, Handler, Path, Data, Size, Root);
+}
+
 bool vrk_UtilSnkTextReadRecorded(const char *Data, std::size_t Size, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root,
                                  vrk_CUtilSnkTextRec &Rec) {
   Rec = vrk_CUtilSnkTextRec();
@@ -992,7 +992,8 @@ void vrk_UtilSnkTextWrite(const vrk_CUtilSnkChunk *Chunk, bool Header, std::stri
   if (Deepest != nullptr) *Deepest = 0;
   // A tree read from text writes back to about the text it was read from.
   const vrk_CUtilSnkOrigin *Org = Chunk != nullptr ? Inner::ChunkOrg(Chunk) : nullptr;
-  std::size_t Hint = Org != nullptr && Org->TextRoot == Chunk ? Org->Text.size() + Org->Text.size() / 64 + 64 : 0;
+  std::size_t Hint =
+      Org != nullptr && Org->TextRoot == Chunk ? Org->GetText().size() + Org->GetText().size() / 64 + 64 : 0;
   TextWriter W(Out, Hint);
   if (Header) {
     W.Put(HeaderText);

@@ -177,7 +177,7 @@ bool vrk_CUtilSnkWork::ReadBuffer(vrk_CUtilMsgHandler *Handler, const vrk_CUtilS
 
 bool vrk_CUtilSnkWork::ReadStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr & /*Info*/,
                                   vrk_CUtilCachedFile *File, bool EmptyIsError, int &Format,
-                                  vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root) {
+                                  vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root, bool KeepLayout) {
   Format = vrk_UtilSnkFormatNone;
   Root = nullptr;
   if (File == nullptr || !File->IsOpen()) return false;
@@ -186,7 +186,20 @@ bool vrk_CUtilSnkWork::ReadStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilS
                            vrk_UtilSnkPlaceInfo(File->GetPath().Std(), 1, 1));
     return false;
   }
-  return ReadBuffer(Handler, File->GetPath(), File->GetData(), File->GetSize(), Format, Root);
+  const char *Data = File->GetData();
+  std::size_t Size = File->GetSize();
+  if (DetectFormat(Data, Size) == vrk_UtilSnkFormatBinary) {
+    if (!vrk_UtilSnkBinaryRead(Handler, File->GetPath(), Data, Size, Root)) return false;
+    Format = vrk_UtilSnkFormatBinary;
+    return true;
+  }
+  // The tree keeps the file's own bytes: the text is not copied again.
+  vrk_CUtilSnkKeep Keep;
+  Keep.Layout = KeepLayout;
+  Keep.Block = File->GetBytes().Get();
+  if (!vrk_UtilSnkTextReadKept(Handler, File->GetPath(), Data, Size, Keep, Root)) return false;
+  Format = vrk_UtilSnkFormatText;
+  return true;
 }
 
 bool vrk_CUtilSnkWork::WriteBuffer(vrk_CUtilMsgHandler *Handler, int Format, const vrk_CUtilSnkChunk *Chunk,
@@ -214,6 +227,10 @@ bool vrk_CUtilSnkWork::WriteStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtil
 void vrk_CUtilSnkWork::AdoptSaved(vrk_CUtilSnkChunk *Chunk, int Format, const std::string &Saved) {
   // Bytes that are not the tree leave the places as they were.
   static_cast<void>(vrk_UtilSnkLayoutAdopt(Chunk, Format, Saved));
+}
+
+void vrk_CUtilSnkWork::AdoptSaved(vrk_CUtilSnkChunk *Chunk, int Format, std::string &&Saved) {
+  static_cast<void>(vrk_UtilSnkLayoutAdoptTaking(Chunk, Format, Saved));
 }
 
 vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CUtilSnkWork::CreateChunkCopy(const vrk_CUtilSnkChunk *Chunk) {

@@ -27,9 +27,12 @@ class vrk_CUtilSnkWork {
   // null and no message (the file reported its own failure). EmptyIsError
   // true: an empty file is an error; false: it is an empty root chunk in the
   // text form. Info is the context of the request (unused by the reader itself,
-  // whose messages name places in the file).
+  // whose messages name places in the file). A tree read from the text form
+  // keeps the file's content (the file's own bytes, not a copy) for a save
+  // that keeps its layout; KeepLayout false keeps nothing, for a tree that
+  // is only read.
   static bool ReadStream(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Info, vrk_CUtilCachedFile *File,
-                         bool EmptyIsError, int &Format, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root);
+                         bool EmptyIsError, int &Format, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root, bool KeepLayout = true);
 
   // Writes Chunk in form Format into File (File->Write; File stays open, the
   // caller closes it). WithHeader true: a whole file. In the text form, the
@@ -52,9 +55,13 @@ class vrk_CUtilSnkWork {
   // changes for a tree that was not read from a file, or for bytes that are
   // not the tree (its places then stay those of the file as read).
   static void AdoptSaved(vrk_CUtilSnkChunk *Chunk, int Format, const std::string &Saved);
+  // The same, taking Saved's bytes over as the text kept (Saved is left
+  // empty when they were taken, else as it was).
+  static void AdoptSaved(vrk_CUtilSnkChunk *Chunk, int Format, std::string &&Saved);
 
   // ReadStream on a buffer; Path names the places. An empty buffer is an
-  // empty root in the text form.
+  // empty root in the text form. The caller keeps its bytes: a tree read
+  // from the text form keeps a copy.
   static bool ReadBuffer(vrk_CUtilMsgHandler *Handler, const vrk_CUtilStr &Path, const char *Data, std::size_t Size,
                          int &Format, vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root);
   // Replaces Out with Chunk as a whole file in form Format, the text form in

@@ -283,12 +283,12 @@ class WritesDuringSaveIo : public vrk_CUtilFileIo {
  public:
   WritesDuringSaveIo(std::string InPath, std::string InContent)
       : Path(std::move(InPath)), Content(std::move(InContent)) {}
-  int Fsync(int Fd) override {
+  int Fdatasync(int Fd) override {
     if (!Done) {
       Done = true;
       std::ofstream(Path, std::ios::binary | std::ios::trunc) << Content;
     }
-    return vrk_CUtilFileIo::Fsync(Fd);
+    return vrk_CUtilFileIo::Fdatasync(Fd);
   }
 
  private:
@@ -457,7 +457,7 @@ TEST_F(StdNodeSnkFile, AFailedSaveKeepsTheOldFileAndTheModifiedStateAndRefusesTh
   } Cases[] = {
       {"unwritable folder", Io::OpOpen, EACCES, "util/file/util_destfile.create_failed"},
       {"full disk", Io::OpWrite, ENOSPC, "util/file/util_destfile.write_failed"},
-      {"failing flush", Io::OpFsync, EIO, "util/file/util_destfile.sync_failed"},
+      {"failing flush", Io::OpFdatasync, EIO, "util/file/util_destfile.sync_failed"},
       {"failing rename", Io::OpRename, EIO, "util/file/util_destfile.rename_failed"},
   };
   int Idx = 0;

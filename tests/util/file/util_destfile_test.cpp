@@ -54,8 +54,8 @@ TEST(UtilDestFile, FailingCallLeavesTheTargetAsItWas) {
       {Io::OpWrite, 2, ENOSPC, true, true, 300 * 1024, 100 * 1024, "util/file/util_destfile.write_failed"},
       {Io::OpWrite, 2, ENOSPC, true, true, 301 * 1024, 7 * 1024, "util/file/util_destfile.write_failed"},
       {Io::OpWrite, 5, ENOSPC, false, true, 301 * 1024, 7 * 1024, "util/file/util_destfile.write_failed"},
-      {Io::OpFsync, 1, EIO, true, true, 10, 10, "util/file/util_destfile.sync_failed"},
-      {Io::OpFsync, 1, EIO, true, false, 10, 10, ""},  // no sync without Flush
+      {Io::OpFdatasync, 1, EIO, true, true, 10, 10, "util/file/util_destfile.sync_failed"},
+      {Io::OpFdatasync, 1, EIO, true, false, 10, 10, ""},  // no sync without Flush
       {Io::OpFchmod, 1, EPERM, true, true, 10, 10, "util/file/util_destfile.chmod_failed"},
       {Io::OpClose, 1, EIO, true, true, 10, 10, "util/file/util_destfile.close_failed"},
       {Io::OpRename, 1, EXDEV, true, true, 10, 10, "util/file/util_destfile.rename_failed"},

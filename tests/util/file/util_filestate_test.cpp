@@ -14,7 +14,11 @@
 namespace {
 
 TEST(UtilFileHasher, PiecesGiveTheHashOfTheWholeAndContentMatters) {
-  const std::string Text = "a chunk file's content, 37 bytes long";
+  // Longer than a few of the hasher's steps, so cuts fall inside and
+  // between them.
+  std::string Text;
+  for (int I = 0; Text.size() < 203; ++I) Text += "a chunk file's content " + std::to_string(I) + "; ";
+  Text.resize(203);
   const std::uint64_t Whole = vrk_CUtilFileState::HashOf(Text.data(), Text.size());
   for (std::size_t Cut1 = 0; Cut1 <= Text.size(); ++Cut1)
     for (std::size_t Cut2 = Cut1; Cut2 <= Text.size(); Cut2 += 5) {

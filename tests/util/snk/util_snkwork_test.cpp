@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -10,12 +11,14 @@
 #include <string>
 
 #include "sys/sys_mem.h"
+#include "util/cont/util_bytes.h"
 #include "util/file/util_cachedfile.h"
 #include "util/file/util_destfile.h"
 #include "util/file/util_fileio.h"
 #include "util/msg/util_msg.h"
 #include "util/snk/util_snkchunk.h"
 #include "util/snk/util_snkformat.h"
+#include "util/snk/util_snklayout.h"
 #include "util/snk/util_snktext.h"
 
 namespace {
@@ -116,6 +119,66 @@ TEST_F(UtilSnkWorkFiles, AFileThatIsNotOpenGivesNothing) {
   EXPECT_EQ(Format, 0);
   EXPECT_FALSE(vrk_CUtilSnkWork::ReadStream(&Rec, "ctx", nullptr, /*EmptyIsError=*/false, Format, Root));
   EXPECT_EQ(Rec.GetEntries().size(), 0u);
+}
+
+// A text read keeps the file's own bytes for the layout-keeping save, not a
+// copy of them: the block is the file's and the tree's at once, and it
+// outlives the file. A binary read or a read that keeps no layout holds
+// nothing of them.
+TEST_F(UtilSnkWorkFiles, ATextReadKeepsTheFilesOwnBytesForTheLayout) {
+  const std::string Laid = "# kept\nname   =  \"Rock wall\"  # as written\n\nsize = 3 4.5\n";
+  std::string Binary;
+  ASSERT_TRUE(vrk_CUtilSnkWork::WriteBuffer(nullptr, vrk_UtilSnkFormatBinary, FromText(Laid).Get(), Binary));
+  Put("laid.snk", Laid);
+  Put("bin.snk", Binary);
+  struct Case {
+    const char *Name;
+    const char *File;
+    bool KeepLayout;
+    long Holders;  // of the file's bytes after the read: the file, and the tree
+    bool Laid;     // a save keeps the layout read
+  } Cases[] = {
+      {"text", "laid.snk", true, 2, true},
+      {"text without the layout", "laid.snk", false, 1, false},
+      {"binary", "bin.snk", true, 1, false},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    vrk_CUtilMsgRecorder Rec;
+    vrk_CUtilPtr<vrk_CUtilCachedFile> F =
+        new ("test", __LINE__) vrk_CUtilCachedFile(&Rec, "ctx", "", PathOf(C.File), 0, -1);
+    vrk_CUtilPtr<vrk_CUtilBytes> Bytes = F->GetBytes();
+    int Format = 0;
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
+    ASSERT_TRUE(vrk_CUtilSnkWork::ReadStream(&Rec, "ctx", F.Get(), false, Format, Root, C.KeepLayout));
+    F->Close();
+    // Bytes, the test's own reference, aside.
+    EXPECT_EQ(Bytes->RefGetCnt() - 1, C.Holders - 1);
+    Root->FindField("size")->SetIntAt(0, 7);
+    std::string Out;
+    EXPECT_EQ(vrk_UtilSnkLayoutWrite(Root.Get(), Out), C.Laid);
+    if (C.Laid) {
+      EXPECT_EQ(Out, "# kept\nname   =  \"Rock wall\"  # as written\n\nsize = 7 4.5\n");
+    }
+    Root = nullptr;
+    EXPECT_EQ(Bytes->RefGetCnt(), 1) << "the tree let go of the bytes";
+    EXPECT_EQ(Rec.GetEntries().size(), 0u);
+  }
+}
+
+// The caller of ReadBuffer owns its bytes: the tree keeps a copy, so bytes
+// changed or freed after the read change nothing of a later save.
+TEST(UtilSnkWork, AReadFromMemoryKeepsACopyOfTheText) {
+  std::string Text = "a  =  1   # one\nb = 2\n";
+  int Format = 0;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
+  ASSERT_TRUE(vrk_CUtilSnkWork::ReadBuffer(nullptr, "/d/m.snk", Text.data(), Text.size(), Format, Root));
+  std::fill(Text.begin(), Text.end(), 'x');
+  Text = std::string();
+  Root->FindField("b")->SetIntAt(0, 3);
+  std::string Out;
+  ASSERT_TRUE(vrk_UtilSnkLayoutWrite(Root.Get(), Out));
+  EXPECT_EQ(Out, "a  =  1   # one\nb = 3\n");
 }
 
 TEST_F(UtilSnkWorkFiles, WriteFailuresAreReportedWithTheContext) {
