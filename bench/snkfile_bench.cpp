@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "bench_wx.h"
 #include "gui/interf/gui_interf_node.h"
@@ -243,8 +244,20 @@ VRK_SNKFILE_BENCH(BM_NodeSave);
 
 int main(int argc, char **argv) {
   TheFiles();
+  // Each benchmark runs three times, interleaved with the others, and its
+  // best counts: which one happens to run first in the process (and meets
+  // its memory fresh) or during a burst of other work does not decide a
+  // ratio. Flags given on the command line come later and win.
+  std::vector<char *> Args{argv[0]};
+  char Interleave[] = "--benchmark_enable_random_interleaving=true";
+  char Repeat[] = "--benchmark_repetitions=3";
+  Args.push_back(Interleave);
+  Args.push_back(Repeat);
+  for (int I = 1; I < argc; ++I) Args.push_back(argv[I]);
+  int ArgCnt = static_cast<int>(Args.size());
+  Args.push_back(nullptr);
   return vrk_BenchWxMain(
-      argc, argv,
+      ArgCnt, Args.data(),
       {{"snkfile_load_vs_read", "BM_NodeLoad/iterations:3/manual_time", "BM_Read/iterations:3/manual_time", "<=", 1.1},
        {"snkfile_save_vs_write", "BM_NodeSave/iterations:3/manual_time", "BM_Write/iterations:3/manual_time",
         "<=", 1.1},

@@ -76,7 +76,17 @@ void vrk_CUtilFileHasher::Add(const char *Data, std::size_t Len) {
     Block(Pend);
     PendLen = 0;
   }
-  for (; Len >= Step; Data += Step, Len -= Step) Block(Data);
+  // The lanes stay in registers over the run of whole steps.
+  std::uint64_t L[Lanes];
+  std::memcpy(L, Lane, sizeof L);
+  for (; Len >= Step; Data += Step, Len -= Step) {
+    for (int I = 0; I < Lanes; ++I) {
+      std::uint64_t Word;
+      std::memcpy(&Word, Data + 8 * I, 8);
+      L[I] = Mix(L[I], Word);
+    }
+  }
+  std::memcpy(Lane, L, sizeof L);
   if (Len > 0) std::memcpy(Pend, Data, Len);
   PendLen = Len;
 }

@@ -106,6 +106,52 @@ TEST(UtilDestFile, FailingCallLeavesTheTargetAsItWas) {
   }
 }
 
+// A system that takes a little of each write (a signal, a pipe-like
+// device, a nearly full quota): the content still arrives whole, in order,
+// before the sync and the rename; an interrupted write is tried again.
+class ShortWriteIo : public vrk_CUtilFileIo {
+ public:
+  ssize_t Write(int Fd, const void *Buf, std::size_t Len) override {
+    if (++Calls % 5 == 0) {
+      errno = EINTR;
+      return -1;
+    }
+    return vrk_CUtilFileIo::Write(Fd, Buf, Len < 4093 ? Len : 4093);
+  }
+  int Fdatasync(int Fd) override {
+    Synced = true;
+    return vrk_CUtilFileIo::Fdatasync(Fd);
+  }
+  int Rename(const char *OldPath, const char *NewPath) override {
+    RenamedAfterSync = Synced;
+    return vrk_CUtilFileIo::Rename(OldPath, NewPath);
+  }
+  int Calls = 0;
+  bool Synced = false, RenamedAfterSync = false;
+};
+
+TEST(UtilDestFile, ShortAndInterruptedWritesStillSaveTheWholeContent) {
+  vrk_CTestDir Dir;
+  Dir.WriteFile("t.snk", "old content\n");
+  std::string Content;
+  for (int I = 0; Content.size() < 300 * 1024; ++I) Content += "line " + std::to_string(I) + "\n";
+  ShortWriteIo Short;
+  vrk_CUtilMsgRecorder Rec;
+  {
+    vrk_CUtilFileIoScope Scope(&Short);
+    vrk_CUtilDestFile File(&Rec, "ctx", "", Dir / "t.snk", true, -1);
+    // One large piece, as a save writes it.
+    ASSERT_TRUE(File.Write(Content));
+    ASSERT_TRUE(File.Close());
+    EXPECT_EQ(File.GetSavedState().Hash, vrk_CUtilFileState::HashOf(Content.data(), Content.size()));
+  }
+  EXPECT_GT(Short.Calls, static_cast<int>(Content.size() / 4093));
+  EXPECT_TRUE(Short.RenamedAfterSync);
+  EXPECT_EQ(Dir.ReadFile("t.snk"), Content);
+  EXPECT_EQ(Dir.List(), std::vector<std::string>{"t.snk"});
+  EXPECT_EQ(Rec.GetEntries().size(), 0u);
+}
+
 TEST(UtilDestFile, Permissions) {
   struct Case {
     int Existing;  // mode of the old target, -1: none

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "sys/sys_mem.h"
 #include "util/cont/util_bytes.h"
@@ -179,6 +180,80 @@ TEST(UtilSnkWork, AReadFromMemoryKeepsACopyOfTheText) {
   std::string Out;
   ASSERT_TRUE(vrk_UtilSnkLayoutWrite(Root.Get(), Out));
   EXPECT_EQ(Out, "a  =  1   # one\nb = 3\n");
+}
+
+// Another program rewrites the file in place after the first piece of the
+// first read: the read starts again, and the tree and the text it keeps
+// are both of the version read whole, never a mix.
+class RewriteOnceIo : public vrk_CUtilFileIo {
+ public:
+  RewriteOnceIo(std::string InPath, std::string InContent) : Path(std::move(InPath)), Content(std::move(InContent)) {}
+  ssize_t Read(int Fd, void *Buf, std::size_t Len) override {
+    ssize_t Got = vrk_CUtilFileIo::Read(Fd, Buf, Len);
+    if (Got > 0 && !Done) {
+      Done = true;
+      std::ofstream(Path, std::ios::binary | std::ios::trunc) << Content;
+    }
+    return Got;
+  }
+
+ private:
+  std::string Path, Content;
+  bool Done = false;
+};
+
+TEST_F(UtilSnkWorkFiles, AFileRewrittenWhileReadGivesTheTreeAndTextOfOneVersion) {
+  Put("r.snk", "old = 1   # first\n");
+  const std::string Second = "# second\nnew   =   2\nmore = \"m\"\n";
+  RewriteOnceIo Rewriting(PathOf("r.snk"), Second);
+  vrk_CUtilMsgRecorder Rec;
+  int Format = 0;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
+  {
+    vrk_CUtilFileIoScope Scope(&Rewriting);
+    ASSERT_TRUE(Load("r.snk", false, Format, Root, &Rec));
+  }
+  EXPECT_TRUE(vrk_CUtilSnkWork::IsChunkEqual(Root.Get(), FromText(Second).Get()));
+  Root->FindField("new")->SetIntAt(0, 3);
+  std::string Out;
+  ASSERT_TRUE(vrk_UtilSnkLayoutWrite(Root.Get(), Out));
+  EXPECT_EQ(Out, "# second\nnew   =   3\nmore = \"m\"\n");
+  EXPECT_EQ(Rec.GetEntries().size(), 0u);
+}
+
+// The saved text taken over (not copied) by the tree it was written from:
+// places name the lines of the file as saved, and the next save keeps the
+// layout just saved. Bytes that are not the tree stay with the caller.
+TEST_F(UtilSnkWorkFiles, TheSavedTextIsTakenOverAndItsPlacesNamed) {
+  Put("s.snk", "# head\na   =  1\nb = 2\n");
+  vrk_CUtilMsgRecorder Rec;
+  int Format = 0;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
+  ASSERT_TRUE(Load("s.snk", false, Format, Root, &Rec));
+  Root->InsertFieldAt(0, "first")->AppendInt(0);
+  vrk_CUtilPtr<vrk_CUtilDestFile> F =
+      new ("test", __LINE__) vrk_CUtilDestFile(&Rec, "ctx", "", PathOf("s.snk"), true, -1);
+  std::string Saved;
+  ASSERT_TRUE(vrk_CUtilSnkWork::WriteStream(&Rec, "ctx", F.Get(), true, Format, Root.Get(), &Saved));
+  ASSERT_TRUE(F->Close());
+  const std::string OnDisk = Get("s.snk");
+  ASSERT_EQ(Saved, OnDisk);
+  vrk_CUtilSnkWork::AdoptSaved(Root.Get(), Format, std::move(Saved));
+  EXPECT_TRUE(Saved.empty()) << "taken over";
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Back = FromText(OnDisk, PathOf("s.snk").c_str());
+  for (const char *Name : {"first", "a", "b"})
+    EXPECT_EQ(Root->FindField(Name)->GetInfo(), Back->FindField(Name)->GetInfo()) << Name;
+  std::string Out;
+  ASSERT_TRUE(vrk_UtilSnkLayoutWrite(Root.Get(), Out));
+  EXPECT_EQ(Out, OnDisk);
+  // Not the tree: nothing taken, nothing moved.
+  std::string Other = "zz = 9\n";
+  vrk_CUtilSnkWork::AdoptSaved(Root.Get(), vrk_UtilSnkFormatText, std::move(Other));
+  EXPECT_EQ(Other, "zz = 9\n");
+  EXPECT_EQ(Root->FindField("b")->GetInfo(), Back->FindField("b")->GetInfo());
+  ASSERT_TRUE(vrk_UtilSnkLayoutWrite(Root.Get(), Out));
+  EXPECT_EQ(Out, OnDisk);
+  EXPECT_EQ(Rec.GetEntries().size(), 0u);
 }
 
 TEST_F(UtilSnkWorkFiles, WriteFailuresAreReportedWithTheContext) {
