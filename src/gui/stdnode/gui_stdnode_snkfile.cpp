@@ -138,33 +138,25 @@ wxString vrk_CGuiStdNodeSnkFile::ReadingTitle() const {
 }
 
 bool vrk_CGuiStdNodeSnkFile::ReadFile(vrk_CUtilPtr<vrk_CUtilSnkChunk> &NewRoot, int &NewFormat,
-                                      vrk_CUtilFileState &NewState, vrk_CUtilMsgHandler *Handler) {
+                                      vrk_CUtilFileState &NewState, vrk_CUtilMsgHandler *Handler, bool KeepLayout) {
   const vrk_CUtilStr ReadPath = Path;
-  const long long MaxSize = MaxFileSize;
-  auto ReadWith = [&](vrk_CUtilMsgHandler *To) {
-    vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__) vrk_CUtilCachedFile(To, "", "", ReadPath, 10, MaxSize));
-    // All or nothing: a file that fails to read gives no root, never a part of one.
-    vrk_CUtilSnkWork::ReadStream(To, "", File.Get(), /*EmptyIsError=*/false, NewFormat, NewRoot);
-    File->Close();
-    NewState = File->GetState();
-  };
-  vrk_CUtilFileState Before = vrk_CUtilFileState::OfPath(ReadPath);
-  if (Before.Size < vrk_CGuiUtilBusy::GetAsideFrom()) {
-    ReadWith(Handler);
-    return true;
-  }
-  // A big file is read on a thread of its own; its messages wait until the
-  // read is over and reach the handler on this thread, in their order.
-  vrk_CUtilMsgRecorder Msgs;
   vrk_CGuiUtilBusy Busy(Bound.GetWindow(), ReadingTitle());
-  bool Done = vrk_CGuiUtilBusy::RunAside([&](const std::atomic<bool> &) { ReadWith(&Msgs); },
-                                         vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(ReadPath)));
-  if (!Done || Path != ReadPath || !Bound.GetTree()) {
+  // A long read lets the windows paint and offers Cancel as it goes: every
+  // few MiB it takes a step of the action.
+  const wxString Shown = vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(ReadPath));
+  vrk_CUtilSnkReadPulse Pulse([&Shown] { return vrk_CGuiUtilBusy::Tick(Shown); });
+  vrk_CUtilPtr<vrk_CUtilCachedFile> File(new (Src, __LINE__)
+                                             vrk_CUtilCachedFile(Handler, "", "", ReadPath, 10, MaxFileSize));
+  // All or nothing: a file that fails to read gives no root, never a part of one.
+  vrk_CUtilSnkWork::ReadStream(Handler, "", File.Get(), /*EmptyIsError=*/false, NewFormat, NewRoot, KeepLayout);
+  File->Close();
+  NewState = File->GetState();
+  // The steps ran the event loop: a cancelled read, or one of a file renamed
+  // or let go meanwhile, gives nothing.
+  if (Pulse.WasStopped() || Path != ReadPath || !Bound.GetTree()) {
     NewRoot = nullptr;
     return false;
   }
-  if (Handler != nullptr)
-    for (const vrk_CUtilMsgRecorder::Entry &E : Msgs.GetEntries()) Handler->Report(E.Kind, E.Msg);
   return true;
 }
 
@@ -386,7 +378,7 @@ bool vrk_CGuiStdNodeSnkFile::IsAsOnDisk() {
   vrk_CUtilPtr<vrk_CUtilSnkChunk> OnDisk;
   int DiskFormat = 0;
   vrk_CUtilFileState State;
-  if (!ReadFile(OnDisk, DiskFormat, State, &Quiet) || !OnDisk || State != DiskState) return false;
+  if (!ReadFile(OnDisk, DiskFormat, State, &Quiet, /*KeepLayout=*/false) || !OnDisk || State != DiskState) return false;
   // The read may have run the event loop.
   return Chunk && DiskFormat == Format && vrk_CUtilSnkWork::IsChunkEqual(Chunk.Get(), OnDisk.Get());
 }

@@ -58,7 +58,7 @@ class vrk_CGuiStdNodeSnkFile : public vrk_CGuiInterfNode, public vrk_CGuiInterfO
   // Reads the file at Path. False: the read was cancelled, or the node was
   // renamed or let go of its item while it ran; nothing is to change.
   bool ReadFile(vrk_CUtilPtr<vrk_CUtilSnkChunk> &NewRoot, int &NewFormat, vrk_CUtilFileState &NewState,
-                vrk_CUtilMsgHandler *Handler);
+                vrk_CUtilMsgHandler *Handler, bool KeepLayout = true);
   // The title of a read's progress.
   wxString ReadingTitle() const;
   // The content and format in memory are those of the file on disk, which

@@ -6,12 +6,7 @@
 #include <wx/utils.h>
 #include <wx/weakref.h>
 
-#include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 vrk_CGuiUtilProgressView::~vrk_CGuiUtilProgressView() = default;
 
@@ -61,7 +56,6 @@ Action Now;
 long CursorCnt = 0;
 Clock::duration Delay = std::chrono::milliseconds(500);
 Clock::duration Interval = std::chrono::milliseconds(50);
-long long AsideFrom = 8LL << 20;
 
 }  // namespace
 
@@ -129,46 +123,3 @@ void vrk_CGuiUtilBusy::SetTiming(int DelayMs, int IntervalMs) {
   Delay = std::chrono::milliseconds(DelayMs);
   Interval = std::chrono::milliseconds(IntervalMs);
 }
-
-bool vrk_CGuiUtilBusy::RunAside(const std::function<void(const std::atomic<bool> &Stop)> &Work, const wxString &Text) {
-  std::atomic<bool> Stop{false};
-  std::mutex Lock;
-  std::condition_variable Ended;
-  bool Done = false;
-  std::exception_ptr Thrown;
-  std::thread Worker([&] {
-    try {
-      Work(Stop);
-    } catch (...) {
-      Thrown = std::current_exception();
-    }
-    std::lock_guard<std::mutex> Guard(Lock);
-    Done = true;
-    Ended.notify_one();
-  });
-  // Waits in short slices, so the steps come as often as Tick wants them.
-  Clock::duration Slice = std::min<Clock::duration>(Interval, std::chrono::milliseconds(10));
-  if (Slice <= Clock::duration::zero()) Slice = std::chrono::milliseconds(1);
-  bool Cancelled = false;
-  // A step comes first: work that is over at once still had its chance of
-  // a Cancel, as every long work has at its first step.
-  for (;;) {
-    if (!Cancelled && !Tick(Text)) {
-      Cancelled = true;
-      Stop = true;
-    } else if (Cancelled) {
-      // Work that cannot stop early still runs to its end: the windows keep
-      // painting meanwhile.
-      if (wxEventLoopBase *Loop = wxEventLoopBase::GetActive()) Loop->YieldFor(wxEVT_CATEGORY_UI);
-    }
-    std::unique_lock<std::mutex> Guard(Lock);
-    if (Ended.wait_for(Guard, Slice, [&] { return Done; })) break;
-  }
-  Worker.join();
-  if (Thrown) std::rethrow_exception(Thrown);
-  return !Cancelled && !IsCancelled();
-}
-
-long long vrk_CGuiUtilBusy::GetAsideFrom() { return AsideFrom; }
-
-void vrk_CGuiUtilBusy::SetAsideFrom(long long Bytes) { AsideFrom = Bytes; }

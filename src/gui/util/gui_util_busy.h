@@ -4,9 +4,6 @@
 
 #include <wx/string.h>
 
-#include <atomic>
-#include <functional>
-
 #include "sys/sys_api.h"
 
 class wxWindow;
@@ -76,20 +73,6 @@ class vrk_CGuiUtilBusy {
   // it, or the repaint before it, runs (50 ms). Tests set both to 0: the
   // indication shows at the first step and is asked at every one.
   static void SetTiming(int DelayMs, int IntervalMs);
-
-  // Runs Work on a thread of its own while the action goes on as Tick does
-  // (the windows repaint, the progress shows after the delay with its
-  // Cancel), and answers once Work has ended. Work touches no window and
-  // nothing the main thread may use meanwhile; Stop turns true when the
-  // person cancels, and Work may end early then. False: the action was
-  // cancelled and what Work made is to be dropped. An exception Work threw
-  // is thrown again here. Main thread only.
-  [[nodiscard]] static bool RunAside(const std::function<void(const std::atomic<bool> &Stop)> &Work,
-                                     const wxString &Text = wxString());
-  // Work on this many bytes or more is worth a thread of its own: below it,
-  // work ends well within the repaint interval (8 MiB by default).
-  static long long GetAsideFrom();
-  static void SetAsideFrom(long long Bytes);
 };
 
 VRK_API_END

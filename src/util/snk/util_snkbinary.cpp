@@ -8,6 +8,7 @@
 
 #include "util/snk/util_snkinner.h"
 #include "util/snk/util_snktext.h"
+#include "util/snk/util_snkwork.h"
 
 namespace {
 
@@ -118,7 +119,13 @@ vrk_CUtilSnkChunk *BinaryReader::Run() {
   Root = Inner::ChunkCreateIn(Org, 0, 0);
   vrk_CUtilPtrBase::RefAddOf(Root);
   if (!StartChunk(Root)) return nullptr;
+  std::size_t BeatAt = vrk_CUtilSnkReadPulse::GetEvery();
   while (!Stack.empty()) {
+    // A long read lets the program breathe, and stops when it is told to.
+    if (static_cast<std::size_t>(P - Beg) >= BeatAt) {
+      if (!vrk_CUtilSnkReadPulse::Beat()) return nullptr;
+      BeatAt = static_cast<std::size_t>(P - Beg) + vrk_CUtilSnkReadPulse::GetEvery();
+    }
     Pos &Top = Stack.back();
     if (!Top.InField) {
       if (Top.FieldIdx == Top.FieldCnt) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "util/snk/util_snkinner.h"
+#include "util/snk/util_snkwork.h"
 
 namespace {
 
@@ -558,7 +559,13 @@ vrk_CUtilSnkChunk *TextReader::Run() {
   if (End - P >= 3 && std::memcmp(P, "\xEF\xBB\xBF", 3) == 0) P += 3;
   if (P < End && *P == '%' && !ReadHeader()) return nullptr;
   Cur = Root;
+  std::size_t BeatAt = vrk_CUtilSnkReadPulse::GetEvery();
   for (;;) {
+    // A long read lets the program breathe, and stops when it is told to.
+    if (static_cast<std::size_t>(P - Begin) >= BeatAt) {
+      if (!vrk_CUtilSnkReadPulse::Beat()) return nullptr;
+      BeatAt = static_cast<std::size_t>(P - Begin) + vrk_CUtilSnkReadPulse::GetEvery();
+    }
     if (InValues) {
       if (!ReadValueStep()) return nullptr;
       continue;

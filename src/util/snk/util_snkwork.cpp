@@ -277,3 +277,26 @@ bool vrk_CUtilSnkWork::ChunkHasInfo(const vrk_CUtilSnkChunk *Chunk, const vrk_CU
   if (Line == Chunk->GetEndLine() && Col > Chunk->GetEndCol()) return false;
   return true;
 }
+
+namespace {
+thread_local vrk_CUtilSnkReadPulse *ThePulse = nullptr;
+std::size_t PulseEvery = std::size_t{4} << 20;
+}  // namespace
+
+vrk_CUtilSnkReadPulse::vrk_CUtilSnkReadPulse(std::function<bool()> InOp) : Op(std::move(InOp)), Outer(ThePulse) {
+  ThePulse = this;
+}
+
+vrk_CUtilSnkReadPulse::~vrk_CUtilSnkReadPulse() { ThePulse = Outer; }
+
+bool vrk_CUtilSnkReadPulse::Beat() {
+  vrk_CUtilSnkReadPulse *P = ThePulse;
+  if (P == nullptr || !P->Op) return true;
+  // Once stopped, every read on the thread stops until the pulse ends.
+  if (P->Stopped || !P->Op()) P->Stopped = true;
+  return !P->Stopped;
+}
+
+std::size_t vrk_CUtilSnkReadPulse::GetEvery() { return PulseEvery; }
+
+void vrk_CUtilSnkReadPulse::SetEvery(std::size_t Bytes) { PulseEvery = Bytes > 0 ? Bytes : 1; }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "sys/sys_api.h"
@@ -90,6 +91,32 @@ class vrk_CUtilSnkWork {
   // start and its end, both included. A bare path, a chunk made in code or a
   // null chunk: false.
   [[nodiscard]] static bool ChunkHasInfo(const vrk_CUtilSnkChunk *Chunk, const vrk_CUtilStr &CtxInfo);
+};
+
+// The pulse of a long read. While one lives, the reads on its thread call it
+// after every few MiB of input; an answer false stops the read there: it
+// gives no root, reports nothing and answers false, and WasStopped tells.
+// The innermost pulse of a thread is the one called.
+class vrk_CUtilSnkReadPulse {
+ public:
+  explicit vrk_CUtilSnkReadPulse(std::function<bool()> Op);
+  ~vrk_CUtilSnkReadPulse();
+  vrk_CUtilSnkReadPulse(const vrk_CUtilSnkReadPulse &) = delete;
+  vrk_CUtilSnkReadPulse &operator=(const vrk_CUtilSnkReadPulse &) = delete;
+
+  bool WasStopped() const { return Stopped; }
+
+  // For the readers: calls the pulse of this thread, if any; false when the
+  // read is to stop.
+  static bool Beat();
+  // How much input comes between two beats (4 MiB; tests set a few bytes).
+  static std::size_t GetEvery();
+  static void SetEvery(std::size_t Bytes);
+
+ private:
+  std::function<bool()> Op;
+  vrk_CUtilSnkReadPulse *Outer;
+  bool Stopped = false;
 };
 
 VRK_API_END

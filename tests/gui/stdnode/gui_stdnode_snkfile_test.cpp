@@ -733,24 +733,24 @@ TEST_F(StdNodeSnkFile, AnEditorsChangeIsSavedAndTheResetReachesTheEditor) {
 
 }  // namespace
 
-// Every file counts as big here: it is read on a thread of its own while
-// the windows paint, and each step offers Cancel.
-class StdNodeSnkFileAside : public StdNodeSnkFile {
+// Every read here is a long one: it takes a step of the action (the
+// windows paint, Cancel is offered) after every byte.
+class StdNodeSnkFileLongRead : public StdNodeSnkFile {
  protected:
   void SetUp() override {
     StdNodeSnkFile::SetUp();
-    AsideFrom = vrk_CGuiUtilBusy::GetAsideFrom();
-    vrk_CGuiUtilBusy::SetAsideFrom(0);
+    Every = vrk_CUtilSnkReadPulse::GetEvery();
+    vrk_CUtilSnkReadPulse::SetEvery(1);
     vrk_CGuiUtilBusy::SetTiming(0, 0);
   }
   void TearDown() override {
-    vrk_CGuiUtilBusy::SetAsideFrom(AsideFrom);
+    vrk_CUtilSnkReadPulse::SetEvery(Every);
     StdNodeSnkFile::TearDown();
   }
-  long long AsideFrom = 0;
+  std::size_t Every = 0;
 };
 
-TEST_F(StdNodeSnkFileAside, ABigFileReadsAsOneReadOnTheSpotWithItsMessagesInOrder) {
+TEST_F(StdNodeSnkFileLongRead, ALongReadGivesWhatAShortOneGives) {
   struct Case {
     const char *Name;
     std::string Content;
@@ -767,7 +767,7 @@ TEST_F(StdNodeSnkFileAside, ABigFileReadsAsOneReadOnTheSpotWithItsMessagesInOrde
     Env.Msgs.Clear();
     vrk_TestProgress().Reset();
     Cmd(vrk_GuiInterfCmdOpen);
-    EXPECT_GE(vrk_TestProgress().Shown, 1) << "read aside, with its progress";
+    EXPECT_GE(vrk_TestProgress().Shown, 1) << "a long read, with its progress";
     EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), C.Errors) << Env.Msgs.Dump();
     if (C.Errors > 0) {
       // The place names the file, as a read on the spot says it.
@@ -780,11 +780,13 @@ TEST_F(StdNodeSnkFileAside, ABigFileReadsAsOneReadOnTheSpotWithItsMessagesInOrde
   }
 }
 
-TEST_F(StdNodeSnkFileAside, ACancelledReadChangesNothingAndTheNextReadTakesTheFile) {
+TEST_F(StdNodeSnkFileLongRead, ACancelledReadChangesNothingAndTheNextReadTakesTheFile) {
   Open();
   vrk_TestProgress().CancelAt = 1;
+  Env.Msgs.Clear();
   Cmd(vrk_GuiInterfCmdOpen);
   EXPECT_FALSE(TopNode()->Chunk) << "a first read cancelled leaves the file unread";
+  EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 0) << "the person's Cancel is no error";
   EXPECT_EQ(TopNode()->CountCalls("DepSetChunk"), 0);
   vrk_TestProgress().Reset();
   Cmd(vrk_GuiInterfCmdOpen);
@@ -804,7 +806,7 @@ TEST_F(StdNodeSnkFileAside, ACancelledReadChangesNothingAndTheNextReadTakesTheFi
   EXPECT_FALSE(IsDirty());
 }
 
-TEST_F(StdNodeSnkFileAside, AFileRenamedWhileItIsReadGetsNoContentOfItsOldPath) {
+TEST_F(StdNodeSnkFileLongRead, AFileRenamedWhileItIsReadGetsNoContentOfItsOldPath) {
   Open();
   std::string Moved = Dir / "moved.snk";
   Dir.WriteFile("moved.snk", Written(5));
@@ -821,7 +823,7 @@ TEST_F(StdNodeSnkFileAside, AFileRenamedWhileItIsReadGetsNoContentOfItsOldPath) 
   EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Written(5)));
 }
 
-TEST_F(StdNodeSnkFileAside, AChangeSeenWhileTheFileIsReadIsReadOnceThatReadEnds) {
+TEST_F(StdNodeSnkFileLongRead, AChangeSeenWhileTheFileIsReadIsReadOnceThatReadEnds) {
   Open();
   Cmd(vrk_GuiInterfCmdOpen);
   ASSERT_TRUE(TopNode()->Chunk);

@@ -454,4 +454,35 @@ TEST(UtilSnkWork, ATreeFarDeeperThanTheReadersLimitIsCopiedAndComparedButNotWrit
   EXPECT_EQ(vrk_SysLiveBlockCntWithPrefix("util/snk"), Before);
 }
 
+// A long read beats as it goes, in either form, and stops where its pulse
+// says so: no root, no message, and the pulse knows.
+TEST(UtilSnkReadPulse, ALongReadBeatsAndStopsWhenTold) {
+  std::string Text = "%snk 1\nobjects {\n";
+  for (int I = 0; I < 200; ++I) Text += "  name = \"n" + std::to_string(I) + "\"\n} {\n";
+  Text += "  name = \"last\"\n}\n";
+  std::string Binary;
+  ASSERT_TRUE(vrk_CUtilSnkWork::WriteBuffer(nullptr, vrk_UtilSnkFormatBinary, FromText(Text).Get(), Binary));
+  std::size_t Every = vrk_CUtilSnkReadPulse::GetEvery();
+  vrk_CUtilSnkReadPulse::SetEvery(64);
+  for (const std::string *Bytes : {&Text, &Binary}) {
+    SCOPED_TRACE(Bytes == &Text ? "text" : "binary");
+    int Beats = 0;
+    vrk_CUtilMsgRecorder Msgs;
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
+    int Format = 0;
+    {
+      vrk_CUtilSnkReadPulse Pulse([&] { return ++Beats < 1000; });
+      EXPECT_TRUE(vrk_CUtilSnkWork::ReadBuffer(&Msgs, "/d/p.snk", Bytes->data(), Bytes->size(), Format, Root));
+      EXPECT_GT(Beats, 3) << "a beat every 64 bytes";
+      EXPECT_FALSE(Pulse.WasStopped());
+    }
+    vrk_CUtilSnkReadPulse Stop([&] { return false; });
+    EXPECT_FALSE(vrk_CUtilSnkWork::ReadBuffer(&Msgs, "/d/p.snk", Bytes->data(), Bytes->size(), Format, Root));
+    EXPECT_FALSE(Root);
+    EXPECT_TRUE(Stop.WasStopped());
+    EXPECT_TRUE(Msgs.GetEntries().empty()) << "stopping is no error";
+  }
+  vrk_CUtilSnkReadPulse::SetEvery(Every);
+}
+
 }  // namespace
