@@ -10,6 +10,7 @@
 
 #include "gui/interf/gui_interf_dep.h"
 #include "sys/sys_api.h"
+#include "util/cont/util_array.h"
 
 class wxTreeCtrl;
 
@@ -57,6 +58,12 @@ class vrk_CGuiInterfTree : public virtual vrk_CUtilEyeBase {
   virtual int TreeGetIdxOfDep(const wxTreeItemId &Parent, vrk_CGuiInterfDep *Dep) = 0;
   // Removes Item, its children and their nodes; each node is closed first.
   virtual void TreeDestroyItem(const wxTreeItemId &Item) = 0;
+  // Removes every item of Items as TreeDestroyItem would, one after the
+  // other from the last: what stays, its order and the selection end as they
+  // would. A host may remove many children of one parent at once, for less
+  // than their count times the parent's. Unknown and repeated items, and
+  // items below another of Items, are ignored.
+  virtual void TreeDestroyItems(const vrk_CUtilArray<wxTreeItemId> &Items);
 };
 
 VRK_API_END

@@ -379,9 +379,12 @@ void vrk_CGuiStdNodeDir::RemoveChildren(const std::vector<vrk_CUtilStr> &LeftOve
   Agreed.clear();
   std::sort(Gone.begin(), Gone.end());
   Gone.erase(std::unique(Gone.begin(), Gone.end()), Gone.end());
-  // From the last, so the indexes still to go stay where they are.
-  for (auto It = Gone.rbegin(); It != Gone.rend(); ++It)
-    vrk_CGuiInterfNode::NodeDestroyItem(Tree, Tree->TreeGetChildAt(Bound.GetId(), *It));
+  // All at once: the tree removes many children of one parent for less than
+  // one by one.
+  vrk_CUtilArray<wxTreeItemId> GoneItems;
+  GoneItems.Std().reserve(Gone.size());
+  for (int Idx : Gone) GoneItems.InsertBack(Tree->TreeGetChildAt(Bound.GetId(), Idx));
+  Tree->TreeDestroyItems(GoneItems);
   // The names and kinds follow in one pass.
   std::vector<vrk_CUtilStr> &Names = ChildNames.Std();
   auto &Ilks = ChildIlks.Std();

@@ -32,7 +32,16 @@ std::string SuffixOf(const wxString &Label) {
 class NodeData : public wxTreeItemData {
  public:
   NodeRef Node;
+  // The item's place while DeleteMany reorders its siblings.
+  int Key = 0;
 };
+
+// Deleting one child costs the toolkit a search and a shift of its
+// siblings; sorting those that go to the front first costs a sort of the
+// siblings, and leaves the shift. The sort pays when a sixteenth of the
+// siblings go, or more (and at least BatchMin).
+constexpr int BatchMin = 64;
+constexpr int BatchShare = 16;
 
 // A node that leaves the tree closes what it has open (its editor): no
 // editor stays bound to a node that is gone. Closing twice is harmless.
@@ -427,6 +436,12 @@ void vrk_CGuiUtilTreeCtrl::SetItemImage(const wxTreeItemId &Item, int Image, wxT
     return;
   }
   if (R->ImageGuessed) {
+    // A node that knows its image only later (a file learns it from its
+    // owner) says "none" first: taking the guess back here, then giving the
+    // same image, would measure the item twice. The guess stays until the
+    // real image comes or it is taken back as any other (the getter answers
+    // none meanwhile, as it would).
+    if (Image < 0) return;
     R->ImageGuessed = false;
     Book->Guessed.erase(R->Id);
   }
@@ -527,6 +542,8 @@ int vrk_CGuiUtilTree::TreeGetIdxOfDep(const wxTreeItemId &Parent, vrk_CGuiInterf
 
 void vrk_CGuiUtilTree::TreeDestroyItem(const wxTreeItemId &Item) { Ctrl->Delete(Item); }
 
+void vrk_CGuiUtilTree::TreeDestroyItems(const vrk_CUtilArray<wxTreeItemId> &Items) { Ctrl->DeleteMany(Items.Std()); }
+
 wxTreeItemId vrk_CGuiUtilTree::GetRootId() {
   if (Ctrl->Dying) return wxTreeItemId();
   wxTreeItemId Root = Ctrl->GetRootItem();
@@ -613,6 +630,113 @@ void vrk_CGuiUtilTreeCtrl::DeleteChildren(const wxTreeItemId &Item) {
   Book->Forget(this, R, false, Released);
   wxTreeCtrl::DeleteChildren(Item);
   ReleaseAll(Released);
+}
+
+void vrk_CGuiUtilTreeCtrl::DeleteMany(const std::vector<wxTreeItemId> &Items) {
+  using Rec = vrk_CGuiUtilTreeBook::Rec;
+  std::unordered_set<void *> All, Asked;
+  for (const wxTreeItemId &Item : Items)
+    if (Book->Find(Item) != nullptr) All.insert(Item.GetID());
+  Asked = All;
+  // By parent, in the order the parents first come; items below another of
+  // Items go with it.
+  std::vector<std::pair<void *, std::vector<Rec *>>> Groups;
+  std::unordered_map<void *, size_t> GroupOf;
+  for (const wxTreeItemId &Item : Items) {
+    Rec *R = Book->Find(Item);
+    if (R == nullptr || Asked.count(R->Id) == 0) continue;
+    Asked.erase(R->Id);
+    bool Below = false;
+    for (Rec *Up = R->Parent; Up != nullptr && !Below; Up = Up->Parent) Below = All.count(Up->Id) != 0;
+    if (Below) continue;
+    void *ParentId = R->Parent != nullptr ? R->Parent->Id : nullptr;
+    auto [It, New] = GroupOf.try_emplace(ParentId, Groups.size());
+    if (New) Groups.emplace_back(ParentId, std::vector<Rec *>());
+    Groups[It->second].second.push_back(R);
+  }
+  // Items by address and serial: a node that goes may delete others, and
+  // another item may come at a freed address.
+  std::vector<std::pair<void *, std::uint64_t>> OneByOne;
+  for (auto &[ParentId, Doomed] : Groups) {
+    Rec *P = ParentId != nullptr ? Book->Find(wxTreeItemId(ParentId)) : nullptr;
+    std::sort(Doomed.begin(), Doomed.end(), [](const Rec *A, const Rec *B) {
+      return vrk_CGuiUtilTreeBook::IdxOf(A) < vrk_CGuiUtilTreeBook::IdxOf(B);
+    });
+    bool AtOnce = false;
+    int Cnt = static_cast<int>(Doomed.size());
+    if (P != nullptr && Cnt >= BatchMin && Cnt * BatchShare >= vrk_CGuiUtilTreeBook::CntOf(P)) {
+      std::vector<void *> Ids;
+      for (const Rec *D : Doomed) Ids.push_back(D->Id);
+      AtOnce = DeleteKidsAtOnce(P->Id, Ids);
+    }
+    if (!AtOnce) {
+      // From the last, as a caller deleting one by one would.
+      for (auto R = Doomed.rbegin(); R != Doomed.rend(); ++R) OneByOne.emplace_back((*R)->Id, (*R)->Serial);
+    }
+  }
+  for (auto [Id, Serial] : OneByOne) {
+    auto It = Book->Recs.find(Id);
+    if (It != Book->Recs.end() && It->second.Serial == Serial) Delete(wxTreeItemId(Id));
+  }
+}
+
+bool vrk_CGuiUtilTreeCtrl::DeleteKidsAtOnce(void *ParentId, const std::vector<void *> &Doomed) {
+  using Rec = vrk_CGuiUtilTreeBook::Rec;
+  Rec *P = Book->Find(wxTreeItemId(ParentId));
+  std::vector<Rec *> Kids;
+  vrk_CGuiUtilTreeBook::AppendKids(P, Kids);
+  // The keys live in the items' data: data of another kind cannot take one.
+  for (Rec *K : Kids) {
+    wxTreeItemData *Data = GetItemData(wxTreeItemId(K->Id));
+    if (Data != nullptr && dynamic_cast<NodeData *>(Data) == nullptr) return false;
+  }
+  std::unordered_set<void *> Going;
+  for (void *D : Doomed) Going.insert(D);
+  // Where the selection goes when its item goes, as the toolkit moves it
+  // when it deletes one item: to the next sibling that stays, else the
+  // parent.
+  auto Leaving = [&](void *Item) -> void * {
+    for (Rec *R = Book->Find(wxTreeItemId(Item)); R != nullptr; R = R->Parent)
+      if (R->Parent == P) return Going.count(R->Id) != 0 ? R->Id : nullptr;
+    return nullptr;
+  };
+  void *Moved = Leaving(m_current);
+  if (Moved == nullptr) Moved = Leaving(m_select_me);
+  void *NextSel = nullptr;
+  if (Moved != nullptr) {
+    size_t At = 0;
+    while (Kids[At]->Id != Moved) ++At;
+    for (size_t I = At + 1; I < Kids.size() && NextSel == nullptr; ++I)
+      if (Going.count(Kids[I]->Id) == 0) NextSel = Kids[I]->Id;
+    if (NextSel == nullptr) NextSel = P->Id;
+  }
+  // The items that go first, each group in its order: the toolkit finds a
+  // child by searching from the first.
+  const int Cnt = static_cast<int>(Kids.size());
+  for (int I = 0; I < Cnt; ++I) {
+    wxTreeItemId Id(Kids[static_cast<size_t>(I)]->Id);
+    auto *Data = static_cast<NodeData *>(GetItemData(Id));
+    if (Data == nullptr) {
+      Data = new NodeData;
+      SetItemData(Id, Data);
+    }
+    Data->Key = Going.count(Id.GetID()) != 0 ? I - Cnt : I;
+  }
+  std::vector<NodeRef> Released;
+  for (void *D : Doomed) Book->Forget(this, Book->Find(wxTreeItemId(D)), true, Released);
+  SortByKey = true;
+  wxTreeCtrl::SortChildren(wxTreeItemId(ParentId));
+  SortByKey = false;
+  for (void *Id : Doomed) wxTreeCtrl::Delete(wxTreeItemId(Id));
+  if (NextSel != nullptr) m_select_me = static_cast<wxGenericTreeItem *>(NextSel);
+  ReleaseAll(Released);
+  return true;
+}
+
+int vrk_CGuiUtilTreeCtrl::OnCompareItems(const wxTreeItemId &Item1, const wxTreeItemId &Item2) {
+  if (!SortByKey) return wxTreeCtrl::OnCompareItems(Item1, Item2);
+  int Key1 = static_cast<NodeData *>(GetItemData(Item1))->Key, Key2 = static_cast<NodeData *>(GetItemData(Item2))->Key;
+  return Key1 < Key2 ? -1 : Key1 > Key2 ? 1 : 0;
 }
 
 void vrk_CGuiUtilTreeCtrl::DeleteAllItems() {

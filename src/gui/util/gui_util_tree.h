@@ -36,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gui/interf/gui_interf_tree.h"
 #include "sys/sys_api.h"
@@ -83,6 +84,7 @@ class vrk_CGuiUtilTree : public vrk_CGuiInterfTree {
   // A node bound to two items is found at the later one.
   int TreeGetIdxOfDep(const wxTreeItemId &Parent, vrk_CGuiInterfDep *Dep) override;
   void TreeDestroyItem(const wxTreeItemId &Item) override;
+  void TreeDestroyItems(const vrk_CUtilArray<wxTreeItemId> &Items) override;
 
   vrk_CGuiUtilTreeCtrl *GetCtrl() const { return Ctrl; }
   // The hidden root, made again if somebody deleted every item; invalid
@@ -133,6 +135,13 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
   void Delete(const wxTreeItemId &Item) override;
   void DeleteChildren(const wxTreeItemId &Item) override;
   void DeleteAllItems() override;
+  // Deletes every item of Items as Delete would, one after the other from
+  // the last (the same items stay, in the same order, and the same item is
+  // selected next), but many children of one parent in one pass over its
+  // children: the toolkit searches a parent's children at every deletion.
+  // Unknown and repeated items, and items below another of Items, are
+  // ignored.
+  void DeleteMany(const std::vector<wxTreeItemId> &Items);
   void SortChildren(const wxTreeItemId &Item) override;
   // Expands Item (unless it is the hidden root) and everything below it, as
   // the toolkit's ExpandAllChildren does, but as one action of the person:
@@ -170,10 +179,16 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
   void OnItemExpanding(wxTreeEvent &Event);
   void OnChar(wxKeyEvent &Event);
   void OnIdle(wxIdleEvent &Event);
+  // While DeleteMany orders children by the keys it gave them.
+  int OnCompareItems(const wxTreeItemId &Item1, const wxTreeItemId &Item2) override;
+  // Doomed: children of Parent in their order. False (nothing done) when a
+  // child holds data of another kind.
+  bool DeleteKidsAtOnce(void *Parent, const std::vector<void *> &Doomed);
 
   std::unique_ptr<vrk_CGuiUtilTreeBook> Book;
   std::unique_ptr<vrk_CGuiUtilTree> Tree;
   bool Dying = false;
+  bool SortByKey = false;
 };
 
 VRK_API_END

@@ -727,14 +727,15 @@ TEST_F(StdNodeDir, ARefreshOfManyChangesKeepsOrderNodesAndKindsInStep) {
     std::snprintf(Buf, sizeof Buf, "f%04d%s", I, Suffix);
     return std::string(Buf);
   };
-  for (int I = 0; I < 300; I += 2) Dir.WriteFile(Name(I, I % 4 == 0 ? ".txt" : ".ed"), "");
+  for (int I = 0; I < 600; I += 2) Dir.WriteFile(Name(I, I % 4 == 0 ? ".txt" : ".ed"), "");
   Open();
   std::map<std::string, vrk_CGuiInterfNode *> Before;
   for (const std::string &L : ChildLabels(TopItem)) Before[L] = NodeOf(L);
-  // Every seventh goes, odd numbers come, some of them folders.
-  for (int I = 0; I < 300; ++I) {
+  // Every third goes (enough for the tree to delete them at once), odd
+  // numbers come, some of them folders.
+  for (int I = 0; I < 600; ++I) {
     std::string Even = Name(I, I % 4 == 0 ? ".txt" : ".ed");
-    if (I % 2 == 0 && I % 7 == 0) std::filesystem::remove(Dir / Even);
+    if (I % 2 == 0 && I % 3 == 0) std::filesystem::remove(Dir / Even);
     if (I % 2 == 1 && I % 3 != 0) {
       if (I % 5 == 0)
         Dir.MakeDir(Name(I, ""));

@@ -1,6 +1,7 @@
 #include "gui/util/gui_util_tree.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/imaglist.h>
 
 #include <functional>
@@ -679,10 +680,123 @@ TEST_F(GuiUtilTree, ImagesGivenAheadAreTheItemsOwnOrNone) {
   ExpectRecordWhole();
   Ctrl->DropGuesses();
   EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(Seen), -1);
+  // A node that says "none" before it gives its image (a file learns it
+  // from its owner) leaves the guess standing, so the toolkit is not given
+  // the image twice; the control answers none meanwhile, as it would.
+  Ctrl->SetItemImage(First, 4);
+  wxTreeItemId Late = Made(Root, "g.lvl"), Never = Made(Root, "h.lvl");
+  Ctrl->SetItemImage(Late, -1);
+  Ctrl->SetItemImage(Never, -1);
+  EXPECT_EQ(Ctrl->GetItemImage(Late), -1);
+  EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(Late), 4) << "the guess stands";
+  ExpectRecordWhole();
+  Ctrl->SetItemImage(Late, 4);
+  EXPECT_EQ(Ctrl->GetItemImage(Late), 4);
+  Ctrl->DropGuesses();
+  EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(Late), 4);
+  EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(Never), -1) << "taken back as any other";
+  ExpectRecordWhole();
   // Other suffixes, and labels without one, get nothing ahead.
   EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(Made(Root, "f.txt")), -1);
   EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(Made(Root, "lvl")), -1);
   ExpectRecordWhole();
 }
+
+}  // namespace
+
+namespace {
+
+// Many children of one parent deleted at once end as deleting them one by
+// one from the last does: the same children stay in the same order, the
+// nodes are closed in the same order, and the selection moves to the same
+// item. Each case deletes from one parent at once and from a twin one by
+// one, and compares.
+struct DeleteManyCase {
+  const char *Name;
+  int Cnt;
+  int Every;     // every Every-th child goes...
+  int From;      // ...from this one
+  int Selected;  // the child selected before, or -1
+};
+
+class GuiUtilTreeDeleteMany : public GuiUtilTree, public testing::WithParamInterface<DeleteManyCase> {
+ public:
+  // Children "0".."Cnt-1"; every third without a node, every fifth with a
+  // child of its own.
+  wxTreeItemId Fill(const char *Label) {
+    wxTreeItemId Parent = Append(Root, Label);
+    for (int I = 0; I < GetParam().Cnt; ++I) {
+      std::string Name = std::to_string(I);
+      wxTreeItemId Item = Add(Parent, I, Name.c_str(), I % 3 != 0);
+      if (auto *Node = static_cast<TestNode *>(Tree->TreeGetNode(Item))) {
+        Node->Name = Name;
+        Node->Closed = &Closed;
+      }
+      if (I % 5 == 0) Append(Item, "inner");
+    }
+    Ctrl->Expand(Parent);
+    return Parent;
+  }
+  std::vector<wxTreeItemId> Doomed(const wxTreeItemId &Parent) {
+    std::vector<wxTreeItemId> Out;
+    for (int I = GetParam().From; I < GetParam().Cnt; I += GetParam().Every)
+      Out.push_back(Tree->TreeGetChildAt(Parent, I));
+    return Out;
+  }
+  void Select(const wxTreeItemId &Parent) {
+    if (GetParam().Selected >= 0) Ctrl->SelectItem(Tree->TreeGetChildAt(Parent, GetParam().Selected));
+  }
+  // The selected item's label once the toolkit has had its idle moment,
+  // the parent's as "parent".
+  std::string SelectedAfterIdle(const wxTreeItemId &Parent) {
+    wxTheApp->ProcessIdle();
+    wxTreeItemId Sel = Ctrl->GetSelection();
+    if (!Sel.IsOk()) return "none";
+    if (Sel == Parent) return "parent";
+    return Ctrl->GetItemText(Sel).utf8_string();
+  }
+  std::vector<std::string> Closed;
+};
+
+TEST_P(GuiUtilTreeDeleteMany, EndsAsDeletingOneByOneFromTheLast) {
+  wxTreeItemId Twin = Fill("twin");
+  Select(Twin);
+  std::vector<wxTreeItemId> TwinGone = Doomed(Twin);
+  for (auto It = TwinGone.rbegin(); It != TwinGone.rend(); ++It) Tree->TreeDestroyItem(*It);
+  std::string TwinSel = SelectedAfterIdle(Twin);
+  std::vector<std::string> TwinClosed;
+  TwinClosed.swap(Closed);
+  ExpectRecordWhole();
+
+  wxTreeItemId Parent = Fill("parent");
+  Select(Parent);
+  vrk_CUtilArray<wxTreeItemId> Gone;
+  for (const wxTreeItemId &Item : Doomed(Parent)) Gone.InsertBack(Item);
+  // Repeated, and below another one: ignored.
+  if (!Gone.IsEmpty()) {
+    Gone.InsertBack(Gone.FetchAt(0));
+    wxTreeItemId Inner = Tree->TreeGetFirstChild(Gone.FetchAt(0));
+    if (Inner.IsOk()) Gone.InsertBack(Inner);
+  }
+  Tree->TreeDestroyItems(Gone);
+  ExpectRecordWhole();
+  EXPECT_EQ(Render(Parent), Render(Twin));
+  EXPECT_EQ(Closed, TwinClosed);
+  EXPECT_EQ(SelectedAfterIdle(Parent), TwinSel);
+  ExpectRecordMatchesCtrl(Root);
+}
+
+// Enough children go under one parent in most cases to be deleted at once;
+// few go one by one.
+INSTANTIATE_TEST_SUITE_P(Cases, GuiUtilTreeDeleteMany,
+                         testing::Values(DeleteManyCase{"EveryOtherNothingSelected", 400, 2, 1, -1},
+                                         DeleteManyCase{"SelectedGoesToTheNextThatStays", 400, 2, 0, 10},
+                                         DeleteManyCase{"SelectedStays", 400, 3, 0, 301},
+                                         DeleteManyCase{"SelectedLastGoesToTheParent", 400, 1, 300, 399},
+                                         DeleteManyCase{"AllGoSelectionToTheParent", 300, 1, 0, 150},
+                                         DeleteManyCase{"FewGoOneByOne", 400, 50, 7, 57}),
+                         [](const testing::TestParamInfo<DeleteManyCase> &Info) {
+                           return std::string(Info.param.Name);
+                         });
 
 }  // namespace
