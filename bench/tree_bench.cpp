@@ -41,7 +41,9 @@ void TreeFillAndAsk(benchmark::State &State) {
   }
   delete Ctrl;
 }
-BENCHMARK(TreeFillAndAsk)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond);
+// Best of several repetitions on both sides: one burst of other work on the
+// machine must not decide the ratio.
+BENCHMARK(TreeFillAndAsk)->Arg(20000)->Arg(40000)->Unit(benchmark::kMillisecond)->Repetitions(5);
 
 constexpr int ListCnt = 160000, Removed = 2000;
 

@@ -58,6 +58,15 @@ class vrk_CGuiInterfTree : public virtual vrk_CUtilEyeBase {
   virtual int TreeGetIdxOfDep(const wxTreeItemId &Parent, vrk_CGuiInterfDep *Dep) = 0;
   // Removes Item, its children and their nodes; each node is closed first.
   virtual void TreeDestroyItem(const wxTreeItemId &Item) = 0;
+  // New children of Parent showing Labels, at the places Idxs: ascending,
+  // each one counted among the children as they are once all are made (the
+  // i-th at most the count before plus i). Made learns the new items, in the
+  // order of Idxs. The same as TreeInsertChildAt and TreeSetLabel for each
+  // in turn, but a host may make many children of one parent at once, for
+  // less than their count times the parent's. Places out of order or out of
+  // range are clamped as TreeInsertChildAt clamps them.
+  virtual void TreeInsertChildren(const wxTreeItemId &Parent, const vrk_CUtilArray<int> &Idxs,
+                                  const vrk_CUtilArray<vrk_CUtilStr> &Labels, vrk_CUtilArray<wxTreeItemId> &Made);
   // Removes every item of Items as TreeDestroyItem would, one after the
   // other from the last: what stays, its order and the selection end as they
   // would. A host may remove many children of one parent at once, for less

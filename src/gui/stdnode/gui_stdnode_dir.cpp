@@ -302,6 +302,8 @@ bool vrk_CGuiStdNodeDir::CreateChildren(std::vector<DirEntry> &NewEntries) {
   Ilks.reserve(OldNames.size() + NewEntries.size());
   size_t Old = 0;
   bool Going = true;
+  vrk_CUtilArray<int> Idxs;
+  vrk_CUtilArray<vrk_CUtilStr> Labels;
   for (const DirEntry &E : NewEntries) {
     // Equal names go after the existing one, as FindInsertIdx puts them.
     while (Old < OldNames.size() && !(E.Name < OldNames[Old])) {
@@ -318,10 +320,11 @@ bool vrk_CGuiStdNodeDir::CreateChildren(std::vector<DirEntry> &NewEntries) {
       Ilk = Cfg->GetFileIlk(Fs::GetCombinedPath(Path, E.Name));
       if (Ilk) Node = Ilk->IlkCreateNode();
     }
-    wxTreeItemId ChildId = InsertItemAt(Tree, static_cast<int>(Names.size()), E.Name);
+    Idxs.InsertBack(static_cast<int>(Names.size()));
+    Labels.InsertBack(vrk_CGuiUtilDecor::CalcShown(E.Name));
     Names.push_back(E.Name);
     Ilks.push_back(Ilk);
-    MadeList.push_back({ChildId, std::move(Node), &E.Name});
+    MadeList.push_back({wxTreeItemId(), std::move(Node), &E.Name});
   }
   for (; Old < OldNames.size(); ++Old) {
     Names.push_back(std::move(OldNames[Old]));
@@ -329,6 +332,11 @@ bool vrk_CGuiStdNodeDir::CreateChildren(std::vector<DirEntry> &NewEntries) {
   }
   OldNames.swap(Names);
   OldIlks.swap(Ilks);
+  // All items in one step: the tree makes many children of one parent for
+  // less than one by one.
+  vrk_CUtilArray<wxTreeItemId> Items;
+  Tree->TreeInsertChildren(Bound.GetId(), Idxs, Labels, Items);
+  for (size_t I = 0; I < MadeList.size() && I < Items.Std().size(); ++I) MadeList[I].Id = Items.Std()[I];
   for (const Made &M : MadeList) {
     if (!M.Node) continue;
     // Only a first reading stops here: a refresh binds what it made.

@@ -22,11 +22,26 @@ constexpr int IconSize = 16;
 
 using NodeRef = vrk_CUtilPtr<vrk_CGuiInterfNode>;
 
-// From the last '.', or empty: what tells the kind of an entry, mostly.
-std::string SuffixOf(const wxString &Label) {
-  int At = Label.Find('.', true);
-  return At > 0 ? Label.Mid(static_cast<size_t>(At)).utf8_string() : std::string();
+// A key of the text from its last '.' (none when it has no '.' after its
+// first character): what tells the kind of an entry, mostly. Worked out
+// without a copy of the text, at every item made and every image given. Two
+// suffixes may share a key, and a suffix written with other characters gets
+// another key from an engine text than from a toolkit text: a guess is only
+// a guess.
+template <class Ch>
+std::uint64_t SuffixKeyOf(const Ch *Text, std::size_t Len) {
+  std::size_t At = Len;
+  while (At > 0 && Text[At - 1] != '.') --At;
+  std::uint64_t Key = 1469598103934665603ull;
+  if (At <= 1) return Key;
+  for (std::size_t I = At - 1; I < Len; ++I) {
+    Key ^= static_cast<std::uint64_t>(Text[I]);
+    Key *= 1099511628211ull;
+  }
+  return Key;
 }
+
+std::uint64_t SuffixKeyOf(const wxString &Text) { return SuffixKeyOf(Text.wc_str(), Text.length()); }
 
 // What an item holds: the tree's one reference to its node.
 class NodeData : public wxTreeItemData {
@@ -103,7 +118,7 @@ struct vrk_CGuiUtilTreeBook {
   // given. Its node gives the real one right after (nothing happens when it
   // is the same); a guess no node confirmed is taken back before the item
   // can be seen. Guessed holds the items whose guess waits.
-  std::unordered_map<std::string, int> ImageOfSuffix;
+  std::unordered_map<std::uint64_t, int> ImageOfSuffix;
   std::unordered_set<void *> Guessed;
   std::uint64_t NextSerial = 1;
   std::uint32_t Seed = 0x9e3779b9u;
@@ -242,12 +257,17 @@ struct vrk_CGuiUtilTreeBook {
   // Pos past the end appends.
   Rec *AddChild(void *Id, Rec *Parent, size_t Pos) {
     Rec *R = NewRec(Id);
+    Link(R, Parent, Pos);
+    return R;
+  }
+
+  // R, in no parent's children yet, at Pos among Parent's.
+  static void Link(Rec *R, Rec *Parent, size_t Pos) {
     R->Parent = Parent;
     int At = static_cast<int>(std::min(Pos, static_cast<size_t>(CntOf(Parent))));
     Rec *L, *Rt;
     Split(Parent->Kids, At, L, Rt);
     SetKids(Parent, Merge(Merge(L, R), Rt));
-    return R;
   }
 
   void Unlink(Rec *R) {
@@ -445,7 +465,9 @@ void vrk_CGuiUtilTreeCtrl::SetItemImage(const wxTreeItemId &Item, int Image, wxT
     R->ImageGuessed = false;
     Book->Guessed.erase(R->Id);
   }
-  if (Image >= 0) Book->ImageOfSuffix[SuffixOf(GetItemText(Item))] = Image;
+  if (Image >= 0)
+    Book->ImageOfSuffix[R->TextPending ? SuffixKeyOf(R->PendingText.data(), R->PendingText.size())
+                                       : SuffixKeyOf(wxTreeCtrl::GetItemText(Item))] = Image;
   if (IsHidden(this, R)) {
     R->ImagePending = true;
     R->PendingImage = Image;
@@ -774,19 +796,89 @@ wxTreeItemId vrk_CGuiUtilTreeCtrl::DoInsertItem(const wxTreeItemId &Parent, size
   }
   // The toolkit does not check the position itself.
   Pos = std::min(Pos, static_cast<size_t>(vrk_CGuiUtilTreeBook::CntOf(P)));
-  int Guess = -1;
-  if (Image < 0 && !Text.empty()) {
-    auto It = Book->ImageOfSuffix.find(SuffixOf(Text));
-    if (It != Book->ImageOfSuffix.end()) Guess = It->second;
-  }
-  wxTreeItemId Id = wxTreeCtrl::DoInsertItem(Parent, Pos, Text, Guess >= 0 ? Guess : Image, SelImage, Data);
+  int Shown = GuessImage(Text, Image);
+  wxTreeItemId Id = wxTreeCtrl::DoInsertItem(Parent, Pos, Text, Shown, SelImage, Data);
   if (!Id.IsOk()) return Id;
   vrk_CGuiUtilTreeBook::Rec *R = Book->AddChild(Id.GetID(), P, Pos);
-  if (Guess >= 0) {
+  if (Shown != Image) {
     R->ImageGuessed = true;
     Book->Guessed.insert(R->Id);
   }
   return Id;
+}
+
+int vrk_CGuiUtilTreeCtrl::GuessImage(const wxString &Text, int Image) const {
+  if (Image >= 0 || Text.empty()) return Image;
+  auto It = Book->ImageOfSuffix.find(SuffixKeyOf(Text));
+  return It != Book->ImageOfSuffix.end() && It->second >= 0 ? It->second : Image;
+}
+
+void vrk_CGuiUtilTree::TreeInsertChildren(const wxTreeItemId &Parent, const vrk_CUtilArray<int> &Idxs,
+                                          const vrk_CUtilArray<vrk_CUtilStr> &Labels,
+                                          vrk_CUtilArray<wxTreeItemId> &Made) {
+  Made.DeleteAll();
+  vrk_CGuiUtilTreeBook::Rec *P = Ctrl->Book->Find(Parent);
+  if (P == nullptr) return;
+  const int Cnt = Idxs.GetCnt(), Before = vrk_CGuiUtilTreeBook::CntOf(P);
+  // Clamped, as one insertion after the other would place them.
+  std::vector<int> At(static_cast<size_t>(Cnt));
+  std::vector<wxString> Texts(static_cast<size_t>(Cnt));
+  for (int I = 0; I < Cnt; ++I) {
+    int Idx = std::clamp(Idxs.FetchAt(I), 0, Before + I);
+    At[static_cast<size_t>(I)] = Idx;
+    if (I < Labels.GetCnt()) Texts[static_cast<size_t>(I)] = vrk_GuiInterfWxStrOfEngStr(Labels.FetchAt(I));
+  }
+  bool Ascending = std::is_sorted(At.begin(), At.end()) && std::adjacent_find(At.begin(), At.end()) == At.end();
+  if (Ascending && Cnt >= BatchMin && Cnt * BatchShare >= Before + Cnt &&
+      Ctrl->InsertKidsAtOnce(Parent.GetID(), At, Texts, Made.Std()))
+    return;
+  for (int I = 0; I < Cnt; ++I)
+    Made.InsertBack(
+        Ctrl->InsertItem(Parent, static_cast<size_t>(At[static_cast<size_t>(I)]), Texts[static_cast<size_t>(I)]));
+}
+
+bool vrk_CGuiUtilTreeCtrl::InsertKidsAtOnce(void *ParentId, const std::vector<int> &Idxs,
+                                            const std::vector<wxString> &Labels, std::vector<wxTreeItemId> &Made) {
+  using Rec = vrk_CGuiUtilTreeBook::Rec;
+  Rec *P = Book->Find(wxTreeItemId(ParentId));
+  std::vector<Rec *> Kids;
+  vrk_CGuiUtilTreeBook::AppendKids(P, Kids);
+  for (Rec *K : Kids) {
+    wxTreeItemData *Data = GetItemData(wxTreeItemId(K->Id));
+    if (Data != nullptr && dynamic_cast<NodeData *>(Data) == nullptr) return false;
+  }
+  // The places the children have once all are made.
+  size_t New = 0;
+  int Place = 0;
+  for (Rec *K : Kids) {
+    while (New < Idxs.size() && Idxs[New] == Place) ++New, ++Place;
+    wxTreeItemId Id(K->Id);
+    auto *Data = static_cast<NodeData *>(GetItemData(Id));
+    if (Data == nullptr) {
+      Data = new NodeData;
+      SetItemData(Id, Data);
+    }
+    Data->Key = Place++;
+  }
+  wxTreeItemId Parent(ParentId);
+  size_t End = Kids.size();
+  for (size_t I = 0; I < Idxs.size(); ++I) {
+    auto *Data = new NodeData;
+    Data->Key = Idxs[I];
+    int Shown = GuessImage(Labels[I], -1);
+    wxTreeItemId Id = wxTreeCtrl::DoInsertItem(Parent, End++, Labels[I], Shown, -1, Data);
+    Rec *R = Book->NewRec(Id.GetID());
+    vrk_CGuiUtilTreeBook::Link(R, P, static_cast<size_t>(Idxs[I]));
+    if (Shown >= 0) {
+      R->ImageGuessed = true;
+      Book->Guessed.insert(R->Id);
+    }
+    Made.push_back(Id);
+  }
+  SortByKey = true;
+  wxTreeCtrl::SortChildren(Parent);
+  SortByKey = false;
+  return true;
 }
 
 wxTreeItemId vrk_CGuiUtilTreeCtrl::DoInsertAfter(const wxTreeItemId &Parent, const wxTreeItemId &Previous,

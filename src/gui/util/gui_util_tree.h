@@ -85,6 +85,9 @@ class vrk_CGuiUtilTree : public vrk_CGuiInterfTree {
   int TreeGetIdxOfDep(const wxTreeItemId &Parent, vrk_CGuiInterfDep *Dep) override;
   void TreeDestroyItem(const wxTreeItemId &Item) override;
   void TreeDestroyItems(const vrk_CUtilArray<wxTreeItemId> &Items) override;
+  // Each item is made with its label, as InsertItem with a text makes it.
+  void TreeInsertChildren(const wxTreeItemId &Parent, const vrk_CUtilArray<int> &Idxs,
+                          const vrk_CUtilArray<vrk_CUtilStr> &Labels, vrk_CUtilArray<wxTreeItemId> &Made) override;
 
   vrk_CGuiUtilTreeCtrl *GetCtrl() const { return Ctrl; }
   // The hidden root, made again if somebody deleted every item; invalid
@@ -181,6 +184,15 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
   void OnIdle(wxIdleEvent &Event);
   // While DeleteMany orders children by the keys it gave them.
   int OnCompareItems(const wxTreeItemId &Item1, const wxTreeItemId &Item2) override;
+  // The items are made at the end of Parent's children, then all put in
+  // their places in one sort: the toolkit shifts the siblings after an item
+  // at every insertion. False (nothing done) when a child holds data of
+  // another kind.
+  bool InsertKidsAtOnce(void *Parent, const std::vector<int> &Idxs, const std::vector<wxString> &Labels,
+                        std::vector<wxTreeItemId> &Made);
+  // The image an item made with Text and Image starts with: Image, or the
+  // guess from its suffix (see the top of this file), or -1.
+  int GuessImage(const wxString &Text, int Image) const;
   // Doomed: children of Parent in their order. False (nothing done) when a
   // child holds data of another kind.
   bool DeleteKidsAtOnce(void *Parent, const std::vector<void *> &Doomed);

@@ -800,3 +800,100 @@ INSTANTIATE_TEST_SUITE_P(Cases, GuiUtilTreeDeleteMany,
                          });
 
 }  // namespace
+
+namespace {
+
+// Many children made in one step end as making them one after the other
+// does: the same texts in the same order, the record whole, the nodes of
+// the children that were there at their items. Each case makes them under
+// one parent at once and under a twin one by one, and compares.
+struct InsertManyCase {
+  const char *Name;
+  int Cnt;      // children there before
+  int Made;     // children made
+  int Stride;   // Stride new ones before each old one, or all at the end (0)
+  bool Opened;  // the parent expanded before
+};
+
+class GuiUtilTreeInsertMany : public GuiUtilTree, public testing::WithParamInterface<InsertManyCase> {
+ public:
+  // Children "o0".."oN" with nodes (every third without), an image on some.
+  wxTreeItemId Fill(const char *Label) {
+    wxTreeItemId Parent = Append(Root, Label);
+    for (int I = 0; I < GetParam().Cnt; ++I) {
+      std::string Name = "o" + std::to_string(I) + (I % 2 == 0 ? ".lvl" : ".txt");
+      wxTreeItemId Item = Add(Parent, I, Name.c_str(), I % 3 != 0);
+      if (I % 4 == 0) Ctrl->SetItemImage(Item, 1 + I % 2);
+    }
+    if (GetParam().Opened) Ctrl->Expand(Parent);
+    return Parent;
+  }
+  // The places once all are made, ascending, and the labels.
+  void Plan(vrk_CUtilArray<int> &Idxs, vrk_CUtilArray<vrk_CUtilStr> &Labels) {
+    for (int I = 0; I < GetParam().Made; ++I) {
+      int Old = GetParam().Stride > 0 ? std::min(GetParam().Cnt, I / GetParam().Stride) : GetParam().Cnt;
+      Idxs.InsertBack(Old + I);
+      Labels.InsertBack(vrk_CUtilStr("n" + std::to_string(I) + (I % 3 == 0 ? ".lvl" : "")));
+    }
+  }
+  std::vector<vrk_CGuiInterfNode *> Nodes(const wxTreeItemId &Parent) {
+    std::vector<vrk_CGuiInterfNode *> Out;
+    for (wxTreeItemId C = Tree->TreeGetFirstChild(Parent); C.IsOk(); C = Tree->TreeGetNextSibling(C))
+      Out.push_back(Tree->TreeGetNode(C));
+    return Out;
+  }
+};
+
+TEST_P(GuiUtilTreeInsertMany, EndsAsMakingThemOneAfterTheOther) {
+  vrk_CUtilArray<int> Idxs;
+  vrk_CUtilArray<vrk_CUtilStr> Labels;
+  Plan(Idxs, Labels);
+  wxTreeItemId Twin = Fill("twin");
+  for (int I = 0; I < Idxs.GetCnt(); ++I)
+    Ctrl->InsertItem(Twin, static_cast<size_t>(Idxs.FetchAt(I)), Labels.FetchAt(I).Std());
+  wxTreeItemId Parent = Fill("parent");
+  std::vector<vrk_CGuiInterfNode *> Before = Nodes(Parent);
+  vrk_CUtilArray<wxTreeItemId> Made;
+  Tree->TreeInsertChildren(Parent, Idxs, Labels, Made);
+  ExpectRecordWhole();
+  EXPECT_EQ(Render(Parent), Render(Twin));
+  ASSERT_EQ(Made.GetCnt(), Idxs.GetCnt());
+  for (int I = 0; I < Made.GetCnt(); ++I) {
+    EXPECT_TRUE(Tree->TreeGetChildAt(Parent, Idxs.FetchAt(I)) == Made.FetchAt(I)) << I;
+    EXPECT_EQ(Ctrl->GetItemText(Made.FetchAt(I)).utf8_string(), Labels.FetchAt(I).Std());
+  }
+  // The children that were there keep their nodes, in their order.
+  std::vector<vrk_CGuiInterfNode *> After;
+  for (vrk_CGuiInterfNode *Node : Nodes(Parent))
+    if (Node != nullptr) After.push_back(Node);
+  Before.erase(std::remove(Before.begin(), Before.end(), nullptr), Before.end());
+  EXPECT_EQ(After, Before);
+  for (int I = 0; I < Tree->TreeGetChildCnt(Parent); ++I)
+    EXPECT_EQ(Ctrl->GetItemImage(Tree->TreeGetChildAt(Parent, I)), Ctrl->GetItemImage(Tree->TreeGetChildAt(Twin, I)))
+        << I;
+  Ctrl->Expand(Parent);
+  Ctrl->Expand(Twin);
+  ExpectRecordWhole();
+  Ctrl->DropGuesses();
+  for (int I = 0; I < Tree->TreeGetChildCnt(Parent); ++I) {
+    SCOPED_TRACE(I);
+    wxTreeItemId A = Tree->TreeGetChildAt(Parent, I), B = Tree->TreeGetChildAt(Twin, I);
+    EXPECT_EQ(ToolkitText(Ctrl, A), ToolkitText(Ctrl, B));
+    EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemImage(A), Ctrl->wxTreeCtrl::GetItemImage(B));
+  }
+  ExpectRecordMatchesCtrl(Root);
+}
+
+// Enough children made under one parent in most cases to be made at once;
+// few go one by one.
+INSTANTIATE_TEST_SUITE_P(Cases, GuiUtilTreeInsertMany,
+                         testing::Values(InsertManyCase{"SpreadUnderACollapsedParent", 300, 200, 2, false},
+                                         InsertManyCase{"SpreadUnderAnOpenParent", 300, 200, 1, true},
+                                         InsertManyCase{"AllAtTheEnd", 100, 150, 0, true},
+                                         InsertManyCase{"IntoAnEmptyParent", 0, 120, 1, false},
+                                         InsertManyCase{"FewOneByOne", 300, 10, 1, true}),
+                         [](const testing::TestParamInfo<InsertManyCase> &Info) {
+                           return std::string(Info.param.Name);
+                         });
+
+}  // namespace
