@@ -42,6 +42,9 @@ vrk_CUtilStr ShownName(const vrk_CUtilStr &Name) {
   return Shown.GetStr();
 }
 
+// A name as the progress shows it.
+wxString ShownText(const vrk_CUtilStr &Name) { return vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(Name)); }
+
 }  // namespace
 
 vrk_CGuiStdNodeDirCfg *vrk_CGuiStdNodeDirCfg::Create() { return new (Src, __LINE__) vrk_CGuiStdNodeDirCfg; }
@@ -277,7 +280,7 @@ bool vrk_CGuiStdNodeDir::CreateChildren(std::vector<DirEntry> &NewEntries) {
   if (!ChildNamesSorted) {
     // A rename left the names out of order: one by one, where a scan puts them.
     for (const DirEntry &E : NewEntries) {
-      if (!vrk_CGuiUtilBusy::Tick(vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(E.Name)))) break;
+      if (!vrk_CGuiUtilBusy::TickWith([&E] { return ShownText(E.Name); })) break;
       CreateChild(FindInsertIdx(E.Name), E.Name, E.Kind);
     }
     return true;
@@ -311,7 +314,7 @@ bool vrk_CGuiStdNodeDir::CreateChildren(std::vector<DirEntry> &NewEntries) {
       Ilks.push_back(std::move(OldIlks[Old]));
       ++Old;
     }
-    if (!(Going = vrk_CGuiUtilBusy::Tick(vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(E.Name))))) break;
+    if (!(Going = vrk_CGuiUtilBusy::TickWith([&E] { return ShownText(E.Name); }))) break;
     vrk_CUtilPtr<vrk_CGuiInterfIlk> Ilk;
     vrk_CUtilPtr<vrk_CGuiInterfNode> Node;
     if (E.Kind == Fs::EntryDir) {
@@ -340,7 +343,7 @@ bool vrk_CGuiStdNodeDir::CreateChildren(std::vector<DirEntry> &NewEntries) {
   for (const Made &M : MadeList) {
     if (!M.Node) continue;
     // Only a first reading stops here: a refresh binds what it made.
-    if (!vrk_CGuiUtilBusy::Tick(vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(*M.Name))) && FirstRead) {
+    if (!vrk_CGuiUtilBusy::TickWith([&M] { return ShownText(*M.Name); }) && FirstRead) {
       Going = false;
       break;
     }
@@ -364,7 +367,7 @@ void vrk_CGuiStdNodeDir::RemoveChildren(const std::vector<vrk_CUtilStr> &LeftOve
   // the event loop, so what agreed is found again by its name afterwards.
   std::vector<std::pair<vrk_CUtilStr, vrk_CUtilPtr<vrk_CGuiInterfNode>>> Agreed;
   for (const vrk_CUtilStr &Name : LeftOver) {
-    if (!vrk_CGuiUtilBusy::Tick(vrk_GuiInterfWxStrOfEngStr(vrk_CGuiUtilDecor::CalcShown(Name)))) break;
+    if (!vrk_CGuiUtilBusy::TickWith([&Name] { return ShownText(Name); })) break;
     Tree = Bound.GetTree();
     if (Tree == nullptr) return;
     int Idx = FindChildByName(Name);

@@ -87,6 +87,10 @@ vrk_CGuiUtilBusy::~vrk_CGuiUtilBusy() {
 }
 
 bool vrk_CGuiUtilBusy::Tick(const wxString &Text) {
+  return TickWith([&Text] { return Text; });
+}
+
+bool vrk_CGuiUtilBusy::TickWith(const std::function<wxString()> &TextOf) {
   if (Now.Depth == 0) return true;
   if (Now.Cancelled) return false;
   Clock::time_point At = Clock::now();
@@ -98,7 +102,7 @@ bool vrk_CGuiUtilBusy::Tick(const wxString &Text) {
   if (At - Now.LastStep < Interval) return true;
   Now.LastStep = At;
   if (Now.Shown) {
-    if (!vrk_GuiUtilProgressGet()->ProgressUpdate(Text)) Now.Cancelled = true;
+    if (!vrk_GuiUtilProgressGet()->ProgressUpdate(TextOf())) Now.Cancelled = true;
   } else if (wxEventLoopBase *Loop = wxEventLoopBase::GetActive()) {
     // Only painting and sizing: the person's input waits until the action
     // is over, so nothing else runs in the middle of it.

@@ -62,6 +62,9 @@ class vrk_CGuiUtilBusy {
   // person cancelled the action, and from then on until it ends. Outside an
   // action: true.
   static bool Tick(const wxString &Text = wxString());
+  // The same, TextOf asked only when the text is shown: for a step per entry
+  // of thousands, whose text costs more than the step.
+  static bool TickWith(const std::function<wxString()> &TextOf);
   // Whether the next Tick repaints or asks the indication: work that holds
   // a window frozen thaws it for that step.
   static bool IsStepDue();

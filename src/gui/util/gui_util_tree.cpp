@@ -842,7 +842,9 @@ bool vrk_CGuiUtilTreeCtrl::InsertKidsAtOnce(void *ParentId, const std::vector<in
   using Rec = vrk_CGuiUtilTreeBook::Rec;
   Rec *P = Book->Find(wxTreeItemId(ParentId));
   std::vector<Rec *> Kids;
-  vrk_CGuiUtilTreeBook::AppendKids(P, Kids);
+  // All after the children there (a first reading): made where they go.
+  const bool Appended = Idxs.empty() || Idxs.front() == vrk_CGuiUtilTreeBook::CntOf(P);
+  if (!Appended) vrk_CGuiUtilTreeBook::AppendKids(P, Kids);
   for (Rec *K : Kids) {
     wxTreeItemData *Data = GetItemData(wxTreeItemId(K->Id));
     if (Data != nullptr && dynamic_cast<NodeData *>(Data) == nullptr) return false;
@@ -861,10 +863,13 @@ bool vrk_CGuiUtilTreeCtrl::InsertKidsAtOnce(void *ParentId, const std::vector<in
     Data->Key = Place++;
   }
   wxTreeItemId Parent(ParentId);
-  size_t End = Kids.size();
+  size_t End = static_cast<size_t>(vrk_CGuiUtilTreeBook::CntOf(P));
   for (size_t I = 0; I < Idxs.size(); ++I) {
-    auto *Data = new NodeData;
-    Data->Key = Idxs[I];
+    NodeData *Data = nullptr;
+    if (!Appended) {
+      Data = new NodeData;
+      Data->Key = Idxs[I];
+    }
     int Shown = GuessImage(Labels[I], -1);
     wxTreeItemId Id = wxTreeCtrl::DoInsertItem(Parent, End++, Labels[I], Shown, -1, Data);
     Rec *R = Book->NewRec(Id.GetID());
@@ -875,6 +880,7 @@ bool vrk_CGuiUtilTreeCtrl::InsertKidsAtOnce(void *ParentId, const std::vector<in
     }
     Made.push_back(Id);
   }
+  if (Appended) return true;
   SortByKey = true;
   wxTreeCtrl::SortChildren(Parent);
   SortByKey = false;

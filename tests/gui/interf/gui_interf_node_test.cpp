@@ -85,4 +85,19 @@ TEST(GuiInterfStr, Utf8CrossesToTheToolkitAndBackUnchanged) {
   EXPECT_EQ(vrk_GuiInterfEngStrOfWxStr(wxString(L"\u00fc")).GetLen(), 2u);
 }
 
+// Plain ASCII takes a way of its own to the toolkit: it must give what the
+// toolkit's converter gives, for every byte below 0x80 (NUL too), and a text
+// with one byte above it anywhere goes the converter's way, also when it is
+// not UTF-8.
+TEST(GuiInterfStr, AsciiAndTheRestConvertAsTheToolkitDoes) {
+  std::string Ascii;
+  for (int C = 0; C < 0x80; ++C) Ascii += static_cast<char>(C);
+  const std::string Cases[] = {Ascii, "plain.lvl", "plain\xC3\xBC", "\xC3\xBCplain", "bad \xFF byte", "cut \xC3"};
+  for (const std::string &C : Cases) {
+    wxString Expected = wxString::FromUTF8(C.data(), C.size());
+    EXPECT_EQ(vrk_GuiInterfWxStrOfEngStr(vrk_CUtilStr(C)).ToStdWstring(), Expected.ToStdWstring()) << C;
+  }
+  EXPECT_EQ(vrk_GuiInterfWxStrOfEngStr(vrk_CUtilStr(Ascii)).length(), 0x80u);
+}
+
 }  // namespace

@@ -71,6 +71,33 @@ TEST_F(GuiUtilBusy, ProgressShowsAfterTheDelayAndCancelHoldsUntilTheActionEnds) 
   EXPECT_TRUE(vrk_CGuiUtilBusy::Tick("e")) << "the next action starts afresh";
 }
 
+// A step whose text costs work asks for it only when the indication shows
+// it: before the delay, and between two updates, nobody asks.
+TEST_F(GuiUtilBusy, ATextWorkedOutLateIsAskedOnlyWhenShown) {
+  int Asked = 0;
+  auto TextOf = [&Asked](const char *Text) {
+    return [&Asked, Text] {
+      ++Asked;
+      return wxString(Text);
+    };
+  };
+  vrk_CGuiUtilBusy::SetTiming(60000, 50);
+  {
+    vrk_CGuiUtilBusy Short(nullptr, "Reading");
+    for (int I = 0; I < 100; ++I) EXPECT_TRUE(vrk_CGuiUtilBusy::TickWith(TextOf("early")));
+  }
+  EXPECT_EQ(Asked, 0);
+  vrk_CGuiUtilBusy::SetTiming(0, 60000);
+  {
+    vrk_CGuiUtilBusy Long(nullptr, "Reading");
+    for (int I = 0; I < 100; ++I) EXPECT_TRUE(vrk_CGuiUtilBusy::TickWith(TextOf(I == 0 ? "first" : "later")));
+  }
+  EXPECT_EQ(Asked, 1) << "one update within the interval";
+  EXPECT_EQ(View.Texts, (std::vector<std::string>{"first"}));
+  EXPECT_TRUE(vrk_CGuiUtilBusy::TickWith(TextOf("outside"))) << "outside an action";
+  EXPECT_EQ(Asked, 1);
+}
+
 // The dialog of the application: shown, pulsed and taken away without
 // leaving a window behind.
 TEST_F(GuiUtilBusy, TheProgressDialogComesAndGoes) {
