@@ -47,8 +47,6 @@ std::uint64_t SuffixKeyOf(const wxString &Text) { return SuffixKeyOf(Text.wc_str
 class NodeData : public wxTreeItemData {
  public:
   NodeRef Node;
-  // The item's place while DeleteMany reorders its siblings.
-  int Key = 0;
 };
 
 // Deleting one child costs the toolkit a search and a shift of its
@@ -323,6 +321,33 @@ struct vrk_CGuiUtilTreeBook {
   }
 };
 
+// The places children take while the toolkit sorts them (see SortKeys):
+// open addressing on the item's address, so the sort's comparisons look a
+// key up without a hash table's allocations and with few cache misses.
+struct vrk_CGuiUtilTreeKeys {
+  explicit vrk_CGuiUtilTreeKeys(std::size_t Cnt) {
+    std::size_t Size = 16;
+    while (Size < Cnt * 2) Size *= 2;
+    Slots.assign(Size, {nullptr, 0});
+    Mask = Size - 1;
+  }
+  void Put(void *Item, int Key) {
+    std::size_t At = Slot(Item);
+    while (Slots[At].first != nullptr && Slots[At].first != Item) At = (At + 1) & Mask;
+    Slots[At] = {Item, Key};
+  }
+  int Get(void *Item) const {
+    for (std::size_t At = Slot(Item); Slots[At].first != nullptr; At = (At + 1) & Mask)
+      if (Slots[At].first == Item) return Slots[At].second;
+    return 0;
+  }
+  std::size_t Slot(void *Item) const {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(Item) >> 4) * 0x9E3779B97F4A7C15ull >> 20) & Mask;
+  }
+  std::vector<std::pair<void *, int>> Slots;
+  std::size_t Mask = 0;
+};
+
 // Image list positions by icon name; -1 for a name that did not load.
 struct vrk_CGuiUtilTree::IconCache {
   std::unordered_map<std::string, int> IdxOfName;
@@ -403,8 +428,8 @@ void ShowPendingChildren(vrk_CGuiUtilTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook *Book,
     wxTreeItemId Id(R->Id);
     if (R->TextPending) {
       R->TextPending = false;
-      wxString Text = wxString::FromUTF8(R->PendingText);
-      if (Ctrl->wxTreeCtrl::GetItemText(Id) != Text) Ctrl->wxTreeCtrl::SetItemText(Id, Text);
+      if (!vrk_GuiInterfIsSameText(Ctrl->wxTreeCtrl::GetItemText(Id), R->PendingText))
+        Ctrl->wxTreeCtrl::SetItemText(Id, vrk_GuiInterfWxStrOfUtf8(R->PendingText.data(), R->PendingText.size()));
       std::string().swap(R->PendingText);
     }
     if (R->ImageGuessed) {
@@ -423,7 +448,7 @@ void ShowPendingChildren(vrk_CGuiUtilTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook *Book,
 
 wxString vrk_CGuiUtilTreeCtrl::GetItemText(const wxTreeItemId &Item) const {
   vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Item);
-  if (R != nullptr && R->TextPending) return wxString::FromUTF8(R->PendingText);
+  if (R != nullptr && R->TextPending) return vrk_GuiInterfWxStrOfUtf8(R->PendingText.data(), R->PendingText.size());
   return wxTreeCtrl::GetItemText(Item);
 }
 
@@ -483,6 +508,13 @@ void vrk_CGuiUtilTree::TreeSetLabel(const wxTreeItemId &Item, const vrk_CUtilStr
   // Unseen: keep the engine's text as it is, without converting it.
   if (IsHidden(Ctrl, R)) {
     Ctrl->Book->Reported.insert(R->Id);
+    // The text it was made with (a folder's entry shows its name): nothing
+    // waits.
+    if (vrk_GuiInterfIsSameText(Ctrl->wxTreeCtrl::GetItemText(Item), Text.Std())) {
+      R->TextPending = false;
+      std::string().swap(R->PendingText);
+      return;
+    }
     R->TextPending = true;
     R->PendingText = Text.Std();
     return;
@@ -559,6 +591,9 @@ int vrk_CGuiUtilTree::TreeGetIdxOfDep(const wxTreeItemId &Parent, vrk_CGuiInterf
   if (It == Book->ItemOfDep.end()) return -1;
   vrk_CGuiUtilTreeBook::Rec *R = Book->Find(wxTreeItemId(It->second));
   if (R == nullptr || R->Parent == nullptr || R->Parent->Id != Parent.GetID()) return -1;
+  // A walk by index asks each child's place right after taking the child:
+  // the place of the last look-up needs no walk up the siblings' tree.
+  if (R->Parent->CursorRec == R) return R->Parent->CursorIdx;
   return vrk_CGuiUtilTreeBook::IdxOf(R);
 }
 
@@ -689,7 +724,8 @@ void vrk_CGuiUtilTreeCtrl::DeleteMany(const std::vector<wxTreeItemId> &Items) {
     if (P != nullptr && Cnt >= BatchMin && Cnt * BatchShare >= vrk_CGuiUtilTreeBook::CntOf(P)) {
       std::vector<void *> Ids;
       for (const Rec *D : Doomed) Ids.push_back(D->Id);
-      AtOnce = DeleteKidsAtOnce(P->Id, Ids);
+      DeleteKidsAtOnce(P->Id, Ids);
+      AtOnce = true;
     }
     if (!AtOnce) {
       // From the last, as a caller deleting one by one would.
@@ -702,16 +738,11 @@ void vrk_CGuiUtilTreeCtrl::DeleteMany(const std::vector<wxTreeItemId> &Items) {
   }
 }
 
-bool vrk_CGuiUtilTreeCtrl::DeleteKidsAtOnce(void *ParentId, const std::vector<void *> &Doomed) {
+void vrk_CGuiUtilTreeCtrl::DeleteKidsAtOnce(void *ParentId, const std::vector<void *> &Doomed) {
   using Rec = vrk_CGuiUtilTreeBook::Rec;
   Rec *P = Book->Find(wxTreeItemId(ParentId));
   std::vector<Rec *> Kids;
   vrk_CGuiUtilTreeBook::AppendKids(P, Kids);
-  // The keys live in the items' data: data of another kind cannot take one.
-  for (Rec *K : Kids) {
-    wxTreeItemData *Data = GetItemData(wxTreeItemId(K->Id));
-    if (Data != nullptr && dynamic_cast<NodeData *>(Data) == nullptr) return false;
-  }
   std::unordered_set<void *> Going;
   for (void *D : Doomed) Going.insert(D);
   // Where the selection goes when its item goes, as the toolkit moves it
@@ -735,29 +766,24 @@ bool vrk_CGuiUtilTreeCtrl::DeleteKidsAtOnce(void *ParentId, const std::vector<vo
   // The items that go first, each group in its order: the toolkit finds a
   // child by searching from the first.
   const int Cnt = static_cast<int>(Kids.size());
+  vrk_CGuiUtilTreeKeys Keys(Kids.size());
   for (int I = 0; I < Cnt; ++I) {
-    wxTreeItemId Id(Kids[static_cast<size_t>(I)]->Id);
-    auto *Data = static_cast<NodeData *>(GetItemData(Id));
-    if (Data == nullptr) {
-      Data = new NodeData;
-      SetItemData(Id, Data);
-    }
-    Data->Key = Going.count(Id.GetID()) != 0 ? I - Cnt : I;
+    void *Id = Kids[static_cast<size_t>(I)]->Id;
+    Keys.Put(Id, Going.count(Id) != 0 ? I - Cnt : I);
   }
   std::vector<NodeRef> Released;
   for (void *D : Doomed) Book->Forget(this, Book->Find(wxTreeItemId(D)), true, Released);
-  SortByKey = true;
+  SortKeys = &Keys;
   wxTreeCtrl::SortChildren(wxTreeItemId(ParentId));
-  SortByKey = false;
+  SortKeys = nullptr;
   for (void *Id : Doomed) wxTreeCtrl::Delete(wxTreeItemId(Id));
   if (NextSel != nullptr) m_select_me = static_cast<wxGenericTreeItem *>(NextSel);
   ReleaseAll(Released);
-  return true;
 }
 
 int vrk_CGuiUtilTreeCtrl::OnCompareItems(const wxTreeItemId &Item1, const wxTreeItemId &Item2) {
-  if (!SortByKey) return wxTreeCtrl::OnCompareItems(Item1, Item2);
-  int Key1 = static_cast<NodeData *>(GetItemData(Item1))->Key, Key2 = static_cast<NodeData *>(GetItemData(Item2))->Key;
+  if (SortKeys == nullptr) return wxTreeCtrl::OnCompareItems(Item1, Item2);
+  int Key1 = SortKeys->Get(Item1.GetID()), Key2 = SortKeys->Get(Item2.GetID());
   return Key1 < Key2 ? -1 : Key1 > Key2 ? 1 : 0;
 }
 
@@ -829,15 +855,16 @@ void vrk_CGuiUtilTree::TreeInsertChildren(const wxTreeItemId &Parent, const vrk_
     if (I < Labels.GetCnt()) Texts[static_cast<size_t>(I)] = vrk_GuiInterfWxStrOfEngStr(Labels.FetchAt(I));
   }
   bool Ascending = std::is_sorted(At.begin(), At.end()) && std::adjacent_find(At.begin(), At.end()) == At.end();
-  if (Ascending && Cnt >= BatchMin && Cnt * BatchShare >= Before + Cnt &&
-      Ctrl->InsertKidsAtOnce(Parent.GetID(), At, Texts, Made.Std()))
+  if (Ascending && Cnt >= BatchMin && Cnt * BatchShare >= Before + Cnt) {
+    Ctrl->InsertKidsAtOnce(Parent.GetID(), At, Texts, Made.Std());
     return;
+  }
   for (int I = 0; I < Cnt; ++I)
     Made.InsertBack(
         Ctrl->InsertItem(Parent, static_cast<size_t>(At[static_cast<size_t>(I)]), Texts[static_cast<size_t>(I)]));
 }
 
-bool vrk_CGuiUtilTreeCtrl::InsertKidsAtOnce(void *ParentId, const std::vector<int> &Idxs,
+void vrk_CGuiUtilTreeCtrl::InsertKidsAtOnce(void *ParentId, const std::vector<int> &Idxs,
                                             const std::vector<wxString> &Labels, std::vector<wxTreeItemId> &Made) {
   using Rec = vrk_CGuiUtilTreeBook::Rec;
   Rec *P = Book->Find(wxTreeItemId(ParentId));
@@ -845,33 +872,20 @@ bool vrk_CGuiUtilTreeCtrl::InsertKidsAtOnce(void *ParentId, const std::vector<in
   // All after the children there (a first reading): made where they go.
   const bool Appended = Idxs.empty() || Idxs.front() == vrk_CGuiUtilTreeBook::CntOf(P);
   if (!Appended) vrk_CGuiUtilTreeBook::AppendKids(P, Kids);
-  for (Rec *K : Kids) {
-    wxTreeItemData *Data = GetItemData(wxTreeItemId(K->Id));
-    if (Data != nullptr && dynamic_cast<NodeData *>(Data) == nullptr) return false;
-  }
   // The places the children have once all are made.
+  vrk_CGuiUtilTreeKeys Keys(Appended ? 0 : Kids.size() + Idxs.size());
   size_t New = 0;
   int Place = 0;
   for (Rec *K : Kids) {
     while (New < Idxs.size() && Idxs[New] == Place) ++New, ++Place;
-    wxTreeItemId Id(K->Id);
-    auto *Data = static_cast<NodeData *>(GetItemData(Id));
-    if (Data == nullptr) {
-      Data = new NodeData;
-      SetItemData(Id, Data);
-    }
-    Data->Key = Place++;
+    Keys.Put(K->Id, Place++);
   }
   wxTreeItemId Parent(ParentId);
   size_t End = static_cast<size_t>(vrk_CGuiUtilTreeBook::CntOf(P));
   for (size_t I = 0; I < Idxs.size(); ++I) {
-    NodeData *Data = nullptr;
-    if (!Appended) {
-      Data = new NodeData;
-      Data->Key = Idxs[I];
-    }
     int Shown = GuessImage(Labels[I], -1);
-    wxTreeItemId Id = wxTreeCtrl::DoInsertItem(Parent, End++, Labels[I], Shown, -1, Data);
+    wxTreeItemId Id = wxTreeCtrl::DoInsertItem(Parent, End++, Labels[I], Shown, -1, nullptr);
+    if (!Appended) Keys.Put(Id.GetID(), Idxs[I]);
     Rec *R = Book->NewRec(Id.GetID());
     vrk_CGuiUtilTreeBook::Link(R, P, static_cast<size_t>(Idxs[I]));
     if (Shown >= 0) {
@@ -880,11 +894,10 @@ bool vrk_CGuiUtilTreeCtrl::InsertKidsAtOnce(void *ParentId, const std::vector<in
     }
     Made.push_back(Id);
   }
-  if (Appended) return true;
-  SortByKey = true;
+  if (Appended) return;
+  SortKeys = &Keys;
   wxTreeCtrl::SortChildren(Parent);
-  SortByKey = false;
-  return true;
+  SortKeys = nullptr;
 }
 
 wxTreeItemId vrk_CGuiUtilTreeCtrl::DoInsertAfter(const wxTreeItemId &Parent, const wxTreeItemId &Previous,

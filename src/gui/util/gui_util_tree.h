@@ -47,6 +47,7 @@ VRK_API_BEGIN
 class vrk_CGuiInterfEnv;
 class vrk_CGuiUtilTreeCtrl;
 struct vrk_CGuiUtilTreeBook;
+struct vrk_CGuiUtilTreeKeys;
 
 // Lives as long as its control: weak references to it read null once the
 // control is destroyed. Items the tree does not know (never made in its
@@ -182,25 +183,24 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
   void OnItemExpanding(wxTreeEvent &Event);
   void OnChar(wxKeyEvent &Event);
   void OnIdle(wxIdleEvent &Event);
-  // While DeleteMany orders children by the keys it gave them.
+  // While a batch orders children by the keys it gave them (SortKeys).
   int OnCompareItems(const wxTreeItemId &Item1, const wxTreeItemId &Item2) override;
   // The items are made at the end of Parent's children, then all put in
   // their places in one sort: the toolkit shifts the siblings after an item
-  // at every insertion. False (nothing done) when a child holds data of
-  // another kind.
-  bool InsertKidsAtOnce(void *Parent, const std::vector<int> &Idxs, const std::vector<wxString> &Labels,
+  // at every insertion.
+  void InsertKidsAtOnce(void *Parent, const std::vector<int> &Idxs, const std::vector<wxString> &Labels,
                         std::vector<wxTreeItemId> &Made);
   // The image an item made with Text and Image starts with: Image, or the
   // guess from its suffix (see the top of this file), or -1.
   int GuessImage(const wxString &Text, int Image) const;
-  // Doomed: children of Parent in their order. False (nothing done) when a
-  // child holds data of another kind.
-  bool DeleteKidsAtOnce(void *Parent, const std::vector<void *> &Doomed);
+  // Doomed: children of Parent in their order.
+  void DeleteKidsAtOnce(void *Parent, const std::vector<void *> &Doomed);
 
   std::unique_ptr<vrk_CGuiUtilTreeBook> Book;
   std::unique_ptr<vrk_CGuiUtilTree> Tree;
   bool Dying = false;
-  bool SortByKey = false;
+  // The places of the children a batch sorts, or null.
+  const vrk_CGuiUtilTreeKeys *SortKeys = nullptr;
 };
 
 VRK_API_END

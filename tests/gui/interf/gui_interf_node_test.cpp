@@ -100,4 +100,30 @@ TEST(GuiInterfStr, AsciiAndTheRestConvertAsTheToolkitDoes) {
   EXPECT_EQ(vrk_GuiInterfWxStrOfEngStr(vrk_CUtilStr(Ascii)).length(), 0x80u);
 }
 
+// Whether a toolkit string shows an engine string, as converting it and
+// comparing would tell.
+TEST(GuiInterfStr, SameTextTellsWhatAConversionWouldTell) {
+  struct Case {
+    const char *Name;
+    wxString Shown;
+    std::string Utf8;
+    bool Same;
+  };
+  const Case Cases[] = {
+      {"equal", "e000001.prop", "e000001.prop", true},
+      {"one character differs", "e000001.prop", "e000002.prop", false},
+      {"shorter", "e000001.prop", "e000001", false},
+      {"longer", "e000001", "e000001.prop", false},
+      {"both empty", "", "", true},
+      {"non-ASCII equal", wxString(L"gr\u00fcn"), "gr\xC3\xBCn", true},
+      {"non-ASCII differs", wxString(L"gr\u00fcn"), "gr\xC3\xB6n", false},
+      {"NUL inside", wxString(L"a\0b", 3), std::string("a\0b", 3), true},
+      {"not UTF-8 shows as empty", "", "bad \xFF", true},
+  };
+  for (const Case &C : Cases) {
+    EXPECT_EQ(vrk_GuiInterfIsSameText(C.Shown, C.Utf8), C.Same) << C.Name;
+    EXPECT_EQ(C.Shown == vrk_GuiInterfWxStrOfUtf8(C.Utf8.data(), C.Utf8.size()), C.Same) << C.Name;
+  }
+}
+
 }  // namespace
