@@ -82,16 +82,8 @@ std::vector<std::unique_ptr<vrk_CTestEditor>> &vrk_TestEditors() {
   return Editors;
 }
 
-vrk_CTestIlk *vrk_CTestIlk::AddSub(const std::string &SubIdent, const std::string &SubDesc) {
-  vrk_CUtilPtr<vrk_CTestIlk> Sub = vrk_TestNewIlk(SubIdent, SubDesc);
-  SubIlks.push_back(Sub);
-  return Sub.Get();
-}
-
-void vrk_CTestIlk::IlkInit(vrk_CGuiInterfEnv *NewEnv, vrk_CUtilSnkChunk *Param) {
-  ++InitCalls;
+void vrk_CTestIlk::IlkInit(vrk_CGuiInterfEnv *NewEnv, vrk_CUtilSnkChunk * /*Param*/) {
   Env.Attach(NewEnv);
-  InitParam = Param;
   for (const auto &Sub : SubIlks)
     if (Sub) Sub->IlkInit(NewEnv, nullptr);
 }
@@ -146,7 +138,6 @@ void vrk_CTestIlk::IlkSetName(vrk_CUtilSnkChunk *Chunk, const vrk_CUtilStr &Name
 }
 
 vrk_CUtilPtr<vrk_CGuiInterfNode> vrk_CTestIlk::IlkCreateNode() {
-  ++CreateNodeCalls;
   vrk_CGuiInterfEnv *E = Env.Get();
   if (NodeIdent.empty() || E == nullptr) return nullptr;
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node =
@@ -168,8 +159,6 @@ bool vrk_CTestIlk::IlkIsFileSelectable() { return FileSelectable; }
 bool vrk_CTestIlk::IlkIsFileCreatable() { return FileCreatable; }
 
 bool vrk_CTestIlk::IlkCreateFile(const vrk_CUtilStr &Path) {
-  CreatedFiles.push_back(Path.Std());
-  if (RefuseCreate) return false;
   std::error_code Ec;
   if (std::filesystem::exists(Path.Std(), Ec)) return false;
   std::ofstream Out(Path.Std(), std::ios::binary);
@@ -186,15 +175,33 @@ vrk_CUtilPtr<vrk_CUtilSnkChunk> vrk_CTestIlk::IlkCreateChunk() {
 }
 
 void vrk_CTestIlk::IlkSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) {
-  ++SelfTestCalls;
   if (!SelfTestProblem.empty()) Problems.DefineAt(SelfTestProblem);
 }
 
-vrk_CUtilPtr<vrk_CTestIlk> vrk_TestNewIlk(const std::string &Ident, const std::string &Desc) {
-  vrk_CUtilPtr<vrk_CTestIlk> Ilk(new (Src, __LINE__) vrk_CTestIlk);
-  Ilk->Ident = Ident;
-  Ilk->Desc = Desc;
-  return Ilk;
+void vrk_CTestRecIlk::IlkInit(vrk_CGuiInterfEnv *NewEnv, vrk_CUtilSnkChunk *Param) {
+  ++InitCalls;
+  InitParam = Param;
+  vrk_CTestIlk::IlkInit(NewEnv, Param);
+}
+
+vrk_CUtilPtr<vrk_CGuiInterfNode> vrk_CTestRecIlk::IlkCreateNode() {
+  ++CreateNodeCalls;
+  return vrk_CTestIlk::IlkCreateNode();
+}
+
+bool vrk_CTestRecIlk::IlkCreateFile(const vrk_CUtilStr &Path) {
+  CreatedFiles.push_back(Path.Std());
+  return vrk_CTestIlk::IlkCreateFile(Path);
+}
+
+void vrk_CTestRecIlk::IlkSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) {
+  ++SelfTestCalls;
+  vrk_CTestIlk::IlkSelfTest(Problems);
+}
+
+bool vrk_CTestRefusingIlk::IlkCreateFile(const vrk_CUtilStr &Path) {
+  CreatedFiles.push_back(Path.Std());
+  return false;
 }
 
 void vrk_CTestSuppl::Offer(const std::string &Ident, const vrk_CUtilPtr<vrk_CCompObj> &Obj) {

@@ -48,9 +48,10 @@ class vrk_CTestEditor : public vrk_CGuiInterfDep {
 // test destroys one or the fixture clears them all.
 std::vector<std::unique_ptr<vrk_CTestEditor>> &vrk_TestEditors();
 
-// A kind whose every answer a test sets. As a table of file kinds it hands
-// out the first sub kind whose FilePat matches a file's name; as a list kind
-// it gives an element the sub kind whose Ident the element's KindField names.
+// A plain kind: every answer is what the test sets. As a table of file kinds
+// it hands out the first sub kind whose FilePat matches a file's name; as a
+// list kind it gives an element the sub kind whose Ident the element's
+// KindField names.
 class vrk_CTestIlk : public vrk_CGuiInterfIlk {
  public:
   std::string Ident;  // how elements and tests name this kind
@@ -62,20 +63,14 @@ class vrk_CTestIlk : public vrk_CGuiInterfIlk {
   // configured with NodeParam (text form; "" for none).
   std::string NodeIdent, NodeParam;
   std::string DefaultFileName = "new.txt", NewFileContent;
-  bool RefuseCreate = false;  // IlkCreateFile fails without creating anything
   std::string NameField = "name", KindField = "kind";
   std::string NewChunk;  // IlkCreateChunk: this text form, "" for none
   bool MakesEditor = false;
   std::string SelfTestProblem;  // added by IlkSelfTest when not empty
 
-  // What was asked.
-  int InitCalls = 0, SelfTestCalls = 0, CreateNodeCalls = 0;
-  std::vector<std::string> CreatedFiles;
-  vrk_CUtilEyePtr<vrk_CGuiInterfEnv> Env;
-  vrk_CUtilPtr<vrk_CUtilSnkChunk> InitParam;
-
-  // Adds a sub kind and answers it.
-  vrk_CTestIlk *AddSub(const std::string &SubIdent, const std::string &SubDesc);
+  // Adds a sub kind (a plain one unless the test names another) and answers it.
+  template <class T = vrk_CTestIlk>
+  T *AddSub(const std::string &SubIdent, const std::string &SubDesc);
 
   void IlkInit(vrk_CGuiInterfEnv *NewEnv, vrk_CUtilSnkChunk *Param) override;
   vrk_CUtilPtr<vrk_CGuiInterfIlk> IlkGetFileIlk(const vrk_CUtilStr &Path) override;
@@ -95,6 +90,29 @@ class vrk_CTestIlk : public vrk_CGuiInterfIlk {
   bool IlkIsElemCreatable() override;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> IlkCreateChunk() override;
   void IlkSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) override;
+
+ protected:
+  vrk_CUtilEyePtr<vrk_CGuiInterfEnv> Env;  // from IlkInit; nodes come from its supplier
+};
+
+// A kind that notes what it was asked, and answers as a plain kind.
+class vrk_CTestRecIlk : public vrk_CTestIlk {
+ public:
+  int InitCalls = 0, SelfTestCalls = 0, CreateNodeCalls = 0;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> InitParam;  // the last IlkInit's parameter
+  std::vector<std::string> CreatedFiles;      // every IlkCreateFile's path, made or not
+
+  void IlkInit(vrk_CGuiInterfEnv *NewEnv, vrk_CUtilSnkChunk *Param) override;
+  vrk_CUtilPtr<vrk_CGuiInterfNode> IlkCreateNode() override;
+  bool IlkCreateFile(const vrk_CUtilStr &Path) override;
+  void IlkSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems) override;
+};
+
+// A kind that refuses to create a file: IlkCreateFile notes the path and
+// fails without creating anything.
+class vrk_CTestRefusingIlk : public vrk_CTestRecIlk {
+ public:
+  bool IlkCreateFile(const vrk_CUtilStr &Path) override;
 };
 
 // An owner: records what its dependents ask and answers as the test says.
@@ -124,8 +142,22 @@ class vrk_CTestOwn : public vrk_CGuiInterfOwn {
   vrk_CUtilPtr<vrk_CUtilSnkChunk> OwnGetRefChunk(const vrk_CUtilStr &Name) override;
 };
 
-// Makes a test kind allocated through the hooks.
-vrk_CUtilPtr<vrk_CTestIlk> vrk_TestNewIlk(const std::string &Ident, const std::string &Desc);
+// Makes a test kind (a plain one unless the test names another) allocated
+// through the hooks.
+template <class T = vrk_CTestIlk>
+vrk_CUtilPtr<T> vrk_TestNewIlk(const std::string &Ident, const std::string &Desc) {
+  vrk_CUtilPtr<T> Ilk(new ("tests/support/support_ilk", __LINE__) T);
+  Ilk->Ident = Ident;
+  Ilk->Desc = Desc;
+  return Ilk;
+}
+
+template <class T>
+T *vrk_CTestIlk::AddSub(const std::string &SubIdent, const std::string &SubDesc) {
+  vrk_CUtilPtr<T> Sub = vrk_TestNewIlk<T>(SubIdent, SubDesc);
+  SubIlks.push_back(Sub);
+  return Sub.Get();
+}
 
 // A supplier of test components by identifier; it checks the version first,
 // as suppliers do, and reports identifiers it does not know.

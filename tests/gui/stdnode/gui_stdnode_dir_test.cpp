@@ -29,13 +29,10 @@ class StdNodeDir : public StdNodeTest {
   void SetUp() override {
     StdNodeTest::SetUp();
     Env.LoadConfig(Config);
-    Table = vrk_TestNewIlk("table", "");
-    Text = Table->AddSub("text", "Text file");
-    Text->FilePat = "*.txt";
-    Text->NodeIdent = "node_file";
-    Text->IconName = "icon_text";
-    Text->DefaultFileName = "notes.txt";
-    Edit = Table->AddSub("edit", "Edited file");
+    Table = vrk_TestNewIlk<vrk_CTestRecIlk>("table", "");
+    Text = Table->AddSub<vrk_CTestRecIlk>("text", "Text file");
+    ShapeText(*Text);
+    Edit = Table->AddSub<vrk_CTestRecIlk>("edit", "Edited file");
     Edit->FilePat = "*.ed";
     Edit->NodeIdent = "node_editfile";
     Edit->NodeParam = "editor_ident = \"ilk_editor\"\n";
@@ -45,6 +42,14 @@ class StdNodeDir : public StdNodeTest {
     EditorIlk->MakesEditor = true;
     Kinds->Offer("ilk_table", Table);
     Kinds->Offer("ilk_editor", EditorIlk);
+  }
+
+  // The text kind's answers, whichever class it is.
+  static void ShapeText(vrk_CTestIlk &Kind) {
+    Kind.FilePat = "*.txt";
+    Kind.NodeIdent = "node_file";
+    Kind.IconName = "icon_text";
+    Kind.DefaultFileName = "notes.txt";
   }
 
   // The top directory node on Dir, bound under the root and read.
@@ -77,8 +82,9 @@ class StdNodeDir : public StdNodeTest {
     return Paths;
   }
 
-  vrk_CUtilPtr<vrk_CTestIlk> Table, EditorIlk;
-  vrk_CTestIlk *Text = nullptr, *Edit = nullptr;
+  vrk_CUtilPtr<vrk_CTestRecIlk> Table;
+  vrk_CUtilPtr<vrk_CTestIlk> EditorIlk;
+  vrk_CTestRecIlk *Text = nullptr, *Edit = nullptr;
   vrk_CUtilPtr<vrk_CGuiInterfNode> Top;
   wxTreeItemId TopItem;
 };
@@ -349,10 +355,21 @@ TEST_F(StdNodeDir, NewFileTakesTheDefaultSuffixAndLandsInOrder) {
   EXPECT_EQ(Tree->TreeGetChildCnt(TopItem), 3);
 }
 
-TEST_F(StdNodeDir, ANewFileTheKindCouldNotCreateGetsNoItem) {
+// The text kind refuses to create a file.
+class StdNodeDirRefusing : public StdNodeDir {
+ protected:
+  void SetUp() override {
+    StdNodeDir::SetUp();
+    vrk_CUtilPtr<vrk_CTestRefusingIlk> Refusing = vrk_TestNewIlk<vrk_CTestRefusingIlk>("text", "Text file");
+    ShapeText(*Refusing);
+    Table->SubIlks[0] = Refusing;
+    Text = Refusing.Get();
+  }
+};
+
+TEST_F(StdNodeDirRefusing, ANewFileTheKindCouldNotCreateGetsNoItem) {
   Dir.WriteFile("m.txt", "");
   Open();
-  Text->RefuseCreate = true;
   User.AnswerTextOk("a");
   Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst);
   EXPECT_EQ(Text->CreatedFiles.size(), 1u);

@@ -27,7 +27,7 @@ class StdNodeEditChunk : public StdNodeTest {
  protected:
   void SetUp() override {
     StdNodeTest::SetUp();
-    EditorIlk = vrk_TestNewIlk("ilk_editor", "Editor");
+    EditorIlk = vrk_TestNewIlk<vrk_CTestRecIlk>("ilk_editor", "Editor");
     EditorIlk->MakesEditor = true;
     EditorIlk->SelfTestProblem = "editor problem";
     Kinds->Offer("ilk_editor", EditorIlk);
@@ -57,7 +57,8 @@ class StdNodeEditChunk : public StdNodeTest {
     Ctrl->SelectItem(Elsewhere);
   }
 
-  vrk_CUtilPtr<vrk_CTestIlk> EditorIlk, Stone;
+  vrk_CUtilPtr<vrk_CTestRecIlk> EditorIlk;
+  vrk_CUtilPtr<vrk_CTestIlk> Stone;
   vrk_CTestRefOwn Own;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Data;
   vrk_CUtilSnkChunk *Elem = nullptr;

@@ -23,7 +23,7 @@ class StdNodeEditFile : public StdNodeTest {
   void SetUp() override {
     StdNodeTest::SetUp();
     Env.LoadConfig(Config);
-    EditorIlk = vrk_TestNewIlk("ilk_editor", "Editor");
+    EditorIlk = vrk_TestNewIlk<vrk_CTestRecIlk>("ilk_editor", "Editor");
     EditorIlk->MakesEditor = true;
     EditorIlk->SelfTestProblem = "editor problem";
     Kinds->Offer("ilk_editor", EditorIlk);
@@ -39,7 +39,7 @@ class StdNodeEditFile : public StdNodeTest {
     EXPECT_EQ(vrk_TestEditors().size(), 1u);
     return vrk_TestEditors().empty() ? nullptr : vrk_TestEditors().back().get();
   }
-  vrk_CUtilPtr<vrk_CTestIlk> EditorIlk;
+  vrk_CUtilPtr<vrk_CTestRecIlk> EditorIlk;
   vrk_CTestOwn Own;
   wxTreeItemId Item;
   std::string Path = Dir / "a.txt";

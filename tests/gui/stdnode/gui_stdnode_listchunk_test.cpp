@@ -43,7 +43,7 @@ class StdNodeList : public StdNodeTest {
   void SetUp() override {
     StdNodeTest::SetUp();
     Env.LoadConfig(Config);
-    ListIlk = vrk_TestNewIlk("ilk_list", "List");
+    ListIlk = vrk_TestNewIlk<vrk_CTestRecIlk>("ilk_list", "List");
     Stone = ListIlk->AddSub("stone", "Stone");
     Stone->NodeIdent = "test_node";
     Stone->NewChunk = "kind = \"stone\"\nname = \"new\"\n";
@@ -57,7 +57,7 @@ class StdNodeList : public StdNodeTest {
       return vrk_CUtilPtr<vrk_CCompObj>(N);
     };
     Kinds->Offer("ilk_list", ListIlk);
-    EditorIlk = vrk_TestNewIlk("ilk_editor", "Editor");
+    EditorIlk = vrk_TestNewIlk<vrk_CTestRecIlk>("ilk_editor", "Editor");
     EditorIlk->MakesEditor = true;
     Kinds->Offer("ilk_editor", EditorIlk);
     Kinds->Offer("ilk_editor_kind", vrk_TestNewIlk("ilk_editor_kind", "Editor kind"));
@@ -97,7 +97,7 @@ class StdNodeList : public StdNodeTest {
     return vrk_TestEditors().empty() ? nullptr : vrk_TestEditors().back().get();
   }
 
-  vrk_CUtilPtr<vrk_CTestIlk> ListIlk, EditorIlk;
+  vrk_CUtilPtr<vrk_CTestRecIlk> ListIlk, EditorIlk;
   vrk_CTestIlk *Stone = nullptr, *TreeKind = nullptr;
   std::vector<vrk_CUtilEyePtr<vrk_CTestNode>> Made;
   vrk_CTestOwn Own;
