@@ -116,8 +116,13 @@ TEST_F(StdNodeDir, RefreshListsMatchingEntriesInNameOrderWithTheirKinds) {
   EXPECT_TRUE(Ctrl->ItemHasChildren(Child(TopItem, "sub")));
   EXPECT_EQ(Tree->TreeGetChildCnt(Child(TopItem, "sub")), 0) << "subdirectories are read when refreshed themselves";
   EXPECT_EQ(Env.WatchedDirs, std::set<std::string>{Dir.Get()}) << "a folder read is shown: the host watches it";
+}
+
+TEST_F(StdNodeDir, ADependentThatIsNoChildHasNoKind) {
+  Dir.WriteFile("b.txt", "");
+  Open();
   vrk_CTestEditor Stranger;
-  EXPECT_EQ(Own->OwnGetDepIlk(&Stranger), nullptr);
+  EXPECT_EQ(TopOwn()->OwnGetDepIlk(&Stranger), nullptr);
 }
 
 TEST_F(StdNodeDir, AnUnchangedRefreshCreatesAndRemovesNothing) {
@@ -168,43 +173,69 @@ TEST_F(StdNodeDir, AMalformedPatternIsReportedOnceAndShowsNothing) {
 }
 
 // A changed entry is looked at alone, in its expanded folder: the folder is
-// not read again; the folder itself changed is read again.
-TEST_F(StdNodeDir, ExtChangedLooksAtTheOneEntryInItsExpandedFolder) {
+// not read again; the folder itself changed is read again. The fixture:
+// a/b/f.txt with both folders read and expanded.
+class StdNodeDirExpanded : public StdNodeDir {
+ protected:
+  void SetUp() override {
+    StdNodeDir::SetUp();
+    Dir.MakeDir("a/b");
+    Dir.WriteFile("a/b/f.txt", "");
+    Open();
+    Ctrl->Expand(TopItem);
+    A = Child(TopItem, "a");
+    NodeOf(A)->DepMenuCmd(vrk_GuiInterfCmdRead);
+    Ctrl->Expand(A);
+    B = Child(A, "b");
+    NodeOf(B)->DepMenuCmd(vrk_GuiInterfCmdRead);
+    Ctrl->Expand(B);
+    Env.Msgs.Clear();
+  }
+  wxTreeItemId A, B;
+};
+
+TEST_F(StdNodeDir, ExtChangedInACollapsedFolderReadsNothing) {
   Dir.MakeDir("a/b");
   Dir.WriteFile("a/b/f.txt", "");
   Open();
-  wxTreeItemId A = Child(TopItem, "a");
-  // Collapsed: nothing is read, even for a file right inside it.
   Env.Msgs.Clear();
-  EXPECT_FALSE(Top->DepExtChanged(Dir / "new.txt"));
+  EXPECT_FALSE(Top->DepExtChanged(Dir / "new.txt")) << "not even for a file right inside it";
   EXPECT_TRUE(Refreshed().empty());
+}
 
-  Ctrl->Expand(TopItem);
-  NodeOf(A)->DepMenuCmd(vrk_GuiInterfCmdRead);
-  Ctrl->Expand(A);
-  wxTreeItemId B = Child(A, "b");
-  NodeOf(B)->DepMenuCmd(vrk_GuiInterfCmdRead);
-  Ctrl->Expand(B);
+TEST_F(StdNodeDirExpanded, ExtChangedAddsANewEntryWithoutReadingTheFolder) {
   Dir.WriteFile("a/b/g.txt", "");
-  Env.Msgs.Clear();
   EXPECT_TRUE(Top->DepExtChanged(Dir / "a/b/g.txt"));
   EXPECT_TRUE(Refreshed().empty());
   EXPECT_EQ(ChildLabels(B), (std::vector<std::string>{"f.txt", "g.txt"}));
+}
+
+TEST_F(StdNodeDirExpanded, ExtChangedRemovesAGoneEntryAndTheOthersKeepTheirNodes) {
+  Dir.WriteFile("a/b/g.txt", "");
+  ASSERT_TRUE(Top->DepExtChanged(Dir / "a/b/g.txt"));
   vrk_CGuiInterfNode *F = NodeOf(Child(B, "f.txt"));
   std::filesystem::remove(Dir / "a/b/g.txt");
   EXPECT_TRUE(Top->DepExtChanged(Dir / "a/b/g.txt"));
   EXPECT_EQ(ChildLabels(B), std::vector<std::string>{"f.txt"});
   EXPECT_EQ(NodeOf(Child(B, "f.txt")), F) << "the other entries keep their nodes";
-  // A file that became a folder is a new child, a folder.
+  EXPECT_TRUE(Refreshed().empty());
+}
+
+TEST_F(StdNodeDirExpanded, ExtChangedMakesAFileThatBecameAFolderANewChildAFolder) {
   std::filesystem::remove(Dir / "a/b/f.txt");
   Dir.MakeDir("a/b/f.txt");
   EXPECT_TRUE(Top->DepExtChanged(Dir / "a/b/f.txt"));
   EXPECT_TRUE(Ctrl->ItemHasChildren(Child(B, "f.txt")));
   EXPECT_TRUE(Refreshed().empty());
+}
+
+TEST_F(StdNodeDirExpanded, ExtChangedOnTheFolderItselfReadsItAgain) {
   EXPECT_TRUE(Top->DepExtChanged(Dir / "a/b"));
   EXPECT_EQ(Refreshed(), std::vector<std::string>{Dir / "a/b"});
+}
+
+TEST_F(StdNodeDirExpanded, ExtChangedOutsideTheFolderReadsNothing) {
   // Another folder that merely begins like this one passes the test, reads nothing.
-  Env.Msgs.Clear();
   EXPECT_TRUE(Top->DepExtChanged(Dir.Get() + "x/f.txt"));
   EXPECT_TRUE(Refreshed().empty());
   EXPECT_FALSE(Top->DepExtChanged("/elsewhere/f.txt"));
@@ -260,18 +291,37 @@ TEST_F(StdNodeDir, TargetCommandsReportTheirProgressAndCounts) {
   EXPECT_EQ(Filled[2], "3 targets found.");
   EXPECT_EQ(Filled[3], "Deleting target file \"" + Dir / "a.txt.target" + "\".");
   EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 0) << "targets never made are no error";
+}
+
+// A child file's commands work on that file alone, without messages of their own.
+class StdNodeDirTargets : public StdNodeDir {
+ protected:
+  void SetUp() override {
+    StdNodeDir::SetUp();
+    Dir.MakeDir("sub");
+    for (const char *F : {"a.txt", "hidden.bin", "sub/b.txt"}) Dir.WriteFile(F, "");
+    Open("pat_txt");
+    Env.Msgs.Clear();
+  }
+};
+
+TEST_F(StdNodeDirTargets, AChildsClearDeletesItsTarget) {
   Dir.WriteFile("a.txt.target", "made");
   TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), vrk_GuiInterfCmdClear);
   EXPECT_FALSE(std::filesystem::exists(Dir / "a.txt.target"));
-  EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 0);
+  EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 0) << Env.Msgs.Dump();
+}
 
-  // A child file's commands work on that file alone, without messages of their own.
-  Env.Msgs.Clear();
+TEST_F(StdNodeDirTargets, AChildsUpdateUpdatesItsTargetAlone) {
   TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), vrk_GuiInterfCmdUpdate);
   EXPECT_EQ(Env.UpdatedTargets, std::vector<std::string>{Dir / "a.txt.target"});
-  EXPECT_EQ(Env.Msgs.Reports.size(), 1u);
+  ASSERT_EQ(Env.Msgs.Reports.size(), 1u) << Env.Msgs.Dump();
   EXPECT_EQ(Env.Msgs.Reports.at(0).Filled, "Updating target file \"" + Dir / "a.txt.target" + "\".");
+}
+
+TEST_F(StdNodeDirTargets, AChildsMakeMakesItsTargetAlone) {
   TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), vrk_GuiInterfCmdMake);
+  ASSERT_FALSE(Env.Made.empty());
   EXPECT_EQ(Env.Made.back(), std::vector<std::string>{"target:" + Dir / "a.txt"});
 }
 
@@ -325,9 +375,11 @@ TEST_F(StdNodeDir, ChildFileMenuHasTheFileCommandsAndTheEditorSubmenu) {
   User.ChooseNone();
   NodeOf("a.txt")->DepCtxMenu(wxPoint(0, 0));
   EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{23, 22, 35, 0, -2, 0x4000, -3, 28, 29, 30, -1, 25}));
-  // A subdirectory shows only its own menu.
+}
+
+TEST_F(StdNodeDir, ASubdirectoryShowsOnlyItsOwnMenu) {
   Dir.MakeDir("sub");
-  Top->DepMenuCmd(vrk_GuiInterfCmdRead);
+  Open();
   User.ChooseNone();
   NodeOf("sub")->DepCtxMenu(wxPoint(0, 0));
   EXPECT_EQ(LastMenu().at(0).Id, 27);
@@ -348,11 +400,25 @@ TEST_F(StdNodeDir, NewFileTakesTheDefaultSuffixAndLandsInOrder) {
   }
   EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"a.txt", "m.txt", "z.md"}));
   EXPECT_EQ(TopOwn()->OwnGetDepIlk(NodeOf("z.md")), Text) << "the chosen kind, whatever the suffix";
+}
+
+TEST_F(StdNodeDir, ANewFileCancelledMakesNothing) {
+  Dir.WriteFile("m.txt", "");
+  Open();
   User.AnswerTextCancel();
   Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst);
-  EXPECT_EQ(Tree->TreeGetChildCnt(TopItem), 3);
-  Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst + 40);  // no such kind
-  EXPECT_EQ(Tree->TreeGetChildCnt(TopItem), 3);
+  EXPECT_EQ(User.GetDlgs().size(), 1u) << "the name was asked";
+  EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"m.txt"});
+  EXPECT_EQ(Dir.List(), std::vector<std::string>{"m.txt"});
+}
+
+TEST_F(StdNodeDir, ANewFileOfAKindThatIsNotThereMakesNothing) {
+  Dir.WriteFile("m.txt", "");
+  Open();
+  Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst + 40);
+  EXPECT_TRUE(User.GetDlgs().empty()) << "no name is asked for a kind that is not there";
+  EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"m.txt"});
+  EXPECT_EQ(Dir.List(), std::vector<std::string>{"m.txt"});
 }
 
 // The text kind refuses to create a file.
@@ -374,29 +440,54 @@ TEST_F(StdNodeDirRefusing, ANewFileTheKindCouldNotCreateGetsNoItem) {
   Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst);
   EXPECT_EQ(Text->CreatedFiles.size(), 1u);
   EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"m.txt"});
-  // An entry that is there (made outside, not shown yet) and that the kind
-  // would not replace is shown.
+  EXPECT_EQ(Dir.List(), std::vector<std::string>{"m.txt"});
+}
+
+// An entry that is there (made outside, not shown yet) and that the kind
+// would not replace is shown.
+TEST_F(StdNodeDirRefusing, ANewFileOnAnEntryMadeOutsideShowsThatEntry) {
+  Dir.WriteFile("m.txt", "");
+  Open();
   Dir.WriteFile("n.txt", "made outside");
   User.AnswerTextOk("n");
   Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst);
   EXPECT_EQ(ChildLabels(TopItem), (std::vector<std::string>{"m.txt", "n.txt"}));
+  EXPECT_EQ(Dir.ReadFile("n.txt"), "made outside");
 }
 
-TEST_F(StdNodeDir, NamesThatLeaveTheDirectoryAreRefused) {
+// Names a new file or a rename is refused: each would leave the directory
+// or name no entry of it.
+const std::vector<std::string> &BadNames() {
+  static const std::vector<std::string> Names = {"", ".", "..", "../x", "s/x", std::string("a\0b", 3)};
+  return Names;
+}
+
+TEST_F(StdNodeDir, ANewFileNamedOutsideTheDirectoryIsRefused) {
   Dir.WriteFile("a.txt", "");
   Open();
-  for (const std::string &Bad : {std::string(""), std::string("."), std::string(".."), std::string("../x"),
-                                 std::string("s/x"), std::string("a\0b", 3)}) {
+  for (const std::string &Bad : BadNames()) {
     SCOPED_TRACE(Bad);
     Env.Msgs.Clear();
     User.AnswerTextOk(Bad);
     Top->DepMenuCmd(vrk_GuiInterfCmdNewFileFirst);
-    User.AnswerTextOk(Bad);
-    TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), vrk_GuiInterfCmdRename);
-    EXPECT_EQ(Reported("gui/stdnode/gui_stdnode_dir.bad_name"), 2) << Env.Msgs.Dump();
+    EXPECT_EQ(Reported("gui/stdnode/gui_stdnode_dir.bad_name"), 1) << Env.Msgs.Dump();
     EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"a.txt"});
     EXPECT_EQ(Dir.List(), std::vector<std::string>{"a.txt"});
     EXPECT_TRUE(Text->CreatedFiles.empty());
+  }
+}
+
+TEST_F(StdNodeDir, ARenameOutsideTheDirectoryIsRefused) {
+  Dir.WriteFile("a.txt", "");
+  Open();
+  for (const std::string &Bad : BadNames()) {
+    SCOPED_TRACE(Bad);
+    Env.Msgs.Clear();
+    User.AnswerTextOk(Bad);
+    TopOwn()->OwnDepMenuCmd(NodeOf("a.txt"), vrk_GuiInterfCmdRename);
+    EXPECT_EQ(Reported("gui/stdnode/gui_stdnode_dir.bad_name"), 1) << Env.Msgs.Dump();
+    EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"a.txt"});
+    EXPECT_EQ(Dir.List(), std::vector<std::string>{"a.txt"});
   }
 }
 
@@ -531,17 +622,25 @@ TEST_F(StdNodeDir, RenameAndDeleteFindTheirFileAgainAfterTheDialog) {
 
 // Deleting asks the child first: a modified file's Cancel keeps file and
 // item; only after Yes or No is the file removed.
-TEST_F(StdNodeDir, DeleteAsksTheChildBeforeTheFileGoes) {
+TEST_F(StdNodeDir, ADeleteKeepsFileAndItemWhenTheChildRefusesToClose) {
   Dir.WriteFile("a.ed", "kept");
   Open();
   vrk_CTestEditor *Ed = Refusing("a.ed");
   User.AnswerMsg(wxID_OK);
   TopOwn()->OwnDepMenuCmd(NodeOf("a.ed"), vrk_GuiInterfCmdDelete);
+  EXPECT_EQ(Ed->CountCalls("DepWantClose"), 1);
   EXPECT_EQ(Dir.ReadFile("a.ed"), "kept");
   EXPECT_EQ(ChildLabels(TopItem), std::vector<std::string>{"a.ed"});
-  Ed->WantClose = true;
+}
+
+TEST_F(StdNodeDir, ADeleteRemovesFileAndItemOnceTheChildAgreesToClose) {
+  Dir.WriteFile("a.ed", "kept");
+  Open();
+  NodeOf("a.ed")->DepMenuCmd(vrk_GuiInterfCmdOpen);
+  vrk_CTestEditor *Ed = vrk_TestEditors().back().get();
   User.AnswerMsg(wxID_OK);
   TopOwn()->OwnDepMenuCmd(NodeOf("a.ed"), vrk_GuiInterfCmdDelete);
+  EXPECT_EQ(Ed->CountCalls("DepWantClose"), 1);
   EXPECT_TRUE(Dir.List().empty());
   EXPECT_TRUE(ChildLabels(TopItem).empty());
 }
@@ -629,8 +728,14 @@ TEST_F(StdNodeDir, SelectingOrDetectingAKindIsBlockedByAChildThatRefusesToClose)
   EXPECT_EQ(NodeOf("a.ed"), A);
   EXPECT_EQ(TopOwn()->OwnGetDepIlk(A), Edit);
   EXPECT_EQ(Ed->CountCalls("DepWantClose"), 2);
+}
 
-  Ed->WantClose = true;
+// A kind chosen by hand replaces the child's node; detecting finds the kind
+// by the name again.
+TEST_F(StdNodeDir, AKindSelectedByHandIsUndoneByDetectingAgain) {
+  Dir.WriteFile("a.ed", "");
+  Open();
+  vrk_CGuiInterfNode *A = NodeOf("a.ed");
   TopOwn()->OwnDepMenuCmd(A, vrk_GuiInterfCmdSelectEditorFirst);  // the text kind, by hand
   wxTreeItemId Item = Child(TopItem, "a.ed");
   EXPECT_NE(NodeOf(Item), A);
@@ -657,31 +762,62 @@ TEST_F(StdNodeDir, ExploreStartsTheOpenerWithThePathAsOneArgument) {
   EXPECT_FALSE(std::filesystem::exists(Dir / "pwned"));
 }
 
-// Closing stops at the first child that refuses; saving goes on past a file
-// that fails, so one failure does not leave the others unsaved.
-TEST_F(StdNodeDir, CloseStopsAtTheFirstRefusalAndSaveGoesOnPastAFailure) {
-  for (const char *F : {"a.ed", "b.ed", "c.ed", "d.bin"}) Dir.WriteFile(F, "");
+TEST_F(StdNodeDir, CloseWithoutOpenEditorsIsAgreed) {
+  for (const char *F : {"a.ed", "b.txt", "c.bin"}) Dir.WriteFile(F, "");
   Open();
   EXPECT_TRUE(Top->DepWantClose());
-  NodeOf("a.ed")->DepMenuCmd(vrk_GuiInterfCmdOpen);
-  vrk_CTestEditor *B = Refusing("b.ed");
-  NodeOf("c.ed")->DepMenuCmd(vrk_GuiInterfCmdOpen);
-  vrk_CTestEditor *A = vrk_TestEditors()[0].get(), *C = vrk_TestEditors()[2].get();
+}
+
+// Editors open on a.ed, b.ed and c.ed (in that order); d.bin has no node.
+class StdNodeDirEditors : public StdNodeDir {
+ protected:
+  void SetUp() override {
+    StdNodeDir::SetUp();
+    for (const char *F : {"a.ed", "b.ed", "c.ed", "d.bin"}) Dir.WriteFile(F, "");
+    Open();
+    for (const char *F : {"a.ed", "b.ed", "c.ed"}) NodeOf(F)->DepMenuCmd(vrk_GuiInterfCmdOpen);
+    ASSERT_EQ(vrk_TestEditors().size(), 3u);
+    A = vrk_TestEditors()[0].get();
+    B = vrk_TestEditors()[1].get();
+    C = vrk_TestEditors()[2].get();
+  }
+  vrk_CTestEditor *A = nullptr, *B = nullptr, *C = nullptr;
+};
+
+TEST_F(StdNodeDirEditors, CloseStopsAtTheFirstChildThatRefuses) {
+  B->WantClose = false;
   EXPECT_FALSE(Top->DepWantClose());
   EXPECT_EQ(A->CountCalls("DepWantClose"), 1);
   EXPECT_EQ(B->CountCalls("DepWantClose"), 1);
   EXPECT_EQ(C->CountCalls("DepWantClose"), 0);
+}
+
+// One failure does not leave the others unsaved.
+TEST_F(StdNodeDirEditors, SaveGoesOnPastAChildThatFails) {
   B->SaveDirty = false;
   EXPECT_FALSE(Top->DepSaveDirty());
+  EXPECT_EQ(A->CountCalls("DepSaveDirty"), 1);
   EXPECT_EQ(C->CountCalls("DepSaveDirty"), 1);
+}
+
+TEST_F(StdNodeDirEditors, LeaveAsksEveryChildUntilOneRefuses) {
   EXPECT_TRUE(Top->DepWantLeave());
+  EXPECT_EQ(C->CountCalls("DepWantLeave"), 1);
   B->WantLeave = false;
   EXPECT_FALSE(Top->DepWantLeave()) << "leaving stops at the first child that refuses";
+  EXPECT_EQ(A->CountCalls("DepWantLeave"), 2);
   EXPECT_EQ(C->CountCalls("DepWantLeave"), 1);
+}
+
+TEST_F(StdNodeDirEditors, UpdateCurrentReachesEveryChild) {
   EXPECT_TRUE(Top->DepUpdateCurrent());
-  EXPECT_EQ(C->CountCalls("DepUpdateCurrent"), 1);
+  for (vrk_CTestEditor *Ed : {A, B, C}) EXPECT_EQ(Ed->CountCalls("DepUpdateCurrent"), 1);
+}
+
+TEST_F(StdNodeDirEditors, WithTheTreeGoneNothingStandsInTheWay) {
+  B->WantClose = false;
   DestroyCtrl();
-  EXPECT_TRUE(Top->DepWantClose()) << "with the tree gone nothing stands in the way";
+  EXPECT_TRUE(Top->DepWantClose());
   EXPECT_FALSE(Top->DepShowCtxInfo(Dir / "a.ed:1:1"));
   EXPECT_FALSE(Top->DepExtChanged(Dir / "a.ed"));
 }
@@ -691,7 +827,12 @@ TEST_F(StdNodeDir, ShowCtxInfoRefreshesAndFindsTheFile) {
   Dir.WriteFile("late.txt", "");
   EXPECT_TRUE(Top->DepShowCtxInfo(Dir / "late.txt:2:1"));
   EXPECT_EQ(Label(Ctrl->GetSelection()), "late.txt");
-  EXPECT_FALSE(Top->DepShowCtxInfo(Dir.Get() + "x/late.txt:2:1"));
+}
+
+TEST_F(StdNodeDir, ShowCtxInfoOutsideTheDirectoryIsNotTaken) {
+  Open();
+  Dir.WriteFile("late.txt", "");
+  EXPECT_FALSE(Top->DepShowCtxInfo(Dir.Get() + "x/late.txt:2:1")) << "a folder that merely begins like it";
   EXPECT_FALSE(Top->DepShowCtxInfo("/elsewhere/late.txt:2:1"));
 }
 
@@ -714,10 +855,16 @@ TEST_F(StdNodeDir, SubdirectoriesShareTheConfigurationAndIconsLoadOncePerName) {
   EXPECT_EQ(Env.IconLoads["icon_text"], 1);
   EXPECT_EQ(Env.IconLoads["icon_dir"], 1);
   EXPECT_EQ(Table->InitCalls, 1) << "one kind component for the whole tree";
-  vrk_CUtilSet<vrk_CUtilStr> Problems;
+}
+
+TEST_F(StdNodeDir, ASubdirectorysSelfTestAsksTheSharedKind) {
+  Dir.MakeDir("s2");
+  Open();
   Table->SelfTestProblem = "table problem";
+  vrk_CUtilSet<vrk_CUtilStr> Problems;
   NodeOf("s2")->DepSelfTest(Problems);
   EXPECT_TRUE(Problems.IsDefined("table problem"));
+  EXPECT_EQ(Table->SelfTestCalls, 1);
 }
 
 TEST_F(StdNodeDir, ParametersAreCheckedAndAnUnknownKindLeavesTheDirectoryWithoutKinds) {
@@ -804,7 +951,7 @@ class StdNodeDirCancel : public StdNodeDir {
 
 // Cancel at any step of a reading leaves the folder as the disk was, or as
 // it was before; never items without their nodes or kinds out of step.
-TEST_F(StdNodeDirCancel, CancelLeavesTheFolderConsistentAndTheNextReadingCompletesIt) {
+TEST_F(StdNodeDirCancel, AFirstReadingCancelledShowsNothingAndTheNextOneCompletesIt) {
   for (int I = 0; I < 20; ++I) Dir.WriteFile("f" + std::to_string(100 + I) + ".txt", "");
   for (int CancelAt : {1, 5, 21, 30}) {
     SCOPED_TRACE(CancelAt);
@@ -812,19 +959,31 @@ TEST_F(StdNodeDirCancel, CancelLeavesTheFolderConsistentAndTheNextReadingComplet
     View.Updates = 0;
     View.CancelAt = CancelAt;
     Top->DepMenuCmd(vrk_GuiInterfCmdRead);
-    std::vector<std::string> Shown = ChildLabels(TopItem);
-    EXPECT_TRUE(Shown.empty()) << "a first reading cancelled shows nothing, not a part";
+    EXPECT_TRUE(ChildLabels(TopItem).empty()) << "a first reading cancelled shows nothing, not a part";
     std::string Why;
     EXPECT_TRUE(Ctrl->CheckRecord(Why)) << Why;
     View.CancelAt = -1;
     Top->DepMenuCmd(vrk_GuiInterfCmdRead);
     EXPECT_EQ(ChildLabels(TopItem), Dir.List());
-    // A refresh cancelled halfway: what it did is whole.
+    vrk_CGuiInterfNode::NodeDestroyItem(Tree, TopItem);
+  }
+}
+
+// Ten files gone, ten new: what a refresh cancelled halfway did is whole.
+TEST_F(StdNodeDirCancel, ARefreshCancelledHalfwayLeavesWholeItemsAndTheNextOneCompletesIt) {
+  for (int CancelAt : {1, 5, 21, 30}) {
+    SCOPED_TRACE(CancelAt);
+    for (const std::string &F : Dir.List()) std::filesystem::remove(Dir / F);
+    for (int I = 0; I < 20; ++I) Dir.WriteFile("f" + std::to_string(100 + I) + ".txt", "");
+    View.CancelAt = -1;
+    Open();
+    ASSERT_EQ(ChildLabels(TopItem), Dir.List());
     for (int I = 0; I < 10; ++I) Dir.WriteFile("g" + std::to_string(100 + I) + ".txt", "");
     for (int I = 0; I < 10; ++I) std::filesystem::remove(Dir / ("f" + std::to_string(100 + I) + ".txt"));
     View.Updates = 0;
     View.CancelAt = CancelAt % 20;
     Top->DepMenuCmd(vrk_GuiInterfCmdRead);
+    std::string Why;
     EXPECT_TRUE(Ctrl->CheckRecord(Why)) << Why;
     for (const std::string &L : ChildLabels(TopItem)) {
       ASSERT_NE(NodeOf(L), nullptr) << L;
@@ -834,10 +993,6 @@ TEST_F(StdNodeDirCancel, CancelLeavesTheFolderConsistentAndTheNextReadingComplet
     Top->DepMenuCmd(vrk_GuiInterfCmdRead);
     EXPECT_EQ(ChildLabels(TopItem), Dir.List());
     vrk_CGuiInterfNode::NodeDestroyItem(Tree, TopItem);
-    for (int I = 0; I < 10; ++I) {
-      std::filesystem::remove(Dir / ("g" + std::to_string(100 + I) + ".txt"));
-      Dir.WriteFile("f" + std::to_string(100 + I) + ".txt", "");
-    }
   }
 }
 
