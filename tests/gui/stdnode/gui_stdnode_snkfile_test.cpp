@@ -116,6 +116,14 @@ class StdNodeSnkFile : public StdNodeTest {
     File = Node.Get();
     return File;
   }
+  // Open, then read through the root's open command.
+  vrk_CGuiInterfNode *OpenLoaded(const std::string &Name = "a.snk", const std::string &Content = Original,
+                                 const char *Param = WithTestRoot) {
+    Open(Name, Content, Param);
+    Cmd(vrk_GuiInterfCmdOpen);
+    EXPECT_TRUE(TopNode()->Chunk) << Env.Msgs.Dump();
+    return File;
+  }
   vrk_CGuiInterfOwn *FileOwn() const { return dynamic_cast<vrk_CGuiInterfOwn *>(File); }
   // The test root chunk node made last (files with a root of the module make none).
   RootNode *TopNode() const { return Roots.empty() ? nullptr : Roots.back(); }
@@ -185,39 +193,59 @@ TEST_F(StdNodeSnkFile, ReadsOnFirstNeedFromEachTriggerAndOnlyOnce) {
     C.Run();
     EXPECT_EQ(TopNode()->Chunk.Get(), Loaded);
   }
-  // Command 8 reaches the root with the content.
-  EXPECT_EQ(Roots[1]->CountCalls("DepMenuCmd 8 with content"), 2);
   EXPECT_TRUE(User.GetDlgs().empty());
 }
 
-TEST_F(StdNodeSnkFile, AnOutsideChangeIsTakenOnlyWhenItDiffersAndNothingIsModified) {
+TEST_F(StdNodeSnkFile, OpenDefaultReachesTheRootWithTheContentEachTime) {
+  Open();
+  File->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
+  File->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
+  EXPECT_EQ(TopNode()->CountCalls("DepMenuCmd 8 with content"), 2);
+}
+
+TEST_F(StdNodeSnkFile, AnOutsideChangeWithNothingLoadedReadsNothing) {
   Open();
   EXPECT_FALSE(File->DepExtChanged(Path)) << "nothing loaded";
   EXPECT_EQ(TopNode()->CountCalls("DepSetChunk"), 0);
-  Cmd(vrk_GuiInterfCmdOpen);
-  vrk_CUtilSnkChunk *Loaded = TopNode()->Chunk.Get();
+}
 
-  // Equal content in the other form: nothing changes, the text form stays the file's.
+TEST_F(StdNodeSnkFile, AnOutsideChangeOfAnotherFileIsNotTaken) {
+  OpenLoaded();
+  vrk_CUtilSnkChunk *Loaded = TopNode()->Chunk.Get();
+  EXPECT_FALSE(File->DepExtChanged(Dir / "b.snk"));
+  EXPECT_EQ(TopNode()->Chunk.Get(), Loaded);
+}
+
+// Equal content in the other form: nothing changes, the text form stays the file's.
+TEST_F(StdNodeSnkFile, AnOutsideChangeToEqualContentKeepsTheContentAndItsForm) {
+  OpenLoaded();
+  vrk_CUtilSnkChunk *Loaded = TopNode()->Chunk.Get();
   Dir.WriteFile("a.snk", BinaryOf(Original));
   EXPECT_TRUE(File->DepExtChanged(Path));
   EXPECT_EQ(TopNode()->Chunk.Get(), Loaded);
   EXPECT_FALSE(IsDirty());
   Cmd(vrk_GuiInterfCmdSave);
   EXPECT_EQ(OnDisk(), Written(3));
+}
 
-  EXPECT_FALSE(File->DepExtChanged(Dir / "b.snk"));
-  // Other content while clean replaces the loaded one, with the form it came in.
+// Other content while clean replaces the loaded one, with the form it came in.
+TEST_F(StdNodeSnkFile, AnOutsideChangeWhileCleanReplacesTheContentAndItsForm) {
+  OpenLoaded();
   Dir.WriteFile("a.snk", BinaryOf(Written(5)));
   EXPECT_TRUE(File->DepExtChanged(Path));
   ASSERT_TRUE(TopNode()->Chunk);
   EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Written(5)));
+  EXPECT_FALSE(IsDirty());
   Cmd(vrk_GuiInterfCmdSave);
   EXPECT_EQ(OnDisk(), BinaryOf(Written(5)));
+}
 
-  // Modified content is never replaced from outside: the file is marked as
-  // changed on disk, once, and nothing is asked yet.
+// Modified content is never replaced from outside: the file is marked as
+// changed on disk, once, and nothing is asked yet.
+TEST_F(StdNodeSnkFile, AnOutsideChangeWhileModifiedOnlyMarksTheFile) {
+  OpenLoaded();
   Modify(6);
-  Loaded = TopNode()->Chunk.Get();
+  vrk_CUtilSnkChunk *Loaded = TopNode()->Chunk.Get();
   Dir.WriteFile("a.snk", Written(7));
   EXPECT_TRUE(File->DepExtChanged(Path));
   EXPECT_TRUE(File->DepExtChanged(Path));
@@ -265,9 +293,11 @@ TEST_F(StdNodeSnkFile, ASaveOverAnotherProgramsVersionAsksFirst) {
     EXPECT_EQ(TopNode()->Chunk->FindField("size")->GetIntAt(0), C.InMemorySize);
     EXPECT_EQ(IsDirty(), C.Modified);
   }
-  // Saved once, a later save asks nothing: memory and disk agree.
-  Open("t.snk", Written(3));
-  Cmd(vrk_GuiInterfCmdOpen);
+}
+
+// Saved once, a later save asks nothing: memory and disk agree.
+TEST_F(StdNodeSnkFile, ASaveAfterASaveAsksNothing) {
+  OpenLoaded("t.snk", Written(3));
   Modify(4);
   EXPECT_TRUE(File->DepSaveDirty());
   Modify(5);
@@ -342,13 +372,13 @@ TEST_F(StdNodeSnkFile, ClosingAModifiedFileAsksAndDoesWhatTheAnswerSays) {
     EXPECT_EQ(IsDirty(), !C.Closed);
     EXPECT_EQ(OnDisk(), C.OnDisk);
   }
-  // A clean file closes without a question.
-  std::size_t Asked = User.GetDlgs().size();
-  Open("clean.snk");
-  Cmd(vrk_GuiInterfCmdOpen);
+}
+
+TEST_F(StdNodeSnkFile, ACleanFileClosesWithoutAQuestion) {
+  OpenLoaded("clean.snk");
   Cmd(vrk_GuiInterfCmdClose);
   EXPECT_FALSE(TopNode()->Chunk);
-  EXPECT_EQ(User.GetDlgs().size(), Asked);
+  EXPECT_TRUE(User.GetDlgs().empty());
 }
 
 // A chunk file over the configured size, or one that is no regular file, is
@@ -436,15 +466,20 @@ TEST_F(StdNodeSnkFile, AFileThatFailsToReadGivesNoContentAndStaysUsable) {
     ASSERT_TRUE(TopNode()->Chunk);
     EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Original));
   }
-  // Broken from outside while loaded: the content goes, the broken file stays.
-  WriteOnDisk(Cases[0].Content);
+}
+
+// Broken from outside while loaded: the content goes, the broken file stays.
+TEST_F(StdNodeSnkFile, AFileBrokenFromOutsideWhileLoadedDropsTheContentAndStays) {
+  const std::string Broken = "%snk 1\ntitle = \"quarry\"\nsize = 3 \"open\nbody {\n}\n";
+  OpenLoaded();
+  WriteOnDisk(Broken);
   Env.Msgs.Clear();
   EXPECT_TRUE(File->DepExtChanged(Path));
   EXPECT_EQ(Env.Msgs.CountKind(vrk_CUtilMsg::KindError), 1);
   EXPECT_FALSE(TopNode()->Chunk);
   Cmd(vrk_GuiInterfCmdSave);
-  EXPECT_EQ(OnDisk(), Cases[0].Content);
-  EXPECT_EQ(Dir.List().size(), 2u);
+  EXPECT_EQ(OnDisk(), Broken);
+  EXPECT_EQ(Dir.List(), std::vector<std::string>{"a.snk"}) << "no temporary file left";
 }
 
 TEST_F(StdNodeSnkFile, AFailedSaveKeepsTheOldFileAndTheModifiedStateAndRefusesTheClose) {
@@ -491,12 +526,15 @@ TEST_F(StdNodeSnkFile, AFailedSaveKeepsTheOldFileAndTheModifiedStateAndRefusesTh
   }
 }
 
-TEST_F(StdNodeSnkFile, ModificationsReachTheRunningEnvironmentWhenAskedOrAtOnce) {
+TEST_F(StdNodeSnkFile, UpdateCurrentWithNothingPendingReadsAndHandsOnNothing) {
   Open();
   EXPECT_TRUE(File->DepUpdateCurrent());
   EXPECT_TRUE(Env.Updates.empty());
   EXPECT_FALSE(TopNode()->Chunk) << "nothing pending: nothing read";
-  Cmd(vrk_GuiInterfCmdOpen);
+}
+
+TEST_F(StdNodeSnkFile, AModificationReachesTheRunningEnvironmentWhenAskedOnce) {
+  OpenLoaded();
   Modify(4);
   EXPECT_TRUE(Env.Updates.empty()) << "automatic update is off";
   EXPECT_TRUE(File->DepUpdateCurrent());
@@ -506,11 +544,16 @@ TEST_F(StdNodeSnkFile, ModificationsReachTheRunningEnvironmentWhenAskedOrAtOnce)
   EXPECT_EQ(Env.Updates[0].Chunk.Get(), TopNode()->Chunk.Get());
   EXPECT_TRUE(File->DepUpdateCurrent());
   EXPECT_EQ(Env.Updates.size(), 1u) << "handed on already";
+}
+
+TEST_F(StdNodeSnkFile, WithAutomaticUpdateAModificationReachesTheRunningEnvironmentAtOnce) {
+  OpenLoaded();
   Env.AutoUpdate = true;
   Modify(5);
-  EXPECT_EQ(Env.Updates.size(), 2u);
+  ASSERT_EQ(Env.Updates.size(), 1u);
+  EXPECT_EQ(Env.Updates[0].Path, Path);
   File->DepUpdateCurrent();
-  EXPECT_EQ(Env.Updates.size(), 2u);
+  EXPECT_EQ(Env.Updates.size(), 1u) << "handed on already";
 }
 
 TEST_F(StdNodeSnkFile, TheResetAfterASaveSchedulesNoUpdate) {
@@ -535,34 +578,53 @@ TEST_F(StdNodeSnkFile, TheResetAfterASaveSchedulesNoUpdate) {
   }
 }
 
-TEST_F(StdNodeSnkFile, FileItemsAndTheFormatSubmenuFollowTheLoadedContent) {
-  constexpr int Sub = vrk_GuiInterfCmdFormatFirst;
+// The file's context menu, chosen from as the person does, on a file with an
+// edit-chunk root.
+class StdNodeSnkFileMenu : public StdNodeSnkFile {
+ protected:
+  static constexpr int Sub = vrk_GuiInterfCmdFormatFirst;
   const std::vector<int> Unloaded{777, -1, 33, 34, 32, -1, 25};
   const std::vector<int> Loaded{777, -1, 33, 34, 32, 26, Sub, -2, FormatText, FormatBinary, -3, -1, 9, 23, -1, 25};
-  Open("a.snk", Original, WithEditChunk);
-  auto Menu = [this](int Choice) {
+
+  void SetUp() override {
+    StdNodeSnkFile::SetUp();
+    Open("a.snk", Original, WithEditChunk);
+  }
+  // The ids of the menu shown, after choosing Choice from it (0: nothing).
+  std::vector<int> Menu(int Choice) {
     if (Choice == 0)
       User.ChooseNone();
     else
       User.ChooseId(Choice);
     File->DepCtxMenu(wxPoint(0, 0));
     return Ids(LastMenu());
-  };
-  auto Checked = [this](int CmdId) {
+  }
+  bool Checked(int CmdId) const {
     const vrk_CTestMenuEntry *E = vrk_TestFindMenuEntry(LastMenu(), CmdId);
     return E != nullptr && E->Checked;
-  };
-  // Nothing loaded: closing and saving do nothing.
+  }
+};
+
+// Nothing loaded: closing and saving do nothing.
+TEST_F(StdNodeSnkFileMenu, UnloadedItHasNoFormatAndClosingOrSavingDoNothing) {
   EXPECT_EQ(Menu(34), Unloaded);
   EXPECT_EQ(Menu(32), Unloaded);
   EXPECT_EQ(OnDisk(), Original);
+  EXPECT_EQ(Menu(0), Unloaded) << "nothing was read";
+}
+
+TEST_F(StdNodeSnkFileMenu, OpenLoadsAndTheFormatSubmenuShowsTheFilesForm) {
   EXPECT_EQ(Menu(33), Unloaded);
   EXPECT_EQ(Menu(0), Loaded);
   EXPECT_EQ(vrk_TestFindMenuEntry(LastMenu(), Sub)->Text, "menu_snkformat");
   EXPECT_TRUE(Checked(FormatText));
   EXPECT_FALSE(Checked(FormatBinary));
+}
 
-  // Another form marks the file modified; the next save writes it.
+// Another form marks the file modified; the next save writes it, and the
+// next read reports it.
+TEST_F(StdNodeSnkFileMenu, AnotherFormMarksTheFileModifiedAndTheSaveWritesIt) {
+  Menu(33);
   Menu(FormatBinary);
   EXPECT_TRUE(IsDirty());
   EXPECT_EQ(OnDisk(), Original);
@@ -572,73 +634,106 @@ TEST_F(StdNodeSnkFile, FileItemsAndTheFormatSubmenuFollowTheLoadedContent) {
   Menu(32);
   EXPECT_EQ(OnDisk(), BinaryOf(Original));
   EXPECT_FALSE(IsDirty());
-  // And the next read reports it.
   Menu(34);
   EXPECT_EQ(Menu(33), Unloaded);
   Menu(0);
   EXPECT_TRUE(Checked(FormatBinary));
+}
 
-  // An id nobody else knows reaches the file's owner, for the file node.
+// An id nobody else knows reaches the file's owner, for the file node.
+TEST_F(StdNodeSnkFileMenu, AnIdOnlyTheOwnerKnowsReachesTheOwnerForTheFile) {
+  Menu(33);
   Own.Asking.clear();
   Menu(777);
   EXPECT_EQ(Own.Cmds, std::vector<int>{777});
   EXPECT_EQ(Own.Asking.back(), File);
 }
 
-TEST_F(StdNodeSnkFile, AnswersTheRootsOwnerQueriesForTheFile) {
+TEST_F(StdNodeSnkFile, TheFileOwnsItsRootAndTheRootHasTheFilesKind) {
   Open();
-  vrk_CGuiInterfOwn *AsOwn = FileOwn();
-  EXPECT_EQ(TopNode()->Own.Get(), AsOwn) << "the file owns its root, whoever owns the file";
+  EXPECT_EQ(TopNode()->Own.Get(), FileOwn()) << "the file owns its root, whoever owns the file";
   Own.Asking.clear();
-  EXPECT_EQ(AsOwn->OwnGetDepIlk(TopNode()), Own.Ilk.Get());
-  EXPECT_EQ(Own.Asking, std::vector<vrk_CGuiInterfDep *>{File}) << "the root has the file's kind";
+  EXPECT_EQ(FileOwn()->OwnGetDepIlk(TopNode()), Own.Ilk.Get());
+  EXPECT_EQ(Own.Asking, std::vector<vrk_CGuiInterfDep *>{File}) << "asked for the file";
+}
 
+TEST_F(StdNodeSnkFile, TheRootsReferencesAreTheOwnersUnlessOnlyThoseBeforeItAreAsked) {
+  Open();
   Own.RefNames = {"owner_ref"};
   vrk_CUtilArray<vrk_CUtilStr> List;
-  AsOwn->OwnGetRefList(List, TopNode(), true);
+  FileOwn()->OwnGetRefList(List, TopNode(), true);
   EXPECT_TRUE(List.IsEmpty());
   EXPECT_EQ(Own.CountCalls("OwnGetRefList"), 0);
-  AsOwn->OwnGetRefList(List, TopNode(), false);
+  FileOwn()->OwnGetRefList(List, TopNode(), false);
   EXPECT_EQ(List.Std(), std::vector<vrk_CUtilStr>{"owner_ref"});
   EXPECT_EQ(Own.Asking.back(), TopNode()) << "the same dependent";
   Own.RefChunk = vrk_TestReadChunk("x = 1\n");
-  EXPECT_EQ(AsOwn->OwnGetRefChunk("x").Get(), Own.RefChunk.Get());
+  EXPECT_EQ(FileOwn()->OwnGetRefChunk("x").Get(), Own.RefChunk.Get());
+}
 
-  // The shared item's label: the file's name, marked only when asked for.
-  Cmd(vrk_GuiInterfCmdOpen);
+// The shared item's label: the file's name, marked only when asked for.
+TEST_F(StdNodeSnkFile, TheRootsLabelIsTheFilesNameMarkedWhenAskedFor) {
+  OpenLoaded();
   Modify(4);
-  EXPECT_EQ(AsOwn->OwnGetDepLabel(TopNode(), false, true), "a.snk *");
-  EXPECT_EQ(AsOwn->OwnGetDepLabel(TopNode(), true, false), "a.snk");
-  AsOwn->OwnSave();
-  EXPECT_EQ(OnDisk(), Original) << "saving is the file's own command";
+  EXPECT_EQ(FileOwn()->OwnGetDepLabel(TopNode(), false, true), "a.snk *");
+  EXPECT_EQ(FileOwn()->OwnGetDepLabel(TopNode(), true, false), "a.snk");
+}
 
-  // A gone owner gives nothing.
+TEST_F(StdNodeSnkFile, TheRootsOwnSaveWritesNothing) {
+  OpenLoaded();
+  Modify(4);
+  FileOwn()->OwnSave();
+  EXPECT_EQ(OnDisk(), Original) << "saving is the file's own command";
+  EXPECT_TRUE(IsDirty());
+}
+
+TEST_F(StdNodeSnkFile, WithItsOwnerGoneTheFileAnswersNothingForTheRoot) {
+  Open();
+  Own.RefNames = {"owner_ref"};
+  Own.RefChunk = vrk_TestReadChunk("x = 1\n");
   {
     vrk_CTestRefOwn Gone;
     Gone.Ilk = Own.Ilk;
     File->DepSetOwn(&Gone);
   }
-  EXPECT_EQ(AsOwn->OwnGetDepIlk(TopNode()), nullptr);
-  EXPECT_FALSE(AsOwn->OwnGetRefChunk("x"));
-  AsOwn->OwnGetRefList(List, TopNode(), false);
-  EXPECT_EQ(List.GetCnt(), 1);
+  EXPECT_EQ(FileOwn()->OwnGetDepIlk(TopNode()), nullptr);
+  EXPECT_FALSE(FileOwn()->OwnGetRefChunk("x"));
+  vrk_CUtilArray<vrk_CUtilStr> List;
+  FileOwn()->OwnGetRefList(List, TopNode(), false);
+  EXPECT_TRUE(List.IsEmpty());
 }
 
-TEST_F(StdNodeSnkFile, HandsTheDependentOperationsOnToTheRootChunkNode) {
+TEST_F(StdNodeSnkFile, ANewPathRefreshesTheRoot) {
   Open();
-  EXPECT_EQ(TopNode()->CountCalls("DepRefresh"), 1) << "a new path";
+  EXPECT_EQ(TopNode()->CountCalls("DepRefresh"), 1);
+}
+
+TEST_F(StdNodeSnkFile, ARootThatRefusesToLeaveKeepsTheFile) {
+  Open();
   TopNode()->WantLeave = false;
   EXPECT_FALSE(File->DepWantLeave());
+  EXPECT_EQ(TopNode()->CountCalls("DepWantLeave"), 1);
+}
 
-  // A message elsewhere is not this file's; one in it selects the file.
+// A message elsewhere is not this file's; one in it selects the file.
+TEST_F(StdNodeSnkFile, ShowCtxInfoElsewhereIsNotTheFilesAndReadsNothing) {
+  Open();
   SelectElsewhere();
   EXPECT_FALSE(File->DepShowCtxInfo(Dir / "b.snk:4:1"));
   EXPECT_FALSE(TopNode()->Chunk);
   EXPECT_EQ(Ctrl->GetSelection(), Elsewhere);
+}
+
+TEST_F(StdNodeSnkFile, ShowCtxInfoInTheFileSelectsItAndHandsItToTheRoot) {
+  Open();
+  SelectElsewhere();
   EXPECT_TRUE(File->DepShowCtxInfo(Path + ":4:1"));
   EXPECT_EQ(Ctrl->GetSelection(), Item);
   EXPECT_EQ(TopNode()->CountCalls("DepShowCtxInfo " + Path + ":4:1"), 1) << "answered true though the root declined";
+}
 
+TEST_F(StdNodeSnkFile, ReferencesSelfTestAndCommandsAreTheRoots) {
+  Open();
   vrk_CUtilArray<vrk_CUtilStr> List;
   File->DepGetRefList(List);
   EXPECT_EQ(List.Std(), std::vector<vrk_CUtilStr>{"root_ref"});
@@ -648,25 +743,35 @@ TEST_F(StdNodeSnkFile, HandsTheDependentOperationsOnToTheRootChunkNode) {
   EXPECT_TRUE(Problems.IsDefined("root problem"));
   File->DepMenuCmd(vrk_GuiInterfCmdExplore);
   EXPECT_EQ(TopNode()->CountCalls("DepMenuCmd 48"), 1);
+}
 
-  // A root that refuses to close keeps the file open without a question.
+// A root that refuses to close keeps the file open without a question.
+TEST_F(StdNodeSnkFile, ARootThatRefusesToCloseKeepsTheContent) {
+  OpenLoaded();
   Modify(4);
   TopNode()->WantClose = false;
   EXPECT_FALSE(File->DepWantClose());
   Cmd(vrk_GuiInterfCmdClose);
   EXPECT_TRUE(TopNode()->Chunk);
-  // The host's close drops the content, not the item or its children.
-  TopNode()->WantClose = true;
-  File->DepClose();
-  EXPECT_EQ(TopNode()->CountCalls("DepClose"), 1);
-  EXPECT_TRUE(Item.IsOk());
-  Cmd(vrk_GuiInterfCmdOpen);
-  ASSERT_TRUE(TopNode()->Chunk) << "read again";
-  EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Original));
+  EXPECT_TRUE(User.GetDlgs().empty());
 }
 
-TEST_F(StdNodeSnkFile, TheRootChunkNodeComesFromItsParametersOrTheFileWorksWithoutOne) {
-  // Configured where the file was, with the file's child parameters.
+// The host's close drops the content, not the item or its children.
+TEST_F(StdNodeSnkFile, TheHostsCloseDropsTheContentAndTheNextOpenReadsAgain) {
+  OpenLoaded();
+  Modify(4);
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Modified = TopNode()->Chunk;
+  File->DepClose();
+  EXPECT_EQ(TopNode()->CountCalls("DepClose"), 1);
+  EXPECT_EQ(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Item), File) << "the item stays";
+  Cmd(vrk_GuiInterfCmdOpen);
+  ASSERT_TRUE(TopNode()->Chunk);
+  EXPECT_NE(TopNode()->Chunk.Get(), Modified.Get()) << "read again";
+  EXPECT_TRUE(HoldsContent(TopNode()->Chunk.Get(), Original)) << "the modification went with the content";
+}
+
+// Configured where the file was, with the file's child parameters.
+TEST_F(StdNodeSnkFile, TheRootChunkNodeComesFromTheFilesChildParameters) {
   Open("a.snk", Original, WithEditChunk);
   User.ChooseId(vrk_GuiInterfCmdShowCfg);
   File->DepCtxMenu(wxPoint(0, 0));
@@ -674,7 +779,9 @@ TEST_F(StdNodeSnkFile, TheRootChunkNodeComesFromItsParametersOrTheFileWorksWitho
   File->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
   ASSERT_EQ(vrk_TestEditors().size(), 1u) << "the child's editor_ident";
   EXPECT_TRUE(HoldsContent(vrk_TestEditors()[0]->Chunk.Get(), Original));
+}
 
+TEST_F(StdNodeSnkFile, WithoutARootChunkNodeTheFileStillReadsHandsOnAndSaves) {
   struct Case {
     const char *Name;
     const char *Param;
