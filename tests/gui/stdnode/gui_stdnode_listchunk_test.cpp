@@ -151,6 +151,7 @@ TEST_F(StdNodeList, InsertingOrPastingKeepsEveryOtherNode) {
   for (const Case &C : Cases) {
     SCOPED_TRACE(C.Name);
     Made.clear();
+    Own.Calls.clear();
     Open(Three);
     std::vector<vrk_CTestNode *> Before = Elems();
     Env.EnvClipboardClear();
@@ -166,11 +167,10 @@ TEST_F(StdNodeList, InsertingOrPastingKeepsEveryOtherNode) {
     EXPECT_EQ(Made.size(), 4u) << "one node made for the new element";
     EXPECT_EQ(After[C.NewIdx], Made.back().Get());
     EXPECT_EQ(After[C.NewIdx]->Chunk.Get(), Data->FindField("items")->GetChunkAt(C.NewIdx));
+    EXPECT_EQ(Own.CountCalls("OwnModified"), 1) << "reported upwards once";
+    EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 1);
     vrk_CGuiInterfNode::NodeDestroyItem(Tree, Item);
   }
-  // Reported upwards once per paste.
-  EXPECT_EQ(Own.CountCalls("OwnModified"), 3);
-  EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 3);
 }
 
 TEST_F(StdNodeList, DeletingAnElementClosesItsNodeAndKeepsTheOthers) {
@@ -370,11 +370,16 @@ TEST_F(StdNodeList, ClosingTheListClosesAndReleasesEveryElementsNode) {
   List->DepSetChunk(Data.Get());
   EXPECT_EQ(Tree->TreeGetChildCnt(Item), 50);
   EXPECT_EQ(Label(Tree->TreeGetChildAt(Item, 49)), "e49");
-  // A close that asks the person, while the file is read again: the list
-  // ends with the new content's elements.
-  Elem(7)->WhileClosing = [&] { List->DepSetChunk(vrk_TestReadChunk(Two).Get()); };
+}
+
+// A close that asks the person, while the file is read again: the list
+// ends with the new content's elements.
+TEST_F(StdNodeList, AListClosedWhileTheFileIsReadAgainEndsWithTheNewContent) {
+  Open(Three);
+  Elem(1)->WhileClosing = [&] { List->DepSetChunk(vrk_TestReadChunk(Two).Get()); };
   List->DepClose();
   EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"first", "second"}));
+  for (vrk_CTestNode *N : Elems()) EXPECT_NE(N, nullptr);
 }
 
 TEST_F(StdNodeList, PasteKeepsTheClipboardsOrderBetweenTheNeighbours) {
@@ -396,10 +401,23 @@ TEST_F(StdNodeList, CutLeavesTheClipboardWithThatElementAlone) {
   EXPECT_EQ(Names(), std::vector<std::string>{"first"});
   ASSERT_EQ(Env.Clipboard.size(), 1u);
   EXPECT_EQ(Env.Clipboard[0]->FindField("name")->GetStrAt(0), vrk_CUtilStr("second"));
-  ListOwn()->OwnDepMenuCmd(Elem(0), vrk_GuiInterfCmdListCopyAdd);  // copy-add
-  EXPECT_EQ(Env.Clipboard.size(), 2u);
+}
+
+TEST_F(StdNodeList, CopyAddPutsTheElementAfterWhatTheClipboardHolds) {
+  Open(Two);
+  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"old\"\n").Get());
+  ListOwn()->OwnDepMenuCmd(Elem(0), vrk_GuiInterfCmdListCopyAdd);
+  ASSERT_EQ(Env.Clipboard.size(), 2u);
+  EXPECT_EQ(Env.Clipboard[1]->FindField("name")->GetStrAt(0), vrk_CUtilStr("first"));
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(StdNodeList, ClearClipboardEmptiesIt) {
+  Open(Two);
+  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"old\"\n").Get());
   ListOwn()->OwnDepMenuCmd(Elem(0), vrk_GuiInterfCmdListClearClipboard);
   EXPECT_TRUE(Env.Clipboard.empty());
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
 }
 
 TEST_F(StdNodeList, DeletingTheOnlyElementTurnsTheExpandButtonOff) {
@@ -410,65 +428,96 @@ TEST_F(StdNodeList, DeletingTheOnlyElementTurnsTheExpandButtonOff) {
   EXPECT_FALSE(Ctrl->ItemHasChildren(Item));
 }
 
-TEST_F(StdNodeList, ADependentWithoutItemOnlyPastesAfterAtTheStart) {
-  Open(Two, WithEditor);
-  vrk_CTestEditor *Ed = OpenEditor();
-  ASSERT_NE(Ed, nullptr);
-  Env.EnvClipboardClear();
-  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
-  // Two on the clipboard: paste before (17) pastes neither.
-  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"q\"\n").Get());
-  ListOwn()->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdListPasteBefore);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
-  Env.EnvClipboardClear();
-  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
-  for (int Cmd :
-       {vrk_GuiInterfCmdDelete, vrk_GuiInterfCmdListCopy, vrk_GuiInterfCmdListCopyAdd, vrk_GuiInterfCmdListPasteBefore})
-    ListOwn()->OwnDepMenuCmd(Ed, Cmd);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
-  EXPECT_EQ(Env.Clipboard.size(), 0u) << "copy (12) emptied the clipboard and added nothing";
-  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
+// The list's editor is a dependent without an item: of the element
+// commands it may only paste after, which pastes at the start.
+class StdNodeListEditor : public StdNodeList {
+ protected:
+  void SetUp() override {
+    StdNodeList::SetUp();
+    Open(Two, WithEditor);
+    Ed = OpenEditor();
+    ASSERT_NE(Ed, nullptr);
+    Env.EnvClipboardClear();
+    Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
+  }
+  vrk_CTestEditor *Ed = nullptr;
+};
+
+TEST_F(StdNodeListEditor, ADependentWithoutItemPastesAfterAtTheStart) {
   ListOwn()->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdListPasteAfter);
   EXPECT_EQ(Names(), (std::vector<std::string>{"p", "first", "second"}));
 }
 
-TEST_F(StdNodeList, AnEditorThatRefusesStopsEveryElementCommand) {
-  Open(Two, WithEditor);
-  vrk_CTestEditor *Ed = OpenEditor();
-  ASSERT_NE(Ed, nullptr);
+TEST_F(StdNodeListEditor, ADependentWithoutItemPastesNothingBefore) {
+  for (bool TwoOnIt : {false, true}) {
+    SCOPED_TRACE(TwoOnIt ? "two on the clipboard" : "one on the clipboard");
+    if (TwoOnIt) Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"q\"\n").Get());
+    ListOwn()->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdListPasteBefore);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
+  }
+}
+
+TEST_F(StdNodeListEditor, ADependentWithoutItemDeletesAndCopiesNothing) {
+  ListOwn()->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdDelete);
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
+  ListOwn()->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdListCopyAdd);
+  EXPECT_EQ(Env.Clipboard.size(), 1u) << "copy-add adds nothing";
+  ListOwn()->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdListCopy);
+  EXPECT_EQ(Env.Clipboard.size(), 0u) << "copy (12) emptied the clipboard and added nothing";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
+}
+
+TEST_F(StdNodeListEditor, AnEditorThatRefusesStopsEveryElementCommand) {
   Ed->PreventModify = false;
-  Env.EnvClipboardClear();
-  Env.EnvClipboardAdd(vrk_TestReadChunk("kind = \"stone\"\nname = \"p\"\n").Get());
   vrk_CTestNode *First = Elem(0);
   for (int Cmd : {vrk_GuiInterfCmdDelete, vrk_GuiInterfCmdListPasteBefore, vrk_GuiInterfCmdListPasteAfter,
-                  vrk_GuiInterfCmdNewAboveFirst, vrk_GuiInterfCmdNewBelowFirst})
+                  vrk_GuiInterfCmdNewAboveFirst, vrk_GuiInterfCmdNewBelowFirst}) {
+    SCOPED_TRACE(Cmd);
     ListOwn()->OwnDepMenuCmd(First, Cmd);
-  List->DepMenuCmd(vrk_GuiInterfCmdNewChildFirst);
-  List->DepMenuCmd(vrk_GuiInterfCmdListPasteChild);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
-  ListOwn()->OwnDepMenuCmd(First, vrk_GuiInterfCmdListCut);  // cut: copied, then refused
+    EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
+  }
+  for (int Cmd : {vrk_GuiInterfCmdNewChildFirst, vrk_GuiInterfCmdListPasteChild}) {
+    SCOPED_TRACE(Cmd);
+    List->DepMenuCmd(Cmd);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
+  }
+}
+
+TEST_F(StdNodeListEditor, ACutTheEditorRefusesCopiesTheElementAndKeepsIt) {
+  Ed->PreventModify = false;
+  ListOwn()->OwnDepMenuCmd(Elem(0), vrk_GuiInterfCmdListCut);
   EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
   ASSERT_EQ(Env.Clipboard.size(), 1u);
   EXPECT_EQ(Env.Clipboard[0]->FindField("name")->GetStrAt(0), vrk_CUtilStr("first"));
-  // The editor itself may always modify; the children may not while it refuses.
-  EXPECT_TRUE(ListOwn()->OwnWantModify(Ed));
-  EXPECT_FALSE(ListOwn()->OwnWantModify(First));
 }
 
-TEST_F(StdNodeList, TheEditorGetsTheChunkBackOnlyWhenSomebodyElseChangedIt) {
-  Open(Two, WithEditor);
-  vrk_CTestEditor *Ed = OpenEditor();
-  ASSERT_NE(Ed, nullptr);
+// The editor itself may always modify; the children may not while it refuses.
+TEST_F(StdNodeListEditor, WhileTheEditorRefusesOnlyTheEditorMayModify) {
+  Ed->PreventModify = false;
+  EXPECT_TRUE(ListOwn()->OwnWantModify(Ed));
+  EXPECT_FALSE(ListOwn()->OwnWantModify(Elem(0)));
+}
+
+TEST_F(StdNodeListEditor, TheEditorGetsTheChunkBackOnlyWhenSomebodyElseChangedIt) {
   EXPECT_EQ(Ed->Calls, (std::vector<std::string>{"DepSetOwn", "DepSetChunk"}));
-  EXPECT_EQ(ListOwn()->OwnGetDepIlk(Ed)->RttiTypeName(), std::string("vrk_CGuiInterfIlk"));
   ListOwn()->OwnModified(Ed);
   EXPECT_EQ(Ed->CountCalls("DepSetChunk"), 1);
   Elem(0)->ReportModified();
   EXPECT_EQ(Ed->CountCalls("DepSetChunk"), 2);
-  // The editor sees the list's own label.
+}
+
+TEST_F(StdNodeListEditor, TheEditorSeesTheListsLabelAndTheEditorKind) {
+  EXPECT_EQ(ListOwn()->OwnGetDepIlk(Ed)->RttiTypeName(), std::string("vrk_CGuiInterfIlk"));
   EXPECT_EQ(ListOwn()->OwnGetDepLabel(Ed, /*WithDesc=*/false, /*WithMarks=*/true), vrk_CUtilStr("owned"));
+}
+
+TEST_F(StdNodeListEditor, EditingAgainActivatesTheOneEditor) {
   List->DepMenuCmd(vrk_GuiInterfCmdEdit);
+  EXPECT_EQ(vrk_TestEditors().size(), 1u);
   EXPECT_EQ(Ed->CountCalls("DepActivate"), 1) << "one editor, then activation";
+}
+
+TEST_F(StdNodeListEditor, ClosingTheListClosesTheEditorAndLeavesNothingToSave) {
   List->DepClose();
   EXPECT_EQ(Ed->CountCalls("DepClose"), 1);
   EXPECT_EQ(Tree->TreeGetChildCnt(Item), 0);
@@ -482,40 +531,66 @@ TEST_F(StdNodeList, AChildThatIsEditingKeepsTheEditorClosed) {
   EXPECT_TRUE(vrk_TestEditors().empty());
 }
 
+// 0x2000 + k before the dependent, 0x3000 + k after it, 0x1000 + k at the start.
 TEST_F(StdNodeList, NewElementsLandAtTheirPlaceAndAreOpened) {
+  struct Case {
+    const char *Name;
+    int At;  // the element the command is given, -1: the list itself
+    int CmdId;
+    std::vector<std::string> Names;
+    int NewIdx;
+  } Cases[] = {
+      {"a tree above the second", 1, vrk_GuiInterfCmdNewAboveFirst + 1, {"first", "sapling", "second"}, 1},
+      {"a stone below the second", 1, vrk_GuiInterfCmdNewBelowFirst, {"first", "second", "new"}, 2},
+      {"a tree at the start", -1, vrk_GuiInterfCmdNewChildFirst + 1, {"sapling", "first", "second"}, 0},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
+    Open(Two);
+    if (C.At < 0)
+      List->DepMenuCmd(C.CmdId);
+    else
+      ListOwn()->OwnDepMenuCmd(Elem(C.At), C.CmdId);
+    EXPECT_EQ(Names(), C.Names);
+    ASSERT_NE(Elem(C.NewIdx), nullptr);
+    EXPECT_EQ(Elem(C.NewIdx)->CountCalls("DepMenuCmd 8"), 1) << "the new element is opened";
+    vrk_CGuiInterfNode::NodeDestroyItem(Tree, Item);
+  }
+}
+
+// A kind index beyond the kinds, or a kind that makes no chunk, does nothing.
+TEST_F(StdNodeList, ANewElementOfNoKindOrOfAKindThatMakesNoChunkIsNotMade) {
   Open(Two);
-  // 0x2000 + k before the dependent, 0x3000 + k after it, 0x1000 + k at the start.
-  ListOwn()->OwnDepMenuCmd(Elem(1), vrk_GuiInterfCmdNewAboveFirst + 1);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "sapling", "second"}));
-  EXPECT_EQ(Elem(1)->CountCalls("DepMenuCmd 8"), 1);
-  ListOwn()->OwnDepMenuCmd(Elem(2), vrk_GuiInterfCmdNewBelowFirst);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "sapling", "second", "new"}));
-  List->DepMenuCmd(vrk_GuiInterfCmdNewChildFirst + 1);
-  EXPECT_EQ(Names(), (std::vector<std::string>{"sapling", "first", "sapling", "second", "new"}));
-  // A kind index beyond the kinds, or a kind that makes no chunk, does nothing.
   List->DepMenuCmd(0x1FFF);
   TreeKind->NewChunk = "";
   List->DepMenuCmd(vrk_GuiInterfCmdNewChildFirst + 1);
-  EXPECT_EQ(Names().size(), 5u);
-  EXPECT_EQ(Elem(0)->CountCalls("DepMenuCmd 8"), 1) << "nothing new, nothing opened";
+  EXPECT_EQ(Names(), (std::vector<std::string>{"first", "second"}));
+  for (vrk_CTestNode *N : Elems()) EXPECT_EQ(N->CountCalls("DepMenuCmd 8"), 0) << "nothing new, nothing opened";
 }
 
-TEST_F(StdNodeList, MenusOfTheListAndOfItsElements) {
+TEST_F(StdNodeList, TheListsMenuHasTheOwnersItemsRenameAndTheNewSubmenu) {
   Open(Two, WithEditor);
   User.ChooseNone();
   List->DepCtxMenu(wxPoint(0, 0));
   EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{777, -1, 9, 23, 16, 0, -2, 0x1000, 0x1001, -3, -1, 25}));
-  // A kind that may not rename the list: no rename item.
+}
+
+TEST_F(StdNodeList, AKindThatMayNotRenameTheListGivesNoRenameItem) {
   static_cast<vrk_CTestIlk *>(Own.Ilk.Get())->CanRename = false;
+  Open(Two, WithEditor);
   User.ChooseNone();
   List->DepCtxMenu(wxPoint(0, 0));
   EXPECT_EQ(Ids(LastMenu()), (std::vector<int>{777, -1, 9, 16, 0, -2, 0x1000, 0x1001, -3, -1, 25}));
-  // The elements' menus get the list items and both new submenus.
+}
+
+// The elements' menus get the list items and both new submenus.
+TEST_F(StdNodeList, AnElementsMenuGetsTheListItemsAndBothNewSubmenus) {
+  Open(Two, WithEditor);
   wxMenu Menu;
   ListOwn()->OwnDepMenuItems(Elem(0), &Menu);
   EXPECT_EQ(Ids(vrk_TestMenuEntries(&Menu)),
             (std::vector<int>{12, 13, 14, 15, 17, 18, 22, 11, 0, -2, 0x2000, 0x2001, -3, 0, -2, 0x3000, 0x3001, -3}));
-  User.ExpectAllAnswered();
+  EXPECT_TRUE(User.GetMenus().empty()) << "only built, not shown";
 }
 
 TEST_F(StdNodeList, WithoutChunkTheMenuHoldsTheOwnersItemsAndShowCfg) {
@@ -571,34 +646,51 @@ TEST_F(StdNodeList, AListElementsOwnMenuPastesIntoItsOwnListAndCreatesInTheOuter
   EXPECT_EQ(Names(), (std::vector<std::string>{"new", "outer0", "outer1"}));
 }
 
-TEST_F(StdNodeList, RenameWithTheSameTextStillReportsUpwards) {
-  static_cast<vrk_CTestIlk *>(Own.Ilk.Get())->CanRename = true;
-  Open(R"(name = "stones"
+constexpr const char *Named = R"(name = "stones"
 items {
     kind = "stone"
     name = "first"
 }
-)");
+)";
+
+TEST_F(StdNodeList, RenameWithTheSameTextStillReportsUpwards) {
+  Open(Named);
   User.AnswerTextOk("stones");
   List->DepMenuCmd(vrk_GuiInterfCmdRename);
   EXPECT_EQ(User.GetDlgs().back().Value, "stones");
   EXPECT_EQ(User.GetDlgs().back().Title, "dlg_rename_title");
   EXPECT_EQ(Own.CountCalls("OwnModified"), 1);
   EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 1);
+}
+
+TEST_F(StdNodeList, RenameCancelledChangesAndReportsNothing) {
+  Open(Named);
   User.AnswerTextCancel();
   List->DepMenuCmd(vrk_GuiInterfCmdRename);
-  EXPECT_EQ(Own.CountCalls("OwnModified"), 1);
+  EXPECT_EQ(Data->FindField("name")->GetStrAt(0), vrk_CUtilStr("stones"));
+  EXPECT_EQ(Own.CountCalls("OwnModified"), 0);
+  EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 0);
+}
+
+TEST_F(StdNodeList, RenameSetsTheNameAndReportsUpwards) {
+  Open(Named);
   User.AnswerTextOk("rocks");
   List->DepMenuCmd(vrk_GuiInterfCmdRename);
   EXPECT_EQ(Data->FindField("name")->GetStrAt(0), vrk_CUtilStr("rocks"));
-  // Without a chunk: nothing to rename, nothing asked, nothing marked.
-  List->DepClose();
-  List->DepMenuCmd(vrk_GuiInterfCmdRename);
-  EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 2);
+  EXPECT_EQ(Own.CountCalls("OwnModified"), 1);
+  EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 1);
 }
 
-TEST_F(StdNodeList, ReferencesAndLabels) {
-  Open(R"(items {
+// Without a chunk: nothing to rename, nothing asked, nothing marked.
+TEST_F(StdNodeList, RenameWithoutAChunkAsksAndMarksNothing) {
+  Open(Named);
+  List->DepClose();
+  List->DepMenuCmd(vrk_GuiInterfCmdRename);
+  EXPECT_TRUE(User.GetDlgs().empty());
+  EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 0);
+}
+
+constexpr const char *Referenced = R"(items {
     kind = "stone"
     name = "a"
 } {
@@ -610,37 +702,63 @@ TEST_F(StdNodeList, ReferencesAndLabels) {
     kind = "nothing"
     name = "d"
 }
-)");
+)";
+
+TEST_F(StdNodeList, AnElementWithoutNameShowsItsKindAndOneWithoutKindHasNoNode) {
+  Open(Referenced);
   EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{"a", "<Tree>", "c", ""}));
   EXPECT_EQ(Elem(3), nullptr) << "no kind: an item without a node";
   EXPECT_EQ(ListOwn()->OwnGetDepLabel(nullptr, /*WithDesc=*/false, /*WithMarks=*/false), vrk_CUtilStr(""));
+}
+
+TEST_F(StdNodeList, TheReferencesBeforeAnElementAreTheNamesBeforeIt) {
+  Open(Referenced);
   vrk_CUtilArray<vrk_CUtilStr> Before;
   ListOwn()->OwnGetRefList(Before, Elem(2), true);
   EXPECT_EQ(Before.Std(), std::vector<vrk_CUtilStr>{"a"}) << "the names before the third, empty names skipped";
   EXPECT_EQ(Own.CountCalls("OwnGetRefList"), 0);
-  vrk_CUtilPtr<vrk_CUtilSnkChunk> C = ListOwn()->OwnGetRefChunk("c");
-  ASSERT_TRUE(C);
-  EXPECT_NE(C.Get(), Data->FindField("items")->GetChunkAt(2)) << "a private copy, not the live element";
-  EXPECT_TRUE(vrk_CUtilSnkWork::IsChunkEqual(C.Get(), Data->FindField("items")->GetChunkAt(2)));
-  // An element without kind has no name and is never found, nor one with an empty name.
-  EXPECT_FALSE(List->DepGetRefChunk("d"));
-  EXPECT_FALSE(List->DepGetRefChunk(""));
-  EXPECT_FALSE(ListOwn()->OwnGetRefChunk(""));
-  // Without the flag: every name, then the owner's; a name not here is the owner's to find.
+}
+
+// Without the flag: every name, then the owner's.
+TEST_F(StdNodeList, EveryReferenceIsEveryNameThenTheOwners) {
+  Open(Referenced);
   vrk_CUtilArray<vrk_CUtilStr> All;
   ListOwn()->OwnGetRefList(All, Elem(2), false);
   EXPECT_EQ(All.Std(), (std::vector<vrk_CUtilStr>{"a", "c"}));
   EXPECT_EQ(Own.CountCalls("OwnGetRefList"), 1);
+}
+
+TEST_F(StdNodeList, AReferencedElementIsAPrivateCopy) {
+  Open(Referenced);
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> C = ListOwn()->OwnGetRefChunk("c");
+  ASSERT_TRUE(C);
+  EXPECT_NE(C.Get(), Data->FindField("items")->GetChunkAt(2)) << "a private copy, not the live element";
+  EXPECT_TRUE(vrk_CUtilSnkWork::IsChunkEqual(C.Get(), Data->FindField("items")->GetChunkAt(2)));
+  EXPECT_EQ(Own.CountCalls("OwnGetRefChunk"), 0);
+}
+
+// An element without kind has no name and is never found, nor one with an
+// empty name; a name not here is the owner's to find.
+TEST_F(StdNodeList, ANameNotInTheListIsTheOwnersToFind) {
+  Open(Referenced);
+  EXPECT_FALSE(List->DepGetRefChunk("d"));
+  EXPECT_FALSE(List->DepGetRefChunk(""));
+  EXPECT_FALSE(ListOwn()->OwnGetRefChunk(""));
   EXPECT_FALSE(ListOwn()->OwnGetRefChunk("elsewhere"));
   EXPECT_EQ(Own.CountCalls("OwnGetRefChunk"), 2);
 }
 
-TEST_F(StdNodeList, ShowCtxInfoInsideAndOutsideTheChunk) {
+TEST_F(StdNodeList, ShowCtxInfoOutsideTheChunkAsksNobody) {
   Open(Three, WithEditor);
   wxTreeItemId Before = Ctrl->GetSelection();
   EXPECT_FALSE(List->DepShowCtxInfo("elsewhere.snk:2:5"));
   EXPECT_EQ(Ctrl->GetSelection(), Before);
-  EXPECT_EQ(Elem(0)->CountCalls("DepShowCtxInfo"), 0);
+  for (vrk_CTestNode *N : Elems()) EXPECT_EQ(N->CountCalls("DepShowCtxInfo"), 0);
+  EXPECT_TRUE(vrk_TestEditors().empty());
+}
+
+TEST_F(StdNodeList, ShowCtxInfoInsideTheChunkAsksEveryChildThenOpensTheEditor) {
+  Open(Three, WithEditor);
   EXPECT_TRUE(List->DepShowCtxInfo("test.snk:2:5"));
   EXPECT_EQ(Ctrl->GetSelection(), Item);
   for (vrk_CTestNode *N : Elems()) EXPECT_EQ(N->CountCalls("DepShowCtxInfo"), 1) << "every child is asked";
@@ -648,18 +766,37 @@ TEST_F(StdNodeList, ShowCtxInfoInsideAndOutsideTheChunk) {
   EXPECT_EQ(vrk_TestEditors()[0]->CountCalls("DepShowCtxInfo test.snk:2:5"), 1);
 }
 
-TEST_F(StdNodeList, QueriesAndResets) {
-  Open(Three, WithEditor);
-  vrk_CTestEditor *Ed = OpenEditor();
-  ASSERT_NE(Ed, nullptr);
+// The list's editor open on Three.
+class StdNodeListEditorOnThree : public StdNodeList {
+ protected:
+  void SetUp() override {
+    StdNodeList::SetUp();
+    Open(Three, WithEditor);
+    Ed = OpenEditor();
+    ASSERT_NE(Ed, nullptr);
+  }
+  vrk_CTestEditor *Ed = nullptr;
+};
+
+TEST_F(StdNodeListEditorOnThree, CloseStopsAtTheFirstChildThatRefuses) {
   Elem(1)->WantClose = false;
   EXPECT_FALSE(List->DepWantClose());
+  EXPECT_EQ(Elem(0)->CountCalls("DepWantClose"), 1);
   EXPECT_EQ(Elem(2)->CountCalls("DepWantClose"), 0);
+}
+
+TEST_F(StdNodeListEditorOnThree, CloseAsksTheEditorBeforeTheChildren) {
   Ed->WantClose = false;
   EXPECT_FALSE(List->DepWantClose());
-  EXPECT_EQ(Elem(0)->CountCalls("DepWantClose"), 1) << "the editor refused first";
+  for (vrk_CTestNode *N : Elems()) EXPECT_EQ(N->CountCalls("DepWantClose"), 0) << "the editor refused first";
+}
+
+TEST_F(StdNodeListEditorOnThree, ASaveTheEditorFailsFailsTheList) {
   Ed->SaveDirty = false;
   EXPECT_FALSE(List->DepSaveDirty());
+}
+
+TEST_F(StdNodeListEditorOnThree, AResetReachesTheEditorAndEveryChild) {
   List->DepResetDirty();
   EXPECT_EQ(Ed->CountCalls("DepResetDirty"), 1);
   for (vrk_CTestNode *N : Elems()) EXPECT_EQ(N->CountCalls("DepResetDirty"), 1);
