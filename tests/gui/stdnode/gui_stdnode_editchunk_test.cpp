@@ -66,7 +66,7 @@ class StdNodeEditChunk : public StdNodeTest {
   wxTreeItemId Item, Elsewhere;
 };
 
-TEST_F(StdNodeEditChunk, OpensOneEditorOnItsChunkThenOnlyActivatesIt) {
+TEST_F(StdNodeEditChunk, EditOpensOneEditorOnItsChunk) {
   Make();
   Node->DepMenuCmd(vrk_GuiInterfCmdEdit);
   vrk_CTestEditor *Ed = OnlyEditor();
@@ -77,21 +77,43 @@ TEST_F(StdNodeEditChunk, OpensOneEditorOnItsChunkThenOnlyActivatesIt) {
   ASSERT_TRUE(EditorIlk->InitParam);
   EXPECT_NE(EditorIlk->InitParam->FindField("size"), nullptr);
   EXPECT_EQ(Ctrl->GetSelection(), Item);
+}
 
+// The node with its editor open.
+class StdNodeEditChunkOpen : public StdNodeEditChunk {
+ protected:
+  void SetUp() override {
+    StdNodeEditChunk::SetUp();
+    Make();
+    Node->DepMenuCmd(vrk_GuiInterfCmdEdit);
+    Ed = OnlyEditor();
+    ASSERT_NE(Ed, nullptr);
+  }
+  vrk_CTestEditor *Ed = nullptr;
+};
+
+TEST_F(StdNodeEditChunkOpen, OpeningAgainOnlyActivatesTheEditor) {
   Node->DepMenuCmd(vrk_GuiInterfCmdOpenDefault);
   NodeOwn()->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdOpenDefault);
   EXPECT_EQ(OnlyEditor(), Ed);
   EXPECT_EQ(Ed->CountCalls("DepActivate"), 2);
-  EXPECT_EQ(Own.CountCalls("OwnWantModify"), 3);
+  EXPECT_EQ(Own.CountCalls("OwnWantModify"), 3) << "asked each time";
+}
 
-  // The same chunk again leaves the editor alone; another one reaches it, so
-  // what it applies lands in the chunk the file now holds.
+TEST_F(StdNodeEditChunkOpen, TheSameChunkAgainLeavesTheEditorAlone) {
   Node->DepSetChunk(Elem);
   EXPECT_EQ(Ed->CountCalls("DepSetChunk"), 1);
+}
+
+// What the editor applies lands in the chunk the file now holds.
+TEST_F(StdNodeEditChunkOpen, AnotherChunkReachesTheEditor) {
   Node->DepSetChunk(Data.Get());
   EXPECT_EQ(Ed->CountCalls("DepSetChunk"), 2);
   EXPECT_EQ(Ed->Chunk.Get(), Data.Get());
+}
 
+TEST_F(StdNodeEditChunkOpen, AfterTheHostClosedTheEditorEditOpensAFreshOne) {
+  Node->DepSetChunk(Data.Get());
   vrk_TestEditors().clear();  // the host closed the editor
   Node->DepMenuCmd(vrk_GuiInterfCmdEdit);
   vrk_CTestEditor *Fresh = OnlyEditor();
@@ -123,31 +145,37 @@ TEST_F(StdNodeEditChunk, WithoutTheOwnersConsentNothingOpensAndNothingIsSelected
   }
 }
 
-TEST_F(StdNodeEditChunk, QueriesGoToTheEditorAndAreTrueWithoutOne) {
-  using Query = bool (vrk_CGuiInterfDep::*)();
-  struct Case {
-    const char *Name;
-    Query Q;
-    bool vrk_CTestEditor::*Answer;
-  } Cases[] = {
-      {"DepPreventModify", &vrk_CGuiInterfDep::DepPreventModify, &vrk_CTestEditor::PreventModify},
-      {"DepWantLeave", &vrk_CGuiInterfDep::DepWantLeave, &vrk_CTestEditor::WantLeave},
-      {"DepWantClose", &vrk_CGuiInterfDep::DepWantClose, &vrk_CTestEditor::WantClose},
-      {"DepSaveDirty", &vrk_CGuiInterfDep::DepSaveDirty, &vrk_CTestEditor::SaveDirty},
-      {"DepUpdateCurrent", &vrk_CGuiInterfDep::DepUpdateCurrent, &vrk_CTestEditor::UpdateCurrent},
-  };
+using Query = bool (vrk_CGuiInterfDep::*)();
+struct QueryCase {
+  const char *Name;
+  Query Q;
+  bool vrk_CTestEditor::*Answer;
+};
+const QueryCase Queries[] = {
+    {"DepPreventModify", &vrk_CGuiInterfDep::DepPreventModify, &vrk_CTestEditor::PreventModify},
+    {"DepWantLeave", &vrk_CGuiInterfDep::DepWantLeave, &vrk_CTestEditor::WantLeave},
+    {"DepWantClose", &vrk_CGuiInterfDep::DepWantClose, &vrk_CTestEditor::WantClose},
+    {"DepSaveDirty", &vrk_CGuiInterfDep::DepSaveDirty, &vrk_CTestEditor::SaveDirty},
+    {"DepUpdateCurrent", &vrk_CGuiInterfDep::DepUpdateCurrent, &vrk_CTestEditor::UpdateCurrent},
+};
+
+TEST_F(StdNodeEditChunk, QueriesAreTrueWithoutAnEditor) {
   Make();
-  for (const Case &C : Cases) EXPECT_TRUE((Node->*C.Q)()) << C.Name << " without an editor";
+  for (const QueryCase &C : Queries) EXPECT_TRUE((Node->*C.Q)()) << C.Name << " without an editor";
   Node->DepClose();
   Node->DepResetDirty();
-  Node->DepMenuCmd(vrk_GuiInterfCmdEdit);
-  vrk_CTestEditor *Ed = OnlyEditor();
-  ASSERT_NE(Ed, nullptr);
-  for (const Case &C : Cases) {
+  EXPECT_TRUE(vrk_TestEditors().empty());
+}
+
+TEST_F(StdNodeEditChunkOpen, QueriesGoToTheEditor) {
+  for (const QueryCase &C : Queries) {
     Ed->*C.Answer = false;
     EXPECT_FALSE((Node->*C.Q)()) << C.Name;
     EXPECT_EQ(Ed->CountCalls(C.Name), 1) << C.Name;
   }
+}
+
+TEST_F(StdNodeEditChunkOpen, CloseAndResetGoToTheEditor) {
   Node->DepClose();
   Node->DepResetDirty();
   EXPECT_EQ(Ed->CountCalls("DepClose"), 1);
@@ -193,11 +221,14 @@ TEST_F(StdNodeEditChunk, RenameSetsTheNameThroughTheOwnersKind) {
       if (Call == "OwnModified" || Call == "OwnMakeDirty") Reports.push_back(Call);
     EXPECT_EQ(Reports, C.Ok ? (std::vector<std::string>{"OwnModified", "OwnMakeDirty"}) : std::vector<std::string>{});
   }
-  // A kind that does not rename asks nothing.
+}
+
+TEST_F(StdNodeEditChunk, AKindThatDoesNotRenameAsksNothing) {
   Stone->CanRename = false;
-  std::size_t Asked = User.GetDlgs().size();
+  Make();
   Node->DepMenuCmd(vrk_GuiInterfCmdRename);
-  EXPECT_EQ(User.GetDlgs().size(), Asked);
+  EXPECT_TRUE(User.GetDlgs().empty());
+  EXPECT_EQ(Name(), "first");
 }
 
 TEST_F(StdNodeEditChunk, RenameWithTheSameNameStillMarksTheFileModified) {
@@ -241,7 +272,10 @@ TEST_F(StdNodeEditChunk, ShowsOnlyPlacesInsideItsChunk) {
     ASSERT_NE(Ed, nullptr);
     EXPECT_EQ(Ed->CountCalls(std::string("DepShowCtxInfo ") + C.CtxInfo), 1);
   }
-  // A chunk made in code has no places.
+}
+
+TEST_F(StdNodeEditChunk, AChunkMadeInCodeHasNoPlaces) {
+  Make();
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Made(new ("tests/gui/stdnode/gui_stdnode_editchunk_test", __LINE__)
                                            vrk_CUtilSnkChunk);
   Node->DepSetChunk(Made.Get());
@@ -268,9 +302,17 @@ TEST_F(StdNodeEditChunk, MenuFollowsTheChunkTheEditorAndTheKind) {
     Node->DepCtxMenu(wxPoint(0, 0));
     EXPECT_EQ(Ids(LastMenu()), C.Ids);
   }
+}
+
+TEST_F(StdNodeEditChunk, ShowCfgShowsWhereTheNodeWasConfigured) {
+  Make();
   User.ChooseId(vrk_GuiInterfCmdShowCfg);
   Node->DepCtxMenu(wxPoint(0, 0));
   EXPECT_EQ(Env.ShownCfgs, std::vector<std::string>{"cfg:node_editchunk"});
+}
+
+TEST_F(StdNodeEditChunk, AnOwnersMenuEntryReachesTheOwnerForTheNode) {
+  Make();
   User.ChooseId(777);
   Node->DepCtxMenu(wxPoint(0, 0));
   EXPECT_EQ(Own.Cmds, std::vector<int>{777});
@@ -278,52 +320,58 @@ TEST_F(StdNodeEditChunk, MenuFollowsTheChunkTheEditorAndTheKind) {
   EXPECT_TRUE(vrk_TestEditors().empty()) << "commands never go to an editor";
 }
 
-TEST_F(StdNodeEditChunk, PassesTheEditorsRequestsUpOnItsOwnBehalf) {
+TEST_F(StdNodeEditChunk, TheItemShowsTheOwnersLabelAndTheKindsIcon) {
   Make();
   EXPECT_EQ(Label(Item), "owned");
   EXPECT_NE(IconIdx(Item), -1) << "the kind's icon";
-  Node->DepMenuCmd(vrk_GuiInterfCmdEdit);
-  vrk_CTestEditor *Ed = OnlyEditor();
-  ASSERT_NE(Ed, nullptr);
-  vrk_CGuiInterfOwn *AsOwn = NodeOwn();
+}
 
+TEST_F(StdNodeEditChunkOpen, TheEditorsChangesGoUpAndMarkTheItemUntilTheReset) {
   Ed->Dirty = true;
-  AsOwn->OwnModified(Ed);
+  NodeOwn()->OwnModified(Ed);
   EXPECT_EQ(Label(Item), "owned *");
-  AsOwn->OwnMakeDirty(Ed);
-  AsOwn->OwnSave();
+  NodeOwn()->OwnMakeDirty(Ed);
+  NodeOwn()->OwnSave();
   EXPECT_EQ(Own.CountCalls("OwnModified"), 1);
   EXPECT_EQ(Own.CountCalls("OwnMakeDirty"), 1);
   EXPECT_EQ(Own.CountCalls("OwnSave"), 1);
   // The reset after a save takes the mark away.
   Node->DepResetDirty();
   EXPECT_EQ(Label(Item), "owned");
+}
 
+TEST_F(StdNodeEditChunkOpen, TheEditorsQuestionsReachTheOwnerForTheNodeNeverForTheEditor) {
   Own.Asking.clear();
   vrk_CUtilArray<vrk_CUtilStr> List;
-  AsOwn->OwnGetRefList(List, Ed, /*BeforeDepOnly=*/true);
+  NodeOwn()->OwnGetRefList(List, Ed, /*BeforeDepOnly=*/true);
   EXPECT_EQ(Own.CountCalls("OwnGetRefList 1"), 1);
-  EXPECT_EQ(AsOwn->OwnGetDepIlk(Ed), Stone.Get());
-  EXPECT_EQ(AsOwn->OwnGetDepLabel(Ed, /*WithDesc=*/true, /*WithMarks=*/true), "owned");
-  AsOwn->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdMake);
+  EXPECT_EQ(NodeOwn()->OwnGetDepIlk(Ed), Stone.Get());
+  EXPECT_EQ(NodeOwn()->OwnGetDepLabel(Ed, /*WithDesc=*/true, /*WithMarks=*/true), "owned");
+  NodeOwn()->OwnDepMenuCmd(Ed, vrk_GuiInterfCmdMake);
   EXPECT_EQ(Own.Cmds, std::vector<int>{29});
   EXPECT_EQ(Own.Asking, (std::vector<vrk_CGuiInterfDep *>(4, Node))) << "the node, never the editor";
   Own.RefChunk = Data;
-  EXPECT_EQ(AsOwn->OwnGetRefChunk("level").Get(), Data.Get());
-  SelectElsewhere();
-  AsOwn->OwnActivate(Ed);
-  EXPECT_EQ(Ctrl->GetSelection(), Item);
+  EXPECT_EQ(NodeOwn()->OwnGetRefChunk("level").Get(), Data.Get());
+}
 
-  // Without an owner the editor gets nothing.
+TEST_F(StdNodeEditChunkOpen, TheEditorsActivationSelectsTheItem) {
+  SelectElsewhere();
+  NodeOwn()->OwnActivate(Ed);
+  EXPECT_EQ(Ctrl->GetSelection(), Item);
+}
+
+TEST_F(StdNodeEditChunkOpen, WithoutAnOwnerTheEditorGetsNothing) {
+  Own.RefChunk = Data;
   {
     vrk_CTestRefOwn Leaving;
     Node->DepSetOwn(&Leaving);
   }
-  EXPECT_EQ(AsOwn->OwnGetDepLabel(Ed, /*WithDesc=*/false, /*WithMarks=*/false), "");
-  EXPECT_EQ(AsOwn->OwnGetDepIlk(Ed), nullptr);
-  EXPECT_FALSE(AsOwn->OwnGetRefChunk("level"));
-  AsOwn->OwnModified(Ed);
+  EXPECT_EQ(NodeOwn()->OwnGetDepLabel(Ed, /*WithDesc=*/false, /*WithMarks=*/false), "");
+  EXPECT_EQ(NodeOwn()->OwnGetDepIlk(Ed), nullptr);
+  EXPECT_FALSE(NodeOwn()->OwnGetRefChunk("level"));
+  NodeOwn()->OwnModified(Ed);
   EXPECT_EQ(Label(Item), "");
+  EXPECT_EQ(Own.CountCalls("OwnModified"), 0) << "the old owner hears nothing";
 }
 
 TEST_F(StdNodeEditChunk, SelfTestAsksTheEditorKindWithoutMakingAnEditor) {
@@ -335,13 +383,15 @@ TEST_F(StdNodeEditChunk, SelfTestAsksTheEditorKindWithoutMakingAnEditor) {
   EXPECT_TRUE(vrk_TestEditors().empty());
 }
 
-TEST_F(StdNodeEditChunk, ParameterErrorsAreReportedAndTheNodeStaysUsable) {
+TEST_F(StdNodeEditChunk, MissingParametersAreReportedAndTheNodeStaysUsable) {
   Make("");
   EXPECT_EQ(Reported("util/snk/util_snkextract.missing_key"), 2) << Env.Msgs.Dump();
   Node->DepMenuCmd(vrk_GuiInterfCmdEdit);
   EXPECT_EQ(Reported("comp/comp_suppl.unknown_ident"), 1) << "the empty identifier";
   EXPECT_TRUE(vrk_TestEditors().empty());
-  Env.Msgs.Clear();
+}
+
+TEST_F(StdNodeEditChunk, AnUnknownParameterIsReported) {
   Make("editor_ident = \"ilk_editor\"\neditor_param {\n}\neditor = 1\n");
   EXPECT_EQ(Reported("util/snk/util_snkextract.unknown_key"), 1) << Env.Msgs.Dump();
 }
@@ -349,22 +399,39 @@ TEST_F(StdNodeEditChunk, ParameterErrorsAreReportedAndTheNodeStaysUsable) {
 // A kind makes the nodes of all its elements from one parameter chunk: they
 // share what was read, a fault in it is reported once, and each node still
 // opens its own editor.
-TEST_F(StdNodeEditChunk, NodesFromOneParameterChunkShareItAndItsFaultIsReportedOnce) {
-  vrk_CUtilPtr<vrk_CUtilSnkChunk> Param =
-      vrk_TestReadChunk("editor_ident = \"ilk_editor\"\neditor_param {\n}\neditor = 1\n", "kind.cfg");
-  std::vector<wxTreeItemId> Items;
-  auto MakeFrom = [&](vrk_CUtilSnkChunk *P, const char *CfgInfo) {
+class StdNodeEditChunkShared : public StdNodeEditChunk {
+ protected:
+  void SetUp() override {
+    StdNodeEditChunk::SetUp();
+    Param = vrk_TestReadChunk("editor_ident = \"ilk_editor\"\neditor_param {\n}\neditor = 1\n", "kind.cfg");
+  }
+  // A node configured from P at CfgInfo, on the stone chunk, bound with Own.
+  vrk_CUtilPtr<vrk_CGuiInterfNode> MakeFrom(vrk_CUtilSnkChunk *P, const char *CfgInfo) {
     vrk_CUtilPtr<vrk_CGuiInterfNode> N =
         vrk_CompSupplObjAs<vrk_CGuiInterfNode>(&Env.Msgs, "", Env.Suppl.Get(), "node_editchunk", vrk_SysCompVersion);
+    EXPECT_TRUE(N) << Env.Msgs.Dump();
+    if (!N) return N;
     N->NodeInit(CfgInfo, &Env, P);
     Items.push_back(Bind(N.Get(), &Own));
     N->DepSetChunk(Elem);
     return N;
-  };
+  }
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Param;
+  std::vector<wxTreeItemId> Items;
+};
+
+TEST_F(StdNodeEditChunkShared, AFaultInTheSharedChunkIsReportedOnceAndEachNodeOpensItsOwnEditor) {
   std::vector<vrk_CUtilPtr<vrk_CGuiInterfNode>> Nodes;
   for (int I = 0; I < 3; ++I) Nodes.push_back(MakeFrom(Param.Get(), "kind.cfg:4:1"));
   EXPECT_EQ(Reported("util/snk/util_snkextract.unknown_key"), 1) << Env.Msgs.Dump();
-  // Another place in the configuration, or another chunk, is read for itself.
+  for (const vrk_CUtilPtr<vrk_CGuiInterfNode> &N : Nodes) N->DepMenuCmd(vrk_GuiInterfCmdEdit);
+  EXPECT_EQ(vrk_TestEditors().size(), Nodes.size()) << "every node opens an editor of its own";
+}
+
+// Another place in the configuration, or another chunk, is read for itself.
+TEST_F(StdNodeEditChunkShared, AnotherPlaceOrAnotherChunkIsReadForItself) {
+  std::vector<vrk_CUtilPtr<vrk_CGuiInterfNode>> Nodes;
+  Nodes.push_back(MakeFrom(Param.Get(), "kind.cfg:4:1"));
   Nodes.push_back(MakeFrom(Param.Get(), "kind.cfg:9:1"));
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Other = vrk_TestReadChunk("editor_ident = \"ilk_editor\"\n", "other.cfg");
   Nodes.push_back(MakeFrom(Other.Get(), "kind.cfg:4:1"));
@@ -372,16 +439,27 @@ TEST_F(StdNodeEditChunk, NodesFromOneParameterChunkShareItAndItsFaultIsReportedO
   EXPECT_EQ(Reported("util/snk/util_snkextract.missing_key"), 1) << "editor_param of the other chunk";
   for (const vrk_CUtilPtr<vrk_CGuiInterfNode> &N : Nodes) N->DepMenuCmd(vrk_GuiInterfCmdEdit);
   EXPECT_EQ(vrk_TestEditors().size(), Nodes.size()) << "every node opens an editor of its own";
+}
+
+TEST_F(StdNodeEditChunkShared, EachNodeShowsItsOwnPlaceInTheConfiguration) {
+  std::vector<vrk_CUtilPtr<vrk_CGuiInterfNode>> Nodes;
+  Nodes.push_back(MakeFrom(Param.Get(), "kind.cfg:4:1"));
+  Nodes.push_back(MakeFrom(Param.Get(), "kind.cfg:9:1"));
   User.ChooseId(vrk_GuiInterfCmdShowCfg);
-  Nodes[3]->DepCtxMenu(wxPoint(0, 0));
+  Nodes[1]->DepCtxMenu(wxPoint(0, 0));
   User.ChooseId(vrk_GuiInterfCmdShowCfg);
   Nodes[0]->DepCtxMenu(wxPoint(0, 0));
   EXPECT_EQ(Env.ShownCfgs, (std::vector<std::string>{"kind.cfg:9:1", "kind.cfg:4:1"}));
-  // Once every node that shared it is gone, the same chunk is read again.
+}
+
+TEST_F(StdNodeEditChunkShared, OnceEveryNodeThatSharedItIsGoneTheChunkIsReadAgain) {
+  std::vector<vrk_CUtilPtr<vrk_CGuiInterfNode>> Nodes;
+  for (int I = 0; I < 2; ++I) Nodes.push_back(MakeFrom(Param.Get(), "kind.cfg:4:1"));
+  ASSERT_EQ(Reported("util/snk/util_snkextract.unknown_key"), 1) << Env.Msgs.Dump();
   Nodes.clear();
   for (const wxTreeItemId &I : Items) vrk_CGuiInterfNode::NodeDestroyItem(Tree, I);
   Nodes.push_back(MakeFrom(Param.Get(), "kind.cfg:4:1"));
-  EXPECT_EQ(Reported("util/snk/util_snkextract.unknown_key"), 3);
+  EXPECT_EQ(Reported("util/snk/util_snkextract.unknown_key"), 2);
 }
 
 }  // namespace
