@@ -311,58 +311,86 @@ std::vector<std::string> PageTexts(wxBookCtrlBase *Book) {
 
 // No editor outlives its element, and an element's editor stays bound to its
 // element while others are deleted or the file is read again.
-TEST_F(E2eDemo, ElementEditorsFollowTheirElementsThroughDeletesAndRereads) {
-  vrk_CGuiEditorFrame *Frame = Open();
-  ASSERT_NE(Frame, nullptr);
-  wxBookCtrlBase *Book = Frame->GetEditorBook();
-  wxTreeItemId Forest = Opened(Expanded(Top, "levels"), "forest.lvl");
-  ASSERT_TRUE(Forest.IsOk());
-  ASSERT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "oak_01", "pine_01", "sun"})) << Dump();
-  Frame->ActivateItem(Child(Forest, "oak_01"));
-  Frame->ActivateItem(Child(Forest, "sun"));
-  // Opening the level opened the list's own editor too.
-  ASSERT_EQ(PageTexts(Book), (std::vector<std::string>{"forest.lvl", "oak_01", "sun"}));
+// The forest level open with the pages of its own editor, the oak and the sun.
+class E2eDemoPages : public E2eDemo {
+ protected:
+  void SetUp() override {
+    E2eDemo::SetUp();
+    Frame = Open();
+    ASSERT_NE(Frame, nullptr);
+    Book = Frame->GetEditorBook();
+    Forest = Opened(Expanded(Top, "levels"), "forest.lvl");
+    ASSERT_TRUE(Forest.IsOk());
+    ASSERT_EQ(Labels(Forest), (std::vector<std::string>{"boulder_01", "oak_01", "pine_01", "sun"})) << Dump();
+    Frame->ActivateItem(Child(Forest, "oak_01"));
+    Frame->ActivateItem(Child(Forest, "sun"));
+    // Opening the level opened the list's own editor too.
+    ASSERT_EQ(PageTexts(Book), (std::vector<std::string>{"forest.lvl", "oak_01", "sun"}));
+  }
+  // Whatever the test did, nothing went wrong on the way.
+  void TearDown() override {
+    EXPECT_EQ(Errors(), 0) << Dump();
+    E2eDemo::TearDown();
+  }
+  void Delete(const std::string &Elem) {
+    User.ChooseText("Delete");
+    Frame->PopupItemMenu(Child(Forest, Elem), wxDefaultPosition);
+    vrk_TestWxYield();
+  }
+  vrk_CGuiEditorFrame *Frame = nullptr;
+  wxBookCtrlBase *Book = nullptr;
+  wxTreeItemId Forest;
+};
 
-  // Another element deleted: the sun's page stays, and what it applies reaches the file.
-  User.ChooseText("Delete");
-  Frame->PopupItemMenu(Child(Forest, "boulder_01"), wxDefaultPosition);
+// Another element deleted: the sun's page stays, and what it applies reaches the file.
+TEST_F(E2eDemoPages, AnotherElementDeletedThePageStaysAndItsEditsReachTheFile) {
+  Delete("boulder_01");
   EXPECT_EQ(Labels(Forest), (std::vector<std::string>{"oak_01", "pine_01", "sun"}));
   EXPECT_EQ(PageTexts(Book), (std::vector<std::string>{"forest.lvl", "oak_01", "sun"}));
   Book->SetSelection(2);
   Type("intensity#0", "9.5");
   Press("apply");
-  // The element itself deleted: its page goes with it.
-  User.ChooseText("Delete");
-  Frame->PopupItemMenu(Child(Forest, "oak_01"), wxDefaultPosition);
-  vrk_TestWxYield();
-  EXPECT_EQ(PageTexts(Book), (std::vector<std::string>{"forest.lvl", "sun"}));
   PressSaveAll();
   EXPECT_FALSE(IsTitleMarked());
   std::string Saved = Dir.ReadFile("demo/levels/forest.lvl");
   EXPECT_NE(Saved.find("intensity = 9.5"), std::string::npos) << Saved;
-  EXPECT_EQ(Saved.find("oak_01"), std::string::npos) << Saved;
+  EXPECT_EQ(Saved.find("boulder_01"), std::string::npos) << Saved;
+}
 
-  // Another program changes the pine: read again, the pine's page closes, the sun's follows.
+// The element itself deleted: its page goes with it.
+TEST_F(E2eDemoPages, AnElementDeletedTakesItsPageWithIt) {
+  Delete("oak_01");
+  EXPECT_EQ(PageTexts(Book), (std::vector<std::string>{"forest.lvl", "sun"}));
+  PressSaveAll();
+  EXPECT_EQ(Dir.ReadFile("demo/levels/forest.lvl").find("oak_01"), std::string::npos);
+}
+
+// Another program changes the pine: read again, the pine's page closes, the
+// sun's follows and what it applies lands in the new content.
+TEST_F(E2eDemoPages, ReadAgainAfterAnOutsideChangeTheChangedElementsPageClosesAndTheOthersFollow) {
   Frame->ActivateItem(Child(Forest, "pine_01"));
-  ASSERT_EQ(PageTexts(Book), (std::vector<std::string>{"forest.lvl", "sun", "pine_01"}));
-  std::string Changed = Saved;
+  ASSERT_EQ(PageTexts(Book), (std::vector<std::string>{"forest.lvl", "oak_01", "sun", "pine_01"}));
+  std::string Changed = Dir.ReadFile("demo/levels/forest.lvl");
+  ASSERT_NE(Changed.find("height = 11.0"), std::string::npos) << Changed;
   Changed.replace(Changed.find("height = 11.0"), 13, "height = 12.0");
   Dir.WriteFile("demo/levels/forest.lvl", Changed);
   Frame->QueueExtChanged(Project + "/levels/forest.lvl");
   Frame->FlushExtChanged();
   vrk_TestWxYield();
-  EXPECT_EQ(PageTexts(Book), (std::vector<std::string>{"forest.lvl", "sun"}));
-  Book->SetSelection(1);
-  EXPECT_EQ(Shown("intensity#0"), "9.5");
+  EXPECT_EQ(PageTexts(Book), (std::vector<std::string>{"forest.lvl", "oak_01", "sun"}));
+  Book->SetSelection(2);
+  EXPECT_EQ(Shown("intensity#0"), "2.5");
   Type("intensity#0", "7.0");
   Press("apply");
   EXPECT_TRUE(IsTitleMarked());
   PressSaveAll();
-  Saved = Dir.ReadFile("demo/levels/forest.lvl");
+  std::string Saved = Dir.ReadFile("demo/levels/forest.lvl");
   EXPECT_NE(Saved.find("intensity = 7.0"), std::string::npos) << Saved;
   EXPECT_NE(Saved.find("height = 12.0"), std::string::npos) << Saved;
+}
 
-  // The file removed by another program: with its item, every page of it goes.
+// The file removed by another program: with its item, every page of it goes.
+TEST_F(E2eDemoPages, AFileRemovedFromOutsideTakesEveryPageOfItWithItsItem) {
   std::filesystem::remove(Project + "/levels/forest.lvl");
   Tree()->TreeSelectItem(Child(Top, "levels"));
   wxCommandEvent Refresh(wxEVT_MENU, vrk_CGuiEditorFrame::IdRefresh);
@@ -370,7 +398,6 @@ TEST_F(E2eDemo, ElementEditorsFollowTheirElementsThroughDeletesAndRereads) {
   vrk_TestWxYield();
   EXPECT_EQ(Labels(Child(Top, "levels")), std::vector<std::string>{"cave.lvl"});
   EXPECT_EQ(PageTexts(Book), std::vector<std::string>{});
-  EXPECT_EQ(Errors(), 0) << Dump();
 }
 
 // A file's item shows whether the file has unsaved changes, whatever its root
@@ -624,17 +651,37 @@ class E2eDesk : public E2eDemo {
   size_t PageCnt() const { return App.GetFrame()->GetEditorBook()->GetPageCount(); }
 };
 
-TEST_F(E2eDesk, KeysInTheTreeDoWhatTheMenuEntriesDo) {
-  vrk_CGuiEditorFrame *Frame = Open();
-  ASSERT_NE(Frame, nullptr);
-  wxTreeItemId Levels = Expanded(Top, "levels");
-  wxTreeItemId Forest = Opened(Levels, "forest.lvl");
-  ASSERT_TRUE(Forest.IsOk());
+// The demo open, its levels folder expanded and the forest level read.
+class E2eDeskForest : public E2eDesk {
+ protected:
+  void SetUp() override {
+    E2eDesk::SetUp();
+    Frame = Open();
+    ASSERT_NE(Frame, nullptr);
+    Levels = Expanded(Top, "levels");
+    Forest = Opened(Levels, "forest.lvl");
+    ASSERT_TRUE(Forest.IsOk());
+  }
+  // The keys a person presses in the tree, with the tree in focus as after
+  // a click on it (the level's editor took the focus when it opened).
+  void KeyInTree(int KeyCode, int Mods = wxMOD_NONE) {
+    Frame->GetTreeCtrl()->SetFocus();
+    TreeKey(Frame, KeyCode, Mods);
+  }
+  // Whatever the test did, nothing went wrong on the way.
+  void TearDown() override {
+    EXPECT_EQ(Errors(), 0) << Dump();
+    E2eDesk::TearDown();
+  }
+  vrk_CGuiEditorFrame *Frame = nullptr;
+  wxTreeItemId Levels, Forest;
+};
 
-  // F2 on a file: its name is edited in place, and the folder's rename of
-  // it takes what was typed; the menu's Rename asks in a dialog.
+// F2 on a file: its name is edited in place, and the folder's rename of it
+// takes what was typed.
+TEST_F(E2eDeskForest, F2RenamesAFileInPlaceWithoutAskingAgain) {
   Select(Child(Levels, "cave.lvl"));
-  TreeKey(Frame, WXK_F2);
+  KeyInTree(WXK_F2);
   vrk_TestWxYield();
   wxTextCtrl *Field = Frame->GetTreeCtrl()->GetEditControl();
   ASSERT_NE(Field, nullptr);
@@ -645,45 +692,54 @@ TEST_F(E2eDesk, KeysInTheTreeDoWhatTheMenuEntriesDo) {
   EXPECT_TRUE(User.GetDlgs().empty()) << "typed in place, nobody asks again";
   EXPECT_TRUE(std::filesystem::exists(Project + "/levels/grotto.lvl")) << Dump();
   EXPECT_TRUE(Child(Levels, "grotto.lvl").IsOk());
-  Select(Child(Levels, "grotto.lvl"));
-  User.AnswerTextOk("cave.lvl");
-  Menu(vrk_CGuiEditorFrame::IdRename);
-  ASSERT_EQ(User.GetDlgs().size(), 1u);
-  EXPECT_EQ(User.GetDlgs().back().Value, "grotto.lvl");
+}
+
+TEST_F(E2eDeskForest, TheMenusRenameAsksInADialog) {
+  Select(Child(Levels, "cave.lvl"));
   User.AnswerTextOk("grotto.lvl");
   Menu(vrk_CGuiEditorFrame::IdRename);
+  ASSERT_EQ(User.GetDlgs().size(), 1u);
+  EXPECT_EQ(User.GetDlgs().back().Value, "cave.lvl");
+  EXPECT_TRUE(std::filesystem::exists(Project + "/levels/grotto.lvl")) << Dump();
+  EXPECT_TRUE(Child(Levels, "grotto.lvl").IsOk());
+}
 
-  // Ctrl+C, Ctrl+V on an element: a copy below it; Ctrl+Z on the copy
-  // takes the paste back (the file's undo), Ctrl+Shift+Z does it again.
+// Ctrl+C, Ctrl+V on an element: a copy below it; Ctrl+Z on the copy takes
+// the paste back (the file's undo), Ctrl+Shift+Z does it again.
+TEST_F(E2eDeskForest, CopyPasteUndoAndRedoKeysWorkOnElements) {
   Select(Child(Forest, "oak_01"));
-  TreeKey(Frame, 'C', wxMOD_CONTROL);
-  TreeKey(Frame, 'V', wxMOD_CONTROL);
+  KeyInTree('C', wxMOD_CONTROL);
+  KeyInTree('V', wxMOD_CONTROL);
   auto Oaks = [&] {
     std::vector<std::string> Names = Labels(Forest);
     return std::count_if(Names.begin(), Names.end(), [](const std::string &N) { return N.rfind("oak_01", 0) == 0; });
   };
   EXPECT_EQ(Oaks(), 2) << ::testing::PrintToString(Labels(Forest));
-  TreeKey(Frame, 'Z', wxMOD_CONTROL);
+  KeyInTree('Z', wxMOD_CONTROL);
   EXPECT_EQ(Oaks(), 1) << ::testing::PrintToString(Labels(Forest));
-  TreeKey(Frame, 'Z', wxMOD_CONTROL | wxMOD_SHIFT);
+  KeyInTree('Z', wxMOD_CONTROL | wxMOD_SHIFT);
   EXPECT_EQ(Oaks(), 2) << ::testing::PrintToString(Labels(Forest));
+}
 
-  // Delete asks first; Cancel keeps the file, OK trashes it.
-  Select(Child(Levels, "grotto.lvl"));
+// Delete asks first; Cancel keeps the file, OK trashes it.
+TEST_F(E2eDeskForest, DeleteAsksFirstThenCancelKeepsAndOkTrashes) {
+  Select(Child(Levels, "cave.lvl"));
   User.AnswerMsg(wxID_CANCEL);
-  TreeKey(Frame, WXK_DELETE);
-  EXPECT_TRUE(std::filesystem::exists(Project + "/levels/grotto.lvl"));
-  EXPECT_NE(User.GetDlgs().back().Text.find("grotto.lvl"), std::string::npos) << User.GetDlgs().back().Text;
+  KeyInTree(WXK_DELETE);
+  EXPECT_TRUE(std::filesystem::exists(Project + "/levels/cave.lvl"));
+  ASSERT_FALSE(User.GetDlgs().empty());
+  EXPECT_NE(User.GetDlgs().back().Text.find("cave.lvl"), std::string::npos) << User.GetDlgs().back().Text;
   User.AnswerMsg(wxID_OK);
   Menu(vrk_CGuiEditorFrame::IdDelete);
-  EXPECT_FALSE(std::filesystem::exists(Project + "/levels/grotto.lvl"));
-  EXPECT_EQ(Labels(Levels), (std::vector<std::string>{"forest.lvl *"}));
+  EXPECT_FALSE(std::filesystem::exists(Project + "/levels/cave.lvl"));
+  EXPECT_EQ(Labels(Levels), (std::vector<std::string>{"forest.lvl"}));
+}
 
-  // A folder has no rename entry: nothing runs, the status bar says so.
+// A folder has no rename entry: nothing runs, the status bar says so.
+TEST_F(E2eDeskForest, RenameOnAFolderRunsNothingAndTheStatusBarSaysSo) {
   Select(Top);
   EXPECT_FALSE(Frame->EditSelected(vrk_CGuiEditorFrame::EditRename));
   EXPECT_NE(Frame->GetStatusBar()->GetStatusText().Find("rename"), wxNOT_FOUND);
-  EXPECT_EQ(Errors(), 0) << Dump();
 }
 
 TEST_F(E2eDesk, ContextMenusShowTheKeysThatRunTheirEntries) {
@@ -739,42 +795,55 @@ TEST_F(E2eDesk, DoubleClickOpensWithoutFoldingUp) {
   EXPECT_FALSE(Labels(Props).empty());
 }
 
-TEST_F(E2eDesk, TabsCloseEveryWayAndAskForTypedEdits) {
-  vrk_CGuiEditorFrame *Frame = Open();
-  ASSERT_NE(Frame, nullptr);
-  wxTreeItemId Forest = Opened(Expanded(Top, "levels"), "forest.lvl");
-  // The level's own editor is a tab too.
-  const size_t Base = PageCnt();
-  for (const char *Elem : {"boulder_01", "oak_01", "sun"}) Frame->ActivateItem(Child(Forest, Elem));
-  ASSERT_EQ(PageCnt(), Base + 3) << Dump();
+// The forest's elements boulder_01, oak_01 and sun open in tabs beside the
+// level's own editor, the sun's in front.
+class E2eDeskTabs : public E2eDeskForest {
+ protected:
+  void SetUp() override {
+    E2eDeskForest::SetUp();
+    if (HasFatalFailure()) return;
+    Base = PageCnt();  // the level's own editor is a tab too
+    for (const char *Elem : {"boulder_01", "oak_01", "sun"}) Frame->ActivateItem(Child(Forest, Elem));
+    ASSERT_EQ(PageCnt(), Base + 3) << Dump();
+  }
+  size_t Base = 0;
+};
 
-  // Ctrl+W with typed edits: Cancel keeps the tab and what was typed.
+// Ctrl+W with typed edits: Cancel keeps the tab and what was typed.
+TEST_F(E2eDeskTabs, CtrlWWithTypedEditsAndCancelKeepsTheTab) {
   Type("intensity#0", "9.5");
   User.AnswerMsg(wxID_CANCEL);
   Menu(vrk_CGuiEditorFrame::IdCloseTab);
   ASSERT_EQ(PageCnt(), Base + 3);
   EXPECT_EQ(Shown("intensity#0"), "9.5");
-  // Yes applies them, and the tab goes.
+  EXPECT_EQ(Label(Forest), "forest.lvl");
+}
+
+// Yes applies them, and the tab goes.
+TEST_F(E2eDeskTabs, CtrlWWithTypedEditsAndYesAppliesThemAndCloses) {
+  Type("intensity#0", "9.5");
   User.AnswerMsg(wxID_YES);
   Menu(vrk_CGuiEditorFrame::IdCloseTab);
   vrk_TestWxYield();
   EXPECT_EQ(PageCnt(), Base + 2);
   EXPECT_EQ(Label(Forest), "forest.lvl *");
+}
 
-  // The close button and the middle click: the book asks the frame.
+// The close button and the middle click: the book asks the frame.
+TEST_F(E2eDeskTabs, TheTabsCloseButtonClosesItsTab) {
   wxWeakRef<wxWindow> Front(FrontPage());
   wxAuiNotebookEvent Close(wxEVT_AUINOTEBOOK_PAGE_CLOSE, Frame->GetEditorBook()->GetId());
   Close.SetSelection(Frame->GetEditorBook()->GetPageIndex(Front.get()));
   Close.SetEventObject(Frame->GetEditorBook());
   Frame->GetEditorBook()->GetEventHandler()->ProcessEvent(Close);
   vrk_TestWxYield();
-  EXPECT_EQ(PageCnt(), Base + 1);
+  EXPECT_EQ(PageCnt(), Base + 2);
   EXPECT_FALSE(Front && Frame->GetEditorBook()->GetPageIndex(Front.get()) != wxNOT_FOUND);
+}
 
-  // The tab menu: close others keeps the one it was opened on.
-  Frame->ActivateItem(Named(Forest, "sun"));
+// The tab menu: close others keeps the one it was opened on.
+TEST_F(E2eDeskTabs, TheTabMenusCloseOthersKeepsTheTabItWasOpenedOn) {
   Frame->ActivateItem(Child(Forest, "pine_01"));
-  ASSERT_GE(PageCnt(), 3u);
   wxWindow *Keep = FrontPage();
   User.ChooseId(vrk_CGuiEditorFrame::IdTabCloseOthers);
   Frame->PopupTabMenu(Keep);
@@ -785,20 +854,20 @@ TEST_F(E2eDesk, TabsCloseEveryWayAndAskForTypedEdits) {
   std::vector<std::string> Texts;
   for (const vrk_CTestMenuEntry &E : User.GetMenus().back()) Texts.push_back(E.Text);
   EXPECT_EQ(Texts, (std::vector<std::string>{"Close", "Close others", "Close all"}));
+}
 
-  // A file's tabs close with the file.
-  Frame->ActivateItem(Named(Forest, "sun"));
+// A file's tabs close with the file.
+TEST_F(E2eDeskTabs, AFilesTabsCloseWithTheFile) {
+  Type("intensity#0", "9.5");
+  Press("apply");
+  ASSERT_EQ(Label(Forest), "forest.lvl *");
   User.ChooseText("Close");
   User.AnswerMsg(wxID_NO);  // the unsaved level is not saved
   Frame->PopupItemMenu(Forest, wxDefaultPosition);
   vrk_TestWxYield();
   EXPECT_EQ(PageCnt(), 0u) << Dump();
-  EXPECT_EQ(Errors(), 0) << Dump();
 }
 
-// The status tells what the save answered: a file that was written is
-// saved, whatever else went wrong meanwhile (here the running game, which
-// takes every saved file and has no folder to take it into).
 TEST_F(E2eDesk, ASaveThatWroteTheFileSaysSoWhateverElseFailed) {
   Dir.WriteFile("not_a_folder", "");
   std::string Cfg = Replaced(Dir.ReadFile("demo/korvex.cfg"), "auto_update = 0", "auto_update = 1");
