@@ -202,20 +202,25 @@ TEST_F(StdIlkChunkEditor, WhatCannotBeAppliedIsReportedAndNothingIsWritten) {
     EXPECT_FALSE(Ed->DepPreventModify()) << "pending edits that cannot be applied hold the modification off";
   }
   EXPECT_EQ(Own.CountCalls("OwnModified"), 0);
+}
 
-  // An owner that refuses keeps the chunk as it is and the edits pending.
-  Env.Msgs.Clear();
+TEST_F(StdIlkChunkEditor, AnOwnerThatRefusesKeepsTheChunkAndTheEditsPending) {
   vrk_CGuiInterfDep *Ed = Open();
-  int Last = PageCnt() - 1;
-  Type(Field("title#0", Last), "Lake");
+  Type(Field("title#0"), "Lake");
   Own.WantModify = false;
-  Click(Page(Last), "apply");
+  Click(Page(0), "apply");
+  EXPECT_EQ(Own.CountCalls("OwnWantModify"), 1);
   EXPECT_EQ(Text(Chunk.Get()), Original);
   EXPECT_TRUE(Ed->DepIsDirty());
-  // A chunk changed behind the editor's back is not written into blindly.
-  Own.WantModify = true;
+  EXPECT_EQ(Own.CountCalls("OwnModified"), 0);
+}
+
+// A chunk changed behind the editor's back is not written into blindly.
+TEST_F(StdIlkChunkEditor, AChunkChangedBehindTheEditorsBackIsNotWrittenInto) {
+  Open();
+  Type(Field("title#0"), "Lake");
   Chunk->DeleteFieldAt(0);
-  Click(Page(Last), "apply");
+  Click(Page(0), "apply");
   EXPECT_EQ(Env.Msgs.CountCode("gui/stdilk/gui_stdilk_chunkeditor.stale"), 1) << Env.Msgs.Dump();
   ASSERT_FALSE(Env.Msgs.Reports.empty());
   EXPECT_EQ(Env.Msgs.Reports.back().Infos[0], "chunk.snk:1:1") << "where the value was";
@@ -282,12 +287,14 @@ TEST_F(StdIlkChunkEditor, ClosingWithPendingEditsAsksThePerson) {
     }
     vrk_TestWxYield();
   }
-  // Without pending edits nothing is asked.
+}
+
+TEST_F(StdIlkChunkEditor, ClosingWithoutPendingEditsAsksNothing) {
   vrk_CUtilEyePtr<vrk_CGuiInterfDep> Clean(Open());
-  std::size_t Asked = User.GetDlgs().size();
   Clean->DepClose();
-  EXPECT_EQ(User.GetDlgs().size(), Asked);
+  EXPECT_TRUE(User.GetDlgs().empty());
   EXPECT_EQ(Clean.Get(), nullptr);
+  EXPECT_EQ(PageCnt(), 0);
 }
 
 TEST_F(StdIlkChunkEditor, WantCloseAndWantLeaveAskTheSame) {
@@ -304,18 +311,20 @@ TEST_F(StdIlkChunkEditor, WantCloseAndWantLeaveAskTheSame) {
       {&vrk_CGuiInterfDep::DepWantLeave, wxID_YES, true, "Lake"},
   };
   for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Answer);
     Chunk = vrk_TestReadChunk(Quarry, "chunk.snk");
     vrk_CGuiInterfDep *Ed = Open();
     Type(Field("title#0", PageCnt() - 1), "Lake");
     User.AnswerMsg(C.Answer);
+    int Pages = PageCnt();
     EXPECT_EQ((Ed->*C.Q)(), C.Result);
     EXPECT_EQ(Chunk->FindField("title")->GetStrAt(0).Std(), C.Title);
     EXPECT_EQ(Ed->DepIsDirty(), !C.Result);
+    EXPECT_EQ(PageCnt(), Pages) << "asking closes nothing";
   }
-  EXPECT_EQ(PageCnt(), 4) << "asking closes nothing";
 }
 
-TEST_F(StdIlkChunkEditor, TheEditorLivesAsLongAsItsPage) {
+TEST_F(StdIlkChunkEditor, ActivatingAnEditorBringsItsPageToTheFront) {
   vrk_CUtilEyePtr<vrk_CGuiInterfDep> First(Open());
   vrk_CUtilEyePtr<vrk_CGuiInterfDep> Second(Open());
   ASSERT_EQ(PageCnt(), 2);
@@ -323,13 +332,25 @@ TEST_F(StdIlkChunkEditor, TheEditorLivesAsLongAsItsPage) {
   First->DepActivate();
   EXPECT_EQ(Selected(), 0);
   EXPECT_EQ(Own.CountCalls("OwnActivate"), 1);
+}
+
+TEST_F(StdIlkChunkEditor, TheEditorLivesAsLongAsItsPage) {
+  vrk_CUtilEyePtr<vrk_CGuiInterfDep> First(Open());
+  vrk_CUtilEyePtr<vrk_CGuiInterfDep> Second(Open());
+  ASSERT_EQ(PageCnt(), 2);
   Book->DeletePage(0);
   EXPECT_EQ(First.Get(), nullptr);
-  ASSERT_NE(Second.Get(), nullptr);
-  // The book going takes the rest.
+  EXPECT_NE(Second.Get(), nullptr);
+}
+
+TEST_F(StdIlkChunkEditor, TheBookGoingTakesItsEditors) {
+  vrk_CUtilEyePtr<vrk_CGuiInterfDep> First(Open());
+  vrk_CUtilEyePtr<vrk_CGuiInterfDep> Second(Open());
+  ASSERT_EQ(PageCnt(), 2);
   delete Book;
   Book = new wxNotebook(vrk_TestWxGetFrame(), wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
   Env.EditorBook = Book;
+  EXPECT_EQ(First.Get(), nullptr);
   EXPECT_EQ(Second.Get(), nullptr);
 }
 
@@ -368,15 +389,31 @@ TEST_F(StdIlkChunkEditor, SetChunkShowsTheChunkAgainAndDropsPendingEdits) {
   EXPECT_FALSE(Ed->DepIsDirty());
   EXPECT_EQ(Value(Field("title#0")), "Pond");
   EXPECT_EQ(Page(0)->FindWindow("spawn/pos#0"), nullptr);
+}
+
+TEST_F(StdIlkChunkEditor, NoChunkShowsNoValuesAndHoldsNothingOff) {
+  vrk_CGuiInterfDep *Ed = Open();
+  Type(Field("title#0"), "Lake");
   Ed->DepSetChunk(nullptr);
   EXPECT_EQ(Page(0)->FindWindow("title#0"), nullptr);
   EXPECT_TRUE(Ed->DepPreventModify());
+  EXPECT_FALSE(Ed->DepIsDirty());
+  EXPECT_EQ(Text(Chunk.Get()), Original);
 }
 
-TEST_F(StdIlkChunkEditor, RealsKeepTheirPointAndEveryFieldShowsItsType) {
-  Chunk = vrk_TestReadChunk("whole = 12\nr = 12.0 -3.0 0.5 1e20 inf\nmixed = 1 2.0 \"x\"\n", "chunk.snk");
-  vrk_CGuiInterfDep *Ed = Open();
-  ASSERT_NE(Ed, nullptr);
+// Whole numbers, reals and a field of mixed types.
+class StdIlkChunkEditorNumbers : public StdIlkChunkEditor {
+ protected:
+  void SetUp() override {
+    StdIlkChunkEditor::SetUp();
+    Chunk = vrk_TestReadChunk("whole = 12\nr = 12.0 -3.0 0.5 1e20 inf\nmixed = 1 2.0 \"x\"\n", "chunk.snk");
+    Ed = Open();
+    ASSERT_NE(Ed, nullptr);
+  }
+  vrk_CGuiInterfDep *Ed = nullptr;
+};
+
+TEST_F(StdIlkChunkEditorNumbers, RealsKeepTheirPoint) {
   struct Case {
     const char *Name;
     const char *Shown;
@@ -385,6 +422,9 @@ TEST_F(StdIlkChunkEditor, RealsKeepTheirPointAndEveryFieldShowsItsType) {
       {"r#3", "1e+20"},  {"r#4", "inf"},  {"mixed#0", "1"}, {"mixed#1", "2.0"},
   };
   for (const Case &C : Cases) EXPECT_EQ(Value(Field(C.Name)), C.Shown) << C.Name;
+}
+
+TEST_F(StdIlkChunkEditorNumbers, EveryFieldShowsItsType) {
   struct TypeCase {
     const char *Field;
     const char *Shown;
@@ -394,7 +434,9 @@ TEST_F(StdIlkChunkEditor, RealsKeepTheirPointAndEveryFieldShowsItsType) {
     ASSERT_NE(Shown, nullptr);
     EXPECT_EQ(Shown->GetLabel().utf8_string(), T.Shown) << T.Field;
   }
-  // A whole number typed into a real stays a real.
+}
+
+TEST_F(StdIlkChunkEditorNumbers, AWholeNumberTypedIntoARealStaysAReal) {
   Type(Field("r#0"), "7");
   Click(Page(0), "apply");
   EXPECT_EQ(Chunk->FindField("r")->GetValType(0), vrk_UtilSnkValReal);
@@ -477,11 +519,11 @@ TEST_F(StdIlkChunkEditor, EnterInAValueApplies) {
   EXPECT_EQ(Own.CountCalls("OwnModified"), 1);
 }
 
-TEST_F(StdIlkChunkEditor, UndoAndRedoTakeBackFieldEditsBeforeAndAfterApply) {
+// Typing on in one value is one step.
+TEST_F(StdIlkChunkEditor, UndoAndRedoTakeBackFieldEditsOneValueAtATime) {
   vrk_CGuiInterfDep *Ed = Open();
   wxTextCtrl *Size = Field("size#0");
   wxTextCtrl *Title = Field("title#0");
-  // Typing on in one value is one step.
   Type(Size, "8");
   Type(Size, "81");
   Type(Title, "Lake");
@@ -499,15 +541,23 @@ TEST_F(StdIlkChunkEditor, UndoAndRedoTakeBackFieldEditsBeforeAndAfterApply) {
   PressKey(Size, 'Z', wxMOD_CONTROL | wxMOD_SHIFT);
   EXPECT_EQ(Value(Title), "Lake");
   EXPECT_TRUE(Ed->DepIsDirty());
+}
 
-  // A bad value undone takes its mark with it.
+TEST_F(StdIlkChunkEditor, ABadValueUndoneTakesItsMarkWithIt) {
+  Open();
+  wxTextCtrl *Size = Field("size#0");
   Type(Size, "x");
   EXPECT_TRUE(IsMarkedBad(Size));
   PressKey(Size, 'Z', wxMOD_CONTROL);
   EXPECT_FALSE(IsMarkedBad(Size));
-  EXPECT_EQ(Value(Size), "81");
+  EXPECT_EQ(Value(Size), "3");
+}
 
-  // After Apply an undone edit is pending again; Apply writes it back.
+// After Apply an undone edit is pending again; Apply writes it back.
+TEST_F(StdIlkChunkEditor, AnEditUndoneAfterApplyIsPendingUntilTheNextApply) {
+  vrk_CGuiInterfDep *Ed = Open();
+  wxTextCtrl *Title = Field("title#0");
+  Type(Title, "Lake");
   Click(Page(0), "apply");
   EXPECT_EQ(Chunk->FindField("title")->GetStrAt(0).Std(), "Lake");
   PressKey(Title, 'Z', wxMOD_CONTROL);
@@ -516,19 +566,24 @@ TEST_F(StdIlkChunkEditor, UndoAndRedoTakeBackFieldEditsBeforeAndAfterApply) {
   EXPECT_EQ(Chunk->FindField("title")->GetStrAt(0).Std(), "Lake");
   Click(Page(0), "apply");
   EXPECT_EQ(Chunk->FindField("title")->GetStrAt(0).Std(), "The quarry");
+}
 
-  // What Revert drops comes back with Ctrl+Z.
+TEST_F(StdIlkChunkEditor, WhatRevertDropsComesBackWithUndo) {
+  vrk_CGuiInterfDep *Ed = Open();
+  wxTextCtrl *Title = Field("title#0");
   Type(Title, "Pond");
   Click(Page(0), "revert");
   EXPECT_FALSE(Ed->DepIsDirty());
   PressKey(Title, 'Z', wxMOD_CONTROL);
   EXPECT_EQ(Value(Title), "Pond");
   EXPECT_TRUE(Ed->DepIsDirty());
+}
 
-  // The same chunk shown again with another element of the same shape
-  // where the edited one was ends the history: an undo never lands in
-  // another element's value.
-  Click(Page(0), "revert");
+// The same chunk shown again with another element of the same shape where
+// the edited one was ends the history: an undo never lands in another
+// element's value.
+TEST_F(StdIlkChunkEditor, AnotherElementWhereTheEditedOneWasEndsTheHistory) {
+  vrk_CGuiInterfDep *Ed = Open();
   Type(Field("items[0]/kind#0"), "stone");
   Click(Page(0), "apply");
   Chunk->FindField("items")->SetChunkAt(0, vrk_TestReadChunk("kind = \"gravel\"\n"));
@@ -536,8 +591,10 @@ TEST_F(StdIlkChunkEditor, UndoAndRedoTakeBackFieldEditsBeforeAndAfterApply) {
   PressKey(Field("items[0]/kind#0"), 'Z', wxMOD_CONTROL);
   EXPECT_EQ(Value(Field("items[0]/kind#0")), "gravel");
   EXPECT_FALSE(Ed->DepIsDirty());
+}
 
-  // Another chunk ends the history.
+TEST_F(StdIlkChunkEditor, AnotherChunkEndsTheHistory) {
+  vrk_CGuiInterfDep *Ed = Open();
   Type(Field("title#0"), "Pond");
   Ed->DepSetChunk(vrk_TestReadChunk(Quarry, "other.snk").Get());
   PressKey(Field("title#0"), 'Z', wxMOD_CONTROL);
