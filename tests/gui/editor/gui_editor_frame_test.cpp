@@ -130,6 +130,7 @@ TEST_F(EditorFrame, HabitsReachTheNodes) {
       {"save all", [&] { Menu(vrk_CGuiEditorFrame::IdSaveAll); }, "DepSaveDirty+"},
   };
   for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
     Frame->GetTree()->TreeSelectItem(ItemA());
     A->Calls.clear();
     B->Calls.clear();
@@ -141,7 +142,11 @@ TEST_F(EditorFrame, HabitsReachTheNodes) {
     EXPECT_EQ(A->Calls[0].rfind(Want, 0), 0u) << C.Name << ": " << A->Calls[0];
     EXPECT_EQ(B->Calls, Both ? std::vector<std::string>{Want} : std::vector<std::string>{}) << C.Name;
   }
-  // The menu carries the keys a person uses.
+}
+
+TEST_F(EditorFrame, TheMenuCarriesTheKeysAPersonUses) {
+  vrk_CGuiEditorFrame *Frame = Open();
+  ASSERT_NE(Frame, nullptr);
   struct Accel {
     int Id, Flags, Key;
   } Accels[] = {{vrk_CGuiEditorFrame::IdSave, wxACCEL_CTRL, 'S'},
@@ -211,38 +216,56 @@ TEST_F(EditorFrame, TitleMarksUnsavedChangesAnywhereInTheTree) {
   }
 }
 
-TEST_F(EditorFrame, MessagePaneShowsEachReportAndRevealsItsPlace) {
-  vrk_CGuiEditorFrame *Frame = Open();
-  ASSERT_NE(Frame, nullptr);
-  vrk_CGuiEditorMsgPane *Pane = Frame->GetMsgPane();
-  vrk_CUtilMsgHandler *Handler = Env()->EnvGetMsgHandler();
-  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindWarning, "test.placed", "Look at [1].", "level.snk:3:4", {"it"});
-  vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindProgress, "test.unplaced", "Working.", "", {});
-  int Placed = Env()->GetLog().GetCnt() - 2;
+// The pane with a placed warning and an unplaced progress report.
+class EditorFrameMsgs : public EditorFrame {
+ protected:
+  void SetUp() override {
+    EditorFrame::SetUp();
+    Frame = Open();
+    ASSERT_NE(Frame, nullptr);
+    Pane = Frame->GetMsgPane();
+    vrk_CUtilMsgHandler *Handler = Env()->EnvGetMsgHandler();
+    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindWarning, "test.placed", "Look at [1].", "level.snk:3:4", {"it"});
+    vrk_UtilMsgReport(Handler, vrk_CUtilMsg::KindProgress, "test.unplaced", "Working.", "", {});
+    Placed = Env()->GetLog().GetCnt() - 2;
+  }
+  void Activate(int Idx) {
+    wxListEvent Event(wxEVT_LIST_ITEM_ACTIVATED, Pane->GetId());
+    Event.SetEventObject(Pane);
+    Event.SetIndex(Idx);
+    Pane->GetEventHandler()->ProcessEvent(Event);
+  }
+  vrk_CGuiEditorFrame *Frame = nullptr;
+  vrk_CGuiEditorMsgPane *Pane = nullptr;
+  int Placed = 0;
+};
+
+TEST_F(EditorFrameMsgs, MessagePaneShowsEachReport) {
   ASSERT_EQ(Pane->GetItemCount(), Env()->GetLog().GetCnt());
   EXPECT_EQ(Pane->GetItemText(Placed, vrk_CGuiEditorMsgPane::ColKind).utf8_string(), "warning");
   EXPECT_EQ(Pane->GetItemText(Placed, vrk_CGuiEditorMsgPane::ColPlace).utf8_string(), "level.snk:3:4");
   EXPECT_EQ(Pane->GetItemText(Placed, vrk_CGuiEditorMsgPane::ColText).utf8_string(), "Look at it.");
   EXPECT_EQ(Pane->GetItemText(Placed + 1, vrk_CGuiEditorMsgPane::ColKind).utf8_string(), "progress");
+}
 
-  auto Activate = [Pane](int Idx) {
-    wxListEvent Event(wxEVT_LIST_ITEM_ACTIVATED, Pane->GetId());
-    Event.SetEventObject(Pane);
-    Event.SetIndex(Idx);
-    Pane->GetEventHandler()->ProcessEvent(Event);
-  };
+TEST_F(EditorFrameMsgs, ActivatingAReportRevealsItsPlace) {
   struct Case {
+    const char *Name;
     int Idx;
     const char *AShows, *BShows;
     std::vector<std::string> AWant, BWant;
   } Cases[] = {
-      // The roots are asked in order until one shows the place.
-      {Placed, "", "level.snk:3:4", {"DepShowCtxInfo level.snk:3:4"}, {"DepShowCtxInfo level.snk:3:4"}},
-      {Placed, "level.snk:3:4", "", {"DepShowCtxInfo level.snk:3:4"}, {}},
-      // A message without a place reveals nothing.
-      {Placed + 1, "level.snk:3:4", "", {}, {}},
+      {"the roots are asked in order until one shows the place",
+       Placed,
+       "",
+       "level.snk:3:4",
+       {"DepShowCtxInfo level.snk:3:4"},
+       {"DepShowCtxInfo level.snk:3:4"}},
+      {"the first root shows it", Placed, "level.snk:3:4", "", {"DepShowCtxInfo level.snk:3:4"}, {}},
+      {"a message without a place reveals nothing", Placed + 1, "level.snk:3:4", "", {}, {}},
   };
   for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Name);
     A->Calls.clear();
     B->Calls.clear();
     A->ShowsCtx = C.AShows;
@@ -251,8 +274,10 @@ TEST_F(EditorFrame, MessagePaneShowsEachReportAndRevealsItsPlace) {
     EXPECT_EQ(A->Calls, C.AWant);
     EXPECT_EQ(B->Calls, C.BWant);
   }
+}
 
-  // Showing the configuration of something is an entry that is selected.
+// Showing the configuration of something is an entry that is selected.
+TEST_F(EditorFrameMsgs, ShowingTheConfigurationIsASelectedEntry) {
   Env()->EnvShowCfg("cfg.cfg:9:2");
   int Shown = Env()->GetLog().GetCnt() - 1;
   EXPECT_EQ(Env()->GetLog().GetEntries()[Shown].Msg.GetCtxInfo().Std(), "cfg.cfg:9:2");
@@ -283,24 +308,25 @@ TEST_F(EditorFrame, ChangesMadeOutsideReachEveryRootOncePerPath) {
   EXPECT_EQ(B->Calls, Want);
 }
 
-// The module's real directory node as a root: it reads the project folder,
-// its items show their labels and icons (each icon file loaded once), and
-// the habits and the watcher's news reach it.
-TEST_F(EditorTest, DirectoryRootShowsTheProject) {
-  Dir.MakeDir("icons");
-  for (const char *Icon : {"folder.png", "text.png"})
-    std::filesystem::copy_file(std::string(KORVEX_EDITOR_ICON_DIR) + "/" + Icon, Dir / "icons" + "/" + Icon);
-  Dir.MakeDir("project/sub");
-  Dir.WriteFile("project/a.txt", "a");
-  Dir.WriteFile("project/b.txt", "b");
-  Dir.WriteFile("project/sub/c.txt", "c");
-  vrk_CUtilPtr<vrk_CTestIlk> Table = vrk_TestNewIlk("table", "");
-  vrk_CTestIlk *Text = Table->AddSub("text", "Text file");
-  Text->FilePat = "*.txt";
-  Text->NodeIdent = "node_file";
-  Text->IconName = "text";
-  Kinds->Offer("ilk_table", Table);
-  std::string Cfg = WriteCfg(R"(modules {
+// The module's real directory node as a root, on the project folder with
+// a.txt, b.txt and sub/c.txt and icons for folders and text files.
+class EditorDirRoot : public EditorTest {
+ protected:
+  void SetUp() override {
+    Dir.MakeDir("icons");
+    for (const char *Icon : {"folder.png", "text.png"})
+      std::filesystem::copy_file(std::string(KORVEX_EDITOR_ICON_DIR) + "/" + Icon, Dir / "icons" + "/" + Icon);
+    Dir.MakeDir("project/sub");
+    Dir.WriteFile("project/a.txt", "a");
+    Dir.WriteFile("project/b.txt", "b");
+    Dir.WriteFile("project/sub/c.txt", "c");
+    Table = vrk_TestNewIlk("table", "");
+    vrk_CTestIlk *Text = Table->AddSub("text", "Text file");
+    Text->FilePat = "*.txt";
+    Text->NodeIdent = "node_file";
+    Text->IconName = "text";
+    Kinds->Offer("ilk_table", Table);
+    std::string Cfg = WriteCfg(R"(modules {
   name = "gui_stdnode"
 }
 texts {
@@ -323,67 +349,99 @@ roots {
   }
 }
 )");
-  ASSERT_TRUE(App.Open(Cfg, Dir / "project")) << Dump();
-  ASSERT_EQ(App.LoadModules(), 0) << Dump();
-  Env()->GetSupplChain()->Register(Kinds);
-  vrk_CGuiEditorFrame *Frame = App.CreateFrame();
-  vrk_CGuiUtilTreeCtrl *Ctrl = Frame->GetTreeCtrl();
-  vrk_CGuiUtilTree *Tree = Frame->GetTree();
-  wxTreeItemId Top = Tree->TreeGetFirstChild(Tree->GetRootId());
-  ASSERT_TRUE(Top.IsOk());
-  auto ShownChildren = [Ctrl, Tree](const wxTreeItemId &Item) {
+    ASSERT_TRUE(App.Open(Cfg, Dir / "project")) << Dump();
+    ASSERT_EQ(App.LoadModules(), 0) << Dump();
+    Env()->GetSupplChain()->Register(Kinds);
+    Frame = App.CreateFrame();
+    ASSERT_NE(Frame, nullptr);
+    Ctrl = Frame->GetTreeCtrl();
+    Tree = Frame->GetTree();
+    Top = Tree->TreeGetFirstChild(Tree->GetRootId());
+    ASSERT_TRUE(Top.IsOk());
+  }
+  // Whatever the test did, the module reported no error.
+  void TearDown() override {
+    EXPECT_EQ(Errors(), 0) << Dump();
+    EditorTest::TearDown();
+  }
+  // The labels of Item's children; each shows an icon.
+  std::vector<std::string> ShownChildren(const wxTreeItemId &Item) const {
     std::vector<std::string> Labels;
     for (wxTreeItemId C = Tree->TreeGetFirstChild(Item); C.IsOk(); C = Tree->TreeGetNextSibling(C)) {
       Labels.push_back(Ctrl->wxTreeCtrl::GetItemText(C).utf8_string());
       EXPECT_GE(Ctrl->wxTreeCtrl::GetItemImage(C), 0) << Labels.back();
     }
     return Labels;
-  };
+  }
+  // "sub", expanded.
+  wxTreeItemId ExpandSub() {
+    wxTreeItemId Sub = Tree->TreeGetChildAt(Top, 2);
+    Ctrl->Expand(Sub);
+    return Sub;
+  }
+
+  vrk_CUtilPtr<vrk_CTestIlk> Table;
+  vrk_CGuiEditorFrame *Frame = nullptr;
+  vrk_CGuiUtilTreeCtrl *Ctrl = nullptr;
+  vrk_CGuiUtilTree *Tree = nullptr;
+  wxTreeItemId Top;
+};
+
+// It reads the project folder; its items show their labels and icons, each
+// icon file loaded once.
+TEST_F(EditorDirRoot, ShowsTheProjectWithEachIconLoadedOnce) {
   EXPECT_EQ(Ctrl->wxTreeCtrl::GetItemText(Top).utf8_string(), "project");
   EXPECT_TRUE(Ctrl->IsExpanded(Top));
   EXPECT_EQ(ShownChildren(Top), (std::vector<std::string>{"a.txt", "b.txt", "sub"}));
-  wxTreeItemId Sub = Tree->TreeGetChildAt(Top, 2);
-  Ctrl->Expand(Sub);
+  wxTreeItemId Sub = ExpandSub();
   EXPECT_EQ(ShownChildren(Sub), std::vector<std::string>{"c.txt"});
   // Two folders and three files, two icons: each file was loaded once.
   ASSERT_NE(Ctrl->GetImageList(), nullptr);
   EXPECT_EQ(Ctrl->GetImageList()->GetImageCount(), 2);
+}
 
-  // The context menu of the directory, with the configured text.
+TEST_F(EditorDirRoot, ItsContextMenuHasTheConfiguredText) {
   User.ChooseNone();
   Frame->PopupItemMenu(Top, wxDefaultPosition);
   ASSERT_EQ(User.GetMenus().size(), 1u);
   EXPECT_EQ(User.GetMenus()[0].at(0).Text, "Read again");
+}
 
-  // F5 on the folder reads it again; the watcher's news do too.
+TEST_F(EditorDirRoot, F5OnTheFolderReadsItAgain) {
   Dir.WriteFile("project/d.txt", "d");
   Tree->TreeSelectItem(Top);
   Frame->RefreshSelected();
   EXPECT_EQ(ShownChildren(Top), (std::vector<std::string>{"a.txt", "b.txt", "d.txt", "sub"}));
+}
+
+TEST_F(EditorDirRoot, TheWatchersNewsReachTheFolder) {
+  wxTreeItemId Sub = ExpandSub();
   Dir.WriteFile("project/sub/e.txt", "e");
   wxFileSystemWatcherEvent Event(wxFSW_EVENT_CREATE, wxFileName(wxString::FromUTF8(Dir / "project/sub/e.txt")),
                                  wxFileName());
   Frame->GetEventHandler()->ProcessEvent(Event);
   vrk_TestWxYield();
   EXPECT_EQ(ShownChildren(Sub), (std::vector<std::string>{"c.txt", "e.txt"}));
+}
 
-  // The system's watcher watches the folders shown, not the whole project:
-  // a folder never expanded is not watched until it is.
+// The system's watcher watches the folders shown, not the whole project: a
+// folder never expanded is not watched until it is, and a file written by
+// another program reaches the tree through it.
+TEST_F(EditorDirRoot, TheSystemsWatcherWatchesTheFoldersShownAndBringsTheirChanges) {
+  wxTreeItemId Sub = ExpandSub();
   Dir.MakeDir("project/sub/hidden");
   Tree->TreeSelectItem(Sub);
   Frame->RefreshSelected();
   EXPECT_TRUE(Frame->StartWatching()) << Dump();
   EXPECT_EQ(Frame->GetWatchedCnt(), 2) << "the project and sub";
-  Ctrl->Expand(Tree->TreeGetChildAt(Sub, 2));
+  Ctrl->Expand(Tree->TreeGetChildAt(Sub, 1));
   EXPECT_EQ(Frame->GetWatchedCnt(), 3);
-  // A file written by another program reaches the tree through it.
   Dir.WriteFile("project/sub/f.txt", "f");
-  for (int I = 0; I < 200 && ShownChildren(Sub).size() < 4; ++I) {
+  for (int I = 0; I < 200 && ShownChildren(Sub).size() < 3; ++I) {
     wxMilliSleep(10);
     vrk_TestWxYield();
   }
-  EXPECT_EQ(ShownChildren(Sub), (std::vector<std::string>{"c.txt", "e.txt", "f.txt", "hidden"}));
-  EXPECT_EQ(Errors(), 0) << Dump();
+  EXPECT_EQ(ShownChildren(Sub), (std::vector<std::string>{"c.txt", "f.txt", "hidden"}));
 }
 
 // The module's edit-file node shows where it is configured: the entry is
