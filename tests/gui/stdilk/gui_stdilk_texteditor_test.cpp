@@ -23,6 +23,8 @@ class StdIlkTextEditor : public StdIlkTest {
     Dir.WriteFile("a.txt", "one\ntwo \xc3\xa4\n");
   }
   void TearDown() override {
+    // What a test left typed goes with the node, as No to the question.
+    if (vrk_CGuiInterfDep *Ed = Editor(); Ed != nullptr && Ed->DepIsDirty()) User.AnswerMsg(wxID_NO);
     Node = nullptr;
     StdIlkTest::TearDown();
   }
@@ -196,7 +198,7 @@ TEST_F(StdIlkTextEditor, AMessagePlacePutsTheCaretThere) {
   EXPECT_FALSE(Editor()->DepShowCtxInfo(Dir / "b.txt:1:1"));
 }
 
-TEST_F(StdIlkTextEditor, ARenameKeepsUnsavedEditsAndOutsideChangesReachOnlyACleanEditor) {
+TEST_F(StdIlkTextEditor, AnOutsideChangeIsReadIntoACleanEditor) {
   wxStyledTextCtrl *Text = OpenNode(Path);
   ASSERT_NE(Text, nullptr);
   vrk_CGuiInterfDep *Ed = Editor();
@@ -205,17 +207,34 @@ TEST_F(StdIlkTextEditor, ARenameKeepsUnsavedEditsAndOutsideChangesReachOnlyAClea
   EXPECT_TRUE(Ed->DepExtChanged(Path));
   EXPECT_EQ(Value(Text), "from outside\n");
   EXPECT_FALSE(Ed->DepExtChanged(Dir / "other.txt"));
+}
 
-  // With edits, an outside change is marked, never read over the edits.
+// With edits, an outside change is marked, never read over the edits.
+TEST_F(StdIlkTextEditor, AnOutsideChangeOverEditsIsOnlyMarked) {
+  wxStyledTextCtrl *Text = OpenNode(Path);
+  ASSERT_NE(Text, nullptr);
+  vrk_CGuiInterfDep *Ed = Editor();
+  ASSERT_NE(Ed, nullptr);
   Type(Text, "mine\n");
   Dir.WriteFile("a.txt", "again from outside\n");
   EXPECT_TRUE(Ed->DepExtChanged(Path));
   EXPECT_EQ(Value(Text), "mine\n");
   EXPECT_EQ(PageText(0), "a.txt label_changed_on_disk *");
   EXPECT_EQ(Env.Msgs.CountCode("gui/stdilk/gui_stdilk_texteditor.changed_on_disk"), 1);
+}
 
-  // The file is renamed on the disk and the node hands its editor the new
-  // name; the save asks before it replaces the other program's version.
+// The file is renamed on the disk and the node hands its editor the new
+// name; the save asks before it replaces the other program's version.
+// Renamed again by the folder with new edits, the file is the one saved:
+// nothing to ask.
+TEST_F(StdIlkTextEditor, ARenameKeepsUnsavedEditsAndWhatTheSaveMustAsk) {
+  wxStyledTextCtrl *Text = OpenNode(Path);
+  ASSERT_NE(Text, nullptr);
+  vrk_CGuiInterfDep *Ed = Editor();
+  ASSERT_NE(Ed, nullptr);
+  Type(Text, "mine\n");
+  Dir.WriteFile("a.txt", "again from outside\n");
+  ASSERT_TRUE(Ed->DepExtChanged(Path));
   std::rename(Path.c_str(), (Dir / "b.txt").c_str());
   Node->DepSetPath(Dir / "b.txt");
   EXPECT_EQ(Value(Text), "mine\n");
@@ -226,7 +245,6 @@ TEST_F(StdIlkTextEditor, ARenameKeepsUnsavedEditsAndOutsideChangesReachOnlyAClea
   EXPECT_EQ(Dir.ReadFile("b.txt"), "mine\n");
   EXPECT_EQ(PageText(0), "b.txt");
   EXPECT_EQ(Dir.List(), std::vector<std::string>{"b.txt"});
-  // Renamed again by the folder with new edits: the file is the one saved, nothing to ask.
   Type(Text, "more\n");
   std::rename((Dir / "b.txt").c_str(), (Dir / "c.txt").c_str());
   Node->DepSetPath(Dir / "c.txt");
@@ -236,17 +254,26 @@ TEST_F(StdIlkTextEditor, ARenameKeepsUnsavedEditsAndOutsideChangesReachOnlyAClea
   EXPECT_EQ(Dir.ReadFile("c.txt"), "more\n");
 }
 
-TEST_F(StdIlkTextEditor, UndoAndRedoFollowTheSavedText) {
+// Line numbers beside the text, the caret's line marked.
+TEST_F(StdIlkTextEditor, TheTextShowsLineNumbersAndTheCaretsLine) {
   wxStyledTextCtrl *Text = OpenNode(Path);
   ASSERT_NE(Text, nullptr);
-  // Line numbers beside the text, the caret's line marked.
   EXPECT_EQ(Text->GetMarginType(0), wxSTC_MARGIN_NUMBER);
   EXPECT_GT(Text->GetMarginWidth(0), 0);
   EXPECT_TRUE(Text->GetCaretLineVisible());
-  // What was read is not undone.
+}
+
+TEST_F(StdIlkTextEditor, WhatWasReadIsNotUndone) {
+  wxStyledTextCtrl *Text = OpenNode(Path);
+  ASSERT_NE(Text, nullptr);
   PressKey(Text, 'Z', wxMOD_CONTROL);
   EXPECT_EQ(Value(Text), "one\ntwo \xc3\xa4\n");
+  EXPECT_FALSE(Editor()->DepIsDirty());
+}
 
+TEST_F(StdIlkTextEditor, UndoneBackToTheFileNothingIsUnsavedAndRedoBringsTheEditBack) {
+  wxStyledTextCtrl *Text = OpenNode(Path);
+  ASSERT_NE(Text, nullptr);
   Type(Text, "edited\n");
   EXPECT_EQ(Label(Item), "a.txt *");
   PressKey(Text, 'Z', wxMOD_CONTROL);
@@ -256,7 +283,13 @@ TEST_F(StdIlkTextEditor, UndoAndRedoFollowTheSavedText) {
   PressKey(Text, 'Y', wxMOD_CONTROL);
   EXPECT_EQ(Value(Text), "edited\n");
   EXPECT_EQ(Label(Item), "a.txt *");
-  // The page keeps undo from the window's menu shortcuts while the text has it.
+}
+
+// The page keeps undo from the window's menu shortcuts while the text has it.
+TEST_F(StdIlkTextEditor, ThePageKeepsUndoFromTheMenusShortcuts) {
+  wxStyledTextCtrl *Text = OpenNode(Path);
+  ASSERT_NE(Text, nullptr);
+  Type(Text, "edited\n");
   wxKeyEvent Hook(wxEVT_CHAR_HOOK);
   Hook.m_keyCode = 'Z';
   Hook.SetControlDown(true);
@@ -265,8 +298,13 @@ TEST_F(StdIlkTextEditor, UndoAndRedoFollowTheSavedText) {
   EXPECT_EQ(Value(Text), "one\ntwo \xc3\xa4\n");
   PressKey(Text, 'Z', wxMOD_CONTROL | wxMOD_SHIFT);
   EXPECT_EQ(Value(Text), "edited\n");
+}
 
-  // Saved, the saved text is the clean one: undo makes it unsaved again.
+// Saved, the saved text is the clean one: undo makes it unsaved again.
+TEST_F(StdIlkTextEditor, AfterASaveUndoMakesTheTextUnsavedAgain) {
+  wxStyledTextCtrl *Text = OpenNode(Path);
+  ASSERT_NE(Text, nullptr);
+  Type(Text, "edited\n");
   PressCtrlS(Text);
   EXPECT_EQ(Dir.ReadFile("a.txt"), "edited\n");
   EXPECT_EQ(Label(Item), "a.txt");
@@ -276,8 +314,14 @@ TEST_F(StdIlkTextEditor, UndoAndRedoFollowTheSavedText) {
   PressKey(Text, 'Z', wxMOD_CONTROL | wxMOD_SHIFT);
   EXPECT_EQ(Value(Text), "edited\n");
   EXPECT_EQ(Label(Item), "a.txt");
+}
 
-  // Read again after another program's change, the history starts anew.
+// Read again after another program's change, the history starts anew.
+TEST_F(StdIlkTextEditor, ReadAgainAfterAnOutsideChangeTheHistoryStartsAnew) {
+  wxStyledTextCtrl *Text = OpenNode(Path);
+  ASSERT_NE(Text, nullptr);
+  Type(Text, "edited\n");
+  PressCtrlS(Text);
   Dir.WriteFile("a.txt", "outside\n");
   EXPECT_TRUE(Node->DepExtChanged(Path));
   PressKey(Text, 'Z', wxMOD_CONTROL);
