@@ -517,22 +517,38 @@ struct DirtyNode : TestNode {
   }
 };
 
-TEST_F(GuiUtilTree, UnsavedStateFollowsTheReportsOfTheNodesAndAsksNoOtherNode) {
-  std::vector<wxTreeItemId> Items;
-  std::vector<DirtyNode *> Nodes;
-  wxTreeItemId Folder = Append(Root, "folder");
-  for (int I = 0; I < 50; ++I) {
-    wxTreeItemId Item = Tree->TreeInsertChildAt(I % 2 == 0 ? Root : Folder, 1 << 20);
-    auto *Node = new (Src, __LINE__) DirtyNode;
-    vrk_CGuiInterfNode::NodeAssign(Tree, Item, Node);
-    Items.push_back(Item);
-    Nodes.push_back(Node);
+// Fifty dirty-aware nodes, every other one in a collapsed folder.
+class GuiUtilTreeDirty : public GuiUtilTree {
+ protected:
+  void SetUp() override {
+    GuiUtilTree::SetUp();
+    Folder = Append(Root, "folder");
+    for (int I = 0; I < 50; ++I) {
+      wxTreeItemId Item = Tree->TreeInsertChildAt(I % 2 == 0 ? Root : Folder, 1 << 20);
+      auto *Node = new (Src, __LINE__) DirtyNode;
+      vrk_CGuiInterfNode::NodeAssign(Tree, Item, Node);
+      Items.push_back(Item);
+      Nodes.push_back(Node);
+    }
   }
+  // Node Idx reports its state in its label, as the file nodes do.
+  void Report(int Idx, bool Dirty) {
+    Nodes[static_cast<size_t>(Idx)]->Dirty = Dirty;
+    Tree->TreeSetLabel(Items[static_cast<size_t>(Idx)], Dirty ? "f *" : "f");
+  }
+  wxTreeItemId Folder;
+  std::vector<wxTreeItemId> Items;
+  std::vector<DirtyNode *> Nodes;  // held by their items
+};
+
+TEST_F(GuiUtilTreeDirty, NothingReportedNothingIsAsked) {
   EXPECT_FALSE(Tree->IsAnyDirty());
   for (DirtyNode *N : Nodes) N->Asked = 0;
   EXPECT_FALSE(Tree->IsAnyDirty());
   for (DirtyNode *N : Nodes) EXPECT_EQ(N->Asked, 0) << "nothing reported, nothing asked";
+}
 
+TEST_F(GuiUtilTreeDirty, UnsavedStateFollowsTheReportsOfTheNodes) {
   const struct {
     const char *Name;
     int Idx;
@@ -546,20 +562,25 @@ TEST_F(GuiUtilTree, UnsavedStateFollowsTheReportsOfTheNodesAndAsksNoOtherNode) {
   };
   for (const auto &S : Steps) {
     SCOPED_TRACE(S.Name);
-    Nodes[static_cast<size_t>(S.Idx)]->Dirty = S.Dirty;
-    Tree->TreeSetLabel(Items[static_cast<size_t>(S.Idx)], S.Dirty ? "f *" : "f");
+    Report(S.Idx, S.Dirty);
     EXPECT_EQ(Tree->IsAnyDirty(), S.Expected);
     ExpectRecordWhole();
   }
-  // A dirty node whose item goes takes its mark with it.
-  Nodes[3]->Dirty = true;
-  Tree->TreeSetLabel(Items[3], "f *");
+}
+
+TEST_F(GuiUtilTreeDirty, ADirtyNodeWhoseItemGoesTakesItsMarkWithIt) {
+  Report(3, true);  // in the folder
+  Report(8, true);  // beside it
   EXPECT_TRUE(Tree->IsAnyDirty());
   Tree->TreeDestroyItem(Folder);
-  Tree->TreeDestroyItem(Items[3]);
+  ExpectRecordWhole();
+  EXPECT_TRUE(Tree->IsAnyDirty()) << "the one beside the folder is still there";
+  Tree->TreeDestroyItem(Items[8]);
   ExpectRecordWhole();
   EXPECT_FALSE(Tree->IsAnyDirty());
-  // A dirty node put on an item reports by being put there.
+}
+
+TEST_F(GuiUtilTreeDirty, ADirtyNodePutOnAnItemReportsByBeingPutThere) {
   auto *Late = new (Src, __LINE__) DirtyNode;
   Late->Dirty = true;
   vrk_CGuiInterfNode::NodeAssign(Tree, Items[0], Late);
