@@ -97,8 +97,15 @@ TEST(GuiUtilCtxMenu, NoEnvironmentAppendsNothing) {
   vrk_CGuiUtilCtxMenu::AppendRename(nullptr, &Menu);
   vrk_CGuiUtilCtxMenu::AppendListBasicAdd(nullptr, &Menu);
   EXPECT_EQ(Menu.GetMenuItemCount(), 0u);
+}
+
+// A caller that has no menu to fill (a node whose tree is gone) may still
+// ask to append; there is nothing to look at but that the call returns
+// without reaching through the missing menu.
+TEST(GuiUtilCtxMenu, NoMenuToAppendToDoesNotCrash) {
   vrk_CTestGuiEnv Env;
   vrk_CGuiUtilCtxMenu::AppendRename(&Env, nullptr);
+  vrk_CGuiUtilCtxMenu::AppendListBasicAdd(&Env, nullptr);
 }
 
 class GuiUtilCtxMenuPopup : public vrk_TestWxFixture {
