@@ -74,6 +74,11 @@ TEST(GuiUtilSnkFile, CheckingAFormatMarksExactlyThatOneWhereverTheSubmenuIs) {
     vrk_CGuiUtilSnkFile::CheckMenuFormat(&Menu, Format);
     ExpectChecked(Menu, Format);
   }
+}
+
+// A node without a menu (its tree is gone) may still mark its format;
+// there is nothing to look at but that the call returns.
+TEST(GuiUtilSnkFile, CheckingAFormatWithoutAMenuDoesNotCrash) {
   vrk_CGuiUtilSnkFile::CheckMenuFormat(nullptr, vrk_UtilSnkFormatText);
 }
 
