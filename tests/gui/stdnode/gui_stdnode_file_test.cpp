@@ -83,7 +83,7 @@ TEST_F(StdNodeFile, ShowCtxInfoSelectsOnlyForThisVeryFile) {
   }
 }
 
-TEST_F(StdNodeFile, MenuHasTheOwnersItemsFirstAndRoutesCommands) {
+TEST_F(StdNodeFile, MenuHasTheOwnersItemsFirstAndShowCfgIsTheNodesOwn) {
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node = MakeNode("node_file");
   Bind(Node.Get(), &Own);
   User.ChooseId(vrk_GuiInterfCmdShowCfg);
@@ -92,14 +92,25 @@ TEST_F(StdNodeFile, MenuHasTheOwnersItemsFirstAndRoutesCommands) {
   EXPECT_EQ(LastMenu()[2].Text, "menu_show_cfg");
   EXPECT_EQ(Env.ShownCfgs, std::vector<std::string>{"cfg:node_file"});
   EXPECT_TRUE(Own.Cmds.empty()) << "command 25 is the node's own";
+}
 
+TEST_F(StdNodeFile, AnOwnersEntryChosenReachesTheOwner) {
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Node = MakeNode("node_file");
+  Bind(Node.Get(), &Own);
   User.ChooseId(777);
   Node->DepCtxMenu(wxPoint(1, 1));
   EXPECT_EQ(Own.Cmds, std::vector<int>{777});
+  EXPECT_TRUE(Env.ShownCfgs.empty());
+}
 
+TEST_F(StdNodeFile, NothingChosenNothingIsDone) {
+  vrk_CUtilPtr<vrk_CGuiInterfNode> Node = MakeNode("node_file");
+  Bind(Node.Get(), &Own);
   User.ChooseNone();
   Node->DepCtxMenu(wxPoint(1, 1));
-  EXPECT_EQ(Own.Cmds, std::vector<int>{777}) << "nothing chosen, nothing done";
+  EXPECT_EQ(User.GetMenus().size(), 1u);
+  EXPECT_TRUE(Own.Cmds.empty());
+  EXPECT_TRUE(Env.ShownCfgs.empty());
 }
 
 TEST_F(StdNodeFile, WithoutOwnerTheMenuHoldsOnlyShowCfgAndOtherIdsAreDropped) {
@@ -112,7 +123,10 @@ TEST_F(StdNodeFile, WithoutOwnerTheMenuHoldsOnlyShowCfgAndOtherIdsAreDropped) {
   EXPECT_TRUE(Env.ShownCfgs.empty());
 }
 
-TEST_F(StdNodeFile, ShowCfgWithTheEnvironmentGoneDoesNothing) {
+// The node holds its environment weakly: a command after the environment
+// went must reach nothing freed (the sanitizer build would see it), and
+// nothing reaches another environment either.
+TEST_F(StdNodeFile, ShowCfgWithTheEnvironmentGoneDoesNotCrash) {
   auto *Gone = new vrk_CTestEnv;
   vrk_CUtilPtr<vrk_CGuiInterfNode> Node = MakeNode("node_file");
   Node->NodeInit("cfg:gone", Gone, nullptr);
