@@ -60,7 +60,10 @@ TEST(EditorArgs, ReadsConfigAndProjectFolder) {
     EXPECT_EQ(Got.CfgPath.Std(), C.Cfg) << Line;
     EXPECT_EQ(Got.ProjectDir.Std(), C.Project) << Line;
   }
-  // Without --config: the project's own configuration, else the installed one.
+}
+
+// Without --config: the project's own configuration, else the installed one.
+TEST(EditorArgs, WithoutAConfigurationTheProjectsOwnIsTakenElseTheInstalledOne) {
   vrk_CTestDir Dir;
   std::filesystem::create_directories(Dir / "own");
   std::filesystem::create_directories(Dir / "bare");
