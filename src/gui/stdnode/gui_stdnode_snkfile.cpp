@@ -162,8 +162,8 @@ bool vrk_CGuiStdNodeSnkFile::ReadFile(vrk_CUtilPtr<vrk_CUtilSnkChunk> &NewRoot, 
 
 bool vrk_CGuiStdNodeSnkFile::Save() {
   // Nothing in memory can differ from the file: writing would only put an
-  // empty tree over it. A modified state left by a close that dropped the
-  // changes has nothing behind it any more, so it goes too.
+  // empty tree over it, and a modified state without content has nothing
+  // behind it.
   if (!Chunk) {
     Dirty = false;
     return true;
@@ -265,6 +265,9 @@ void vrk_CGuiStdNodeSnkFile::DepClose() {
   if (RootNode) RootNode->DepClose();
   Format = 0;
   SetContent(nullptr);
+  // The content went, and with it every change: nothing is left to save
+  // or to mark.
+  Dirty = false;
 }
 
 bool vrk_CGuiStdNodeSnkFile::DepIsDirty() { return Dirty; }

@@ -424,6 +424,8 @@ TEST_F(StdNodeSnkFile, WithNothingLoadedASaveLeavesTheFileAlone) {
   User.AnswerMsg(wxID_NO);
   EXPECT_TRUE(File->DepWantClose());
   File->DepClose();
+  EXPECT_FALSE(File->DepIsDirty()) << "the dropped changes leave no modified state behind";
+  EXPECT_FALSE(IsDirty());
   EXPECT_TRUE(File->DepWantClose()) << "nothing left to ask about";
   EXPECT_TRUE(File->DepSaveDirty());
   EXPECT_EQ(OnDisk(), Original);
