@@ -403,8 +403,9 @@ void vrk_CGuiStdNodeSnkFile::UndoRedo(bool Back) {
   // The nodes follow the content: those of unchanged elements stay.
   if (RootNode) RootNode->DepRefresh();
   OwnModified(this);
-  // Back to what was saved: nothing is left to save, as the mark shows.
-  if (Chunk && History.IsAtSaved() && IsAsOnDisk() && History.IsAtSaved()) {
+  // Back to what was saved: nothing is left to save, as the mark shows. The
+  // file's read may run the event loop, so the history is asked again after.
+  if (History.IsAtSaved() && IsAsOnDisk() && History.IsAtSaved()) {
     Dirty = false;
     DepResetDirty();
   }
