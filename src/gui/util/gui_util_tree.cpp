@@ -420,28 +420,67 @@ void DropGuess(wxTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook::Rec *R) {
     Ctrl->wxTreeCtrl::SetItemImage(wxTreeItemId(R->Id), -1, wxTreeItemIcon_Normal);
 }
 
+// The toolkit measures an item at every text or image it is given: only
+// what differs from what it holds is given.
+void ShowPending(vrk_CGuiUtilTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook *Book, vrk_CGuiUtilTreeBook::Rec *R) {
+  wxTreeItemId Id(R->Id);
+  if (R->TextPending) {
+    R->TextPending = false;
+    if (!vrk_GuiInterfIsSameText(Ctrl->wxTreeCtrl::GetItemText(Id), R->PendingText))
+      Ctrl->wxTreeCtrl::SetItemText(Id, vrk_GuiInterfWxStrOfUtf8(R->PendingText.data(), R->PendingText.size()));
+    std::string().swap(R->PendingText);
+  }
+  if (R->ImageGuessed) {
+    Book->Guessed.erase(R->Id);
+    DropGuess(Ctrl, R);
+  }
+  if (R->ImagePending) {
+    R->ImagePending = false;
+    if (Ctrl->wxTreeCtrl::GetItemImage(Id, wxTreeItemIcon_Normal) != R->PendingImage)
+      Ctrl->wxTreeCtrl::SetItemImage(Id, R->PendingImage, wxTreeItemIcon_Normal);
+  }
+}
+
 void ShowPendingChildren(vrk_CGuiUtilTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook *Book, vrk_CGuiUtilTreeBook::Rec *Parent) {
   for (vrk_CGuiUtilTreeBook::Rec *R = vrk_CGuiUtilTreeBook::FirstKid(Parent); R != nullptr;
-       R = vrk_CGuiUtilTreeBook::Next(R)) {
-    // The toolkit measures an item at every text or image it is given:
-    // only what differs from what it holds is given.
-    wxTreeItemId Id(R->Id);
-    if (R->TextPending) {
-      R->TextPending = false;
-      if (!vrk_GuiInterfIsSameText(Ctrl->wxTreeCtrl::GetItemText(Id), R->PendingText))
-        Ctrl->wxTreeCtrl::SetItemText(Id, vrk_GuiInterfWxStrOfUtf8(R->PendingText.data(), R->PendingText.size()));
-      std::string().swap(R->PendingText);
-    }
-    if (R->ImageGuessed) {
-      Book->Guessed.erase(R->Id);
-      DropGuess(Ctrl, R);
-    }
-    if (R->ImagePending) {
-      R->ImagePending = false;
-      if (Ctrl->wxTreeCtrl::GetItemImage(Id, wxTreeItemIcon_Normal) != R->PendingImage)
-        Ctrl->wxTreeCtrl::SetItemImage(Id, R->PendingImage, wxTreeItemIcon_Normal);
-    }
+       R = vrk_CGuiUtilTreeBook::Next(R))
+    ShowPending(Ctrl, Book, R);
+}
+
+// The same for an item about to open. A level of many thousand elements
+// takes seconds here (each text given is measured), so the action's
+// progress is ticked between runs of children, and the person may cancel.
+// A tick may run the event loop: the parent is found again by address and
+// serial after each. False when the person cancelled or the parent went.
+bool ShowPendingChildrenOpening(vrk_CGuiUtilTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook *Book, void *ParentId,
+                                std::uint64_t Serial) {
+  using Rec = vrk_CGuiUtilTreeBook::Rec;
+  constexpr int Run = 512;
+  auto FindParent = [&]() -> Rec * {
+    auto It = Book->Recs.find(ParentId);
+    return It != Book->Recs.end() && It->second.Serial == Serial ? &It->second : nullptr;
+  };
+  Rec *P = FindParent();
+  if (P == nullptr || vrk_CGuiUtilBusy::IsCancelled()) return false;
+  int Done = 0;
+  bool Ticked = false;
+  for (Rec *R = vrk_CGuiUtilTreeBook::FirstKid(P); R != nullptr;) {
+    ShowPending(Ctrl, Book, R);
+    R = vrk_CGuiUtilTreeBook::Next(R);
+    if (++Done % Run != 0 || R == nullptr) continue;
+    // A frozen tree (expand all) is thawed for the moment it repaints.
+    bool Thawed = vrk_CGuiUtilBusy::IsStepDue() && Ctrl->IsFrozen();
+    if (Thawed) Ctrl->Thaw();
+    bool Going = vrk_CGuiUtilBusy::TickWith([&] { return Ctrl->GetItemText(wxTreeItemId(ParentId)); });
+    if (Thawed) Ctrl->Freeze();
+    Ticked = true;
+    P = FindParent();
+    if (!Going || P == nullptr) return false;
+    R = vrk_CGuiUtilTreeBook::At(P, Done);
   }
+  // Children that came before the run's place while the loop ran.
+  if (Ticked) ShowPendingChildren(Ctrl, Book, P);
+  return true;
 }
 
 }  // namespace
@@ -912,10 +951,7 @@ wxTreeItemId vrk_CGuiUtilTreeCtrl::DoInsertAfter(const wxTreeItemId &Parent, con
 
 void vrk_CGuiUtilTreeCtrl::ExpandAllBelow(const wxTreeItemId &Item) {
   if (Book->Find(Item) == nullptr) return;
-  vrk_CGuiInterfEnv *Env = Tree->GetEnv();
-  vrk_CGuiUtilBusy Busy(this,
-                        vrk_GuiInterfWxStrOfEngStr(Env != nullptr ? Env->EnvGetText("Expanding", "progress_expand")
-                                                                  : vrk_CUtilStr("Expanding")));
+  vrk_CGuiUtilBusy Busy(this, ExpandingTitle());
   Freeze();
   // Items by address and serial: an item may go while a node reads, and
   // another may come at its address.
@@ -976,10 +1012,25 @@ void vrk_CGuiUtilTreeCtrl::OnChar(wxKeyEvent &Event) {
 
 void vrk_CGuiUtilTreeCtrl::OnItemExpanding(wxTreeEvent &Event) {
   Event.Skip();
-  // The node reads its children first; then they are about to be seen and
-  // get their texts and images.
+  vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Event.GetItem());
+  if (R == nullptr) return;
+  void *Id = R->Id;
+  std::uint64_t Serial = R->Serial;
+  // One action: the node reads its children first; then they are about to
+  // be seen and get their texts and images.
+  vrk_CGuiUtilBusy Busy(this, ExpandingTitle());
   if (Tree != nullptr && Tree->OnExpanding) Tree->OnExpanding(Event.GetItem());
-  if (vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Event.GetItem())) ShowPendingChildren(this, Book.get(), R);
+  if (ShowPendingChildrenOpening(this, Book.get(), Id, Serial)) return;
+  // Cancelled, or the item went meanwhile: the toolkit must not open it (a
+  // skipped event's veto is not heard).
+  Event.Skip(false);
+  Event.Veto();
+}
+
+wxString vrk_CGuiUtilTreeCtrl::ExpandingTitle() const {
+  vrk_CGuiInterfEnv *Env = Tree != nullptr ? Tree->GetEnv() : nullptr;
+  return vrk_GuiInterfWxStrOfEngStr(Env != nullptr ? Env->EnvGetText("Expanding", "progress_expand")
+                                                   : vrk_CUtilStr("Expanding"));
 }
 
 namespace {

@@ -181,6 +181,7 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
  private:
   friend class vrk_CGuiUtilTree;
   void OnItemExpanding(wxTreeEvent &Event);
+  wxString ExpandingTitle() const;
   void OnChar(wxKeyEvent &Event);
   void OnIdle(wxIdleEvent &Event);
   // While a batch orders children by the keys it gave them (SortKeys).

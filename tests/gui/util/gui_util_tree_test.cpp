@@ -441,6 +441,87 @@ TEST_F(GuiUtilTree, TextsAndImagesUnderACollapsedParentWaitUntilItOpens) {
   ExpectRecordWhole();
 }
 
+// A folder of many children whose texts wait, as an open level's elements
+// do: opening it gives them their texts in runs, with the action's progress
+// between the runs.
+class GuiUtilTreeOpenMany : public GuiUtilTree {
+ public:
+  static constexpr int Cnt = 3000;
+  void SetUp() override {
+    GuiUtilTree::SetUp();
+    vrk_CGuiUtilBusy::SetTiming(0, 0);
+    Folder = Append(Root, "level");
+    for (int I = 0; I < Cnt; ++I) Kids.push_back(Add(Folder, I, ("e" + std::to_string(I)).c_str(), false));
+  }
+  // How many children the toolkit itself holds the text of.
+  int Shown() {
+    int N = 0;
+    for (const wxTreeItemId &K : Kids) N += ToolkitText(Ctrl, K).empty() ? 0 : 1;
+    return N;
+  }
+
+  vrk_CTestProgress &View = vrk_TestProgress();
+  wxTreeItemId Folder;
+  std::vector<wxTreeItemId> Kids;
+};
+
+TEST_F(GuiUtilTreeOpenMany, OpeningShowsProgressAndGivesEveryChildItsText) {
+  ASSERT_EQ(Shown(), 0);
+  Ctrl->Expand(Folder);
+  EXPECT_TRUE(Ctrl->IsExpanded(Folder));
+  EXPECT_EQ(Shown(), Cnt);
+  EXPECT_EQ(View.Shown, 1);
+  EXPECT_GE(View.Updates, 2);
+  EXPECT_EQ(View.Title, "Expanding");
+  EXPECT_EQ(View.Texts.front(), "level") << "the indication names what opens";
+  EXPECT_FALSE(vrk_CGuiUtilBusy::IsBusy());
+  ExpectRecordWhole();
+}
+
+TEST_F(GuiUtilTreeOpenMany, CancelLeavesTheItemClosedWithItsTextsStillAnswered) {
+  View.CancelAt = 1;
+  Ctrl->Expand(Folder);
+  EXPECT_FALSE(Ctrl->IsExpanded(Folder));
+  EXPECT_LT(Shown(), Cnt);
+  EXPECT_EQ(Ctrl->GetItemText(Kids.back()), "e" + std::to_string(Cnt - 1));
+  ExpectRecordWhole();
+  // The next try opens it.
+  View.Reset();
+  Ctrl->Expand(Folder);
+  EXPECT_TRUE(Ctrl->IsExpanded(Folder));
+  EXPECT_EQ(Shown(), Cnt);
+  ExpectRecordWhole();
+}
+
+TEST_F(GuiUtilTreeOpenMany, ChildrenThatComeOrGoWhileItOpensAreAllShown) {
+  // What the event loop may run between two runs: a child added at the
+  // start, one taken from the middle.
+  View.OnUpdate = [this] {
+    if (View.Updates != 1) return;
+    Kids.insert(Kids.begin(), Add(Folder, 0, "new", false));
+    Tree->TreeDestroyItem(Kids[1000]);
+    Kids.erase(Kids.begin() + 1000);
+  };
+  Ctrl->Expand(Folder);
+  EXPECT_TRUE(Ctrl->IsExpanded(Folder));
+  EXPECT_EQ(Shown(), static_cast<int>(Kids.size()));
+  EXPECT_EQ(ToolkitText(Ctrl, Kids.front()), "new");
+  ExpectRecordWhole();
+}
+
+TEST_F(GuiUtilTreeOpenMany, AnItemThatGoesWhileItOpensIsNotOpened) {
+  // The toolkit would open an item it no longer holds.
+  View.OnUpdate = [this] {
+    if (View.Updates == 1) Tree->TreeDestroyItem(Folder);
+  };
+  int Opened = 0;
+  Ctrl->Bind(wxEVT_TREE_ITEM_EXPANDED, [&Opened](wxTreeEvent &) { ++Opened; });
+  Ctrl->Expand(Folder);
+  EXPECT_EQ(Opened, 0);
+  EXPECT_EQ(Tree->TreeGetChildCnt(Root), 0);
+  ExpectRecordWhole();
+}
+
 }  // namespace
 
 namespace {
