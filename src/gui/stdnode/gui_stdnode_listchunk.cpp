@@ -235,18 +235,33 @@ vrk_CUtilSnkField *vrk_CGuiStdNodeListChunk::GetArrayField() {
   return vrk_CUtilSnkAccessTree::AccessFieldVal(GetMsgHandler(), "", Chunk.Get(), ArrayFieldPath, true, false);
 }
 
-void vrk_CGuiStdNodeListChunk::AttachElemNode(const wxTreeItemId &ChildItemId, vrk_CUtilSnkChunk *ElemChunk) {
+void vrk_CGuiStdNodeListChunk::AttachElemNode(int Idx, const wxTreeItemId &ChildItemId, vrk_CUtilSnkChunk *ElemChunk) {
   vrk_CGuiInterfTree *Tree = Bound.GetTree();
   vrk_CUtilPtr<vrk_CGuiInterfNode> NewNode;
-  if (ListIlk)
-    if (vrk_CUtilPtr<vrk_CGuiInterfIlk> ElemIlk = ListIlk->IlkGetElemIlk(ElemChunk)) NewNode = ElemIlk->IlkCreateNode();
+  vrk_CUtilPtr<vrk_CGuiInterfIlk> ElemIlk;
+  if (ListIlk) ElemIlk = ListIlk->IlkGetElemIlk(ElemChunk);
+  if (ElemIlk) NewNode = ElemIlk->IlkCreateNode();
   // A node that was there leaves the tree here, and the tree closes it.
   vrk_CGuiInterfNode::NodeAssign(Tree, ChildItemId, NewNode.Get());
   if (!NewNode) return;
   NewNode->NodeAttachItem(Tree, ChildItemId);
   NewNode->DepSetOwn(this);
-  // The node stands for the live element, not the copy.
+  // The node stands for the live element, not the copy. Given it, the node
+  // asks for its label and kind: known here, so a level's thousands of
+  // elements are not each searched for twice.
+  Attaching = AttachingElem{static_cast<vrk_CGuiInterfDep *>(NewNode.Get()), Idx, ElemIlk.Get()};
   NewNode->DepSetChunk(ElemChunk);
+  Attaching = AttachingElem();
+}
+
+int vrk_CGuiStdNodeListChunk::IdxOfDep(vrk_CGuiInterfDep *Dep) {
+  if (Dep != nullptr && Dep == Attaching.Dep) return Attaching.Idx;
+  return vrk_CGuiInterfNode::NodeIdxOfDep(Bound.GetTree(), Bound.GetId(), Dep);
+}
+
+vrk_CGuiInterfIlk *vrk_CGuiStdNodeListChunk::IlkOfDep(vrk_CGuiInterfDep *Dep, int Idx) {
+  if (Dep != nullptr && Dep == Attaching.Dep && Idx == Attaching.Idx) return Attaching.Ilk;
+  return GetElemIlk(Idx);
 }
 
 namespace {
@@ -380,7 +395,7 @@ bool vrk_CGuiStdNodeListChunk::SyncByEdit(const Edit &Done, vrk_CGuiInterfDep *E
                                      ? Tree->TreeGetWindow()->AppendItem(Bound.GetId(), wxString(), -1, -1, nullptr)
                                      : Tree->TreeInsertChildAt(Bound.GetId(), At);
       Elems.InsertAt(At, ElemRec{vrk_CUtilPtr<vrk_CUtilSnkChunk>(Done.Chunk), SumOf(Done.Chunk)});
-      AttachElemNode(ChildItemId, Done.Chunk);
+      AttachElemNode(At, ChildItemId, Done.Chunk);
       break;
     }
     case EditDelete: {
@@ -406,7 +421,7 @@ bool vrk_CGuiStdNodeListChunk::SyncByEdit(const Edit &Done, vrk_CGuiInterfDep *E
       // The dependent that reported its own change keeps its node.
       if (ChildNode && Exempt != nullptr && static_cast<vrk_CGuiInterfDep *>(ChildNode.Get()) == Exempt) break;
       if (ChildNode) ChildNode->DepClose();
-      AttachElemNode(ChildItemId, Done.Chunk);
+      AttachElemNode(At, ChildItemId, Done.Chunk);
       break;
     }
     default:
@@ -470,7 +485,7 @@ void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
       if (ChildNode && !Keep) ChildNode->DepClose();
       Elems.SetAt(I, ElemRec{vrk_CUtilPtr<vrk_CUtilSnkChunk>(ElemChunk), Sums[static_cast<std::size_t>(I)]});
       if (Keep) continue;
-      AttachElemNode(ChildItemId, ElemChunk);
+      AttachElemNode(I, ChildItemId, ElemChunk);
     }
     // The gone ones from the last: the tree finds a last child fastest.
     for (int Idx = Head + OldMid - 1; Idx >= Head + Common; --Idx) {
@@ -486,7 +501,7 @@ void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
                                      ? Tree->TreeGetWindow()->AppendItem(Bound.GetId(), wxString(), -1, -1, nullptr)
                                      : Tree->TreeInsertChildAt(Bound.GetId(), Idx);
       Elems.InsertAt(Idx, ElemRec{vrk_CUtilPtr<vrk_CUtilSnkChunk>(ElemChunk), Sums[static_cast<std::size_t>(Idx)]});
-      AttachElemNode(ChildItemId, ElemChunk);
+      AttachElemNode(Idx, ChildItemId, ElemChunk);
     }
   }
   for (int I = 0; I < Head; ++I) FollowElem(I, Field->GetChunkAt(I));
@@ -536,9 +551,9 @@ vrk_CUtilStr vrk_CGuiStdNodeListChunk::OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bo
   vrk_CGuiInterfOwn *Own = OwnRef.Get();
   // The editor shows the node's own label.
   if (Dep != nullptr && Dep == Editor.Get() && Own != nullptr) return Own->OwnGetDepLabel(this, WithDesc, WithMarks);
-  int Idx = vrk_CGuiInterfNode::NodeIdxOfDep(Bound.GetTree(), Bound.GetId(), Dep);
+  int Idx = IdxOfDep(Dep);
   if (Idx < 0) return vrk_CUtilStr();
-  vrk_CGuiInterfIlk *Ilk = GetElemIlk(Idx);
+  vrk_CGuiInterfIlk *Ilk = IlkOfDep(Dep, Idx);
   if (Ilk == nullptr) return vrk_CUtilStr("?");
   vrk_CUtilStr Name, Desc;
   Ilk->IlkGetName(Name, Elems.FetchAt(Idx).Chunk.Get());
@@ -554,7 +569,7 @@ vrk_CUtilStr vrk_CGuiStdNodeListChunk::OwnGetDepLabel(vrk_CGuiInterfDep *Dep, bo
 
 vrk_CGuiInterfIlk *vrk_CGuiStdNodeListChunk::OwnGetDepIlk(vrk_CGuiInterfDep *Dep) {
   if (Dep != nullptr && Dep == Editor.Get()) return EditorIlk.Get();
-  return GetElemIlk(vrk_CGuiInterfNode::NodeIdxOfDep(Bound.GetTree(), Bound.GetId(), Dep));
+  return IlkOfDep(Dep, IdxOfDep(Dep));
 }
 
 void vrk_CGuiStdNodeListChunk::OwnGetRefList(vrk_CUtilArray<vrk_CUtilStr> &List, vrk_CGuiInterfDep *Dep,

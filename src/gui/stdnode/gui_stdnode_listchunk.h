@@ -81,7 +81,12 @@ class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   void SyncChildrenOnce(vrk_CGuiInterfDep *Exempt);
   void RemoveAllChildren();
   // Gives the item a new node for the element (none without a kind).
-  void AttachElemNode(const wxTreeItemId &ChildItemId, vrk_CUtilSnkChunk *ElemChunk);
+  // Puts a new node for the element at Idx (its record already in Elems) on
+  // its item.
+  void AttachElemNode(int Idx, const wxTreeItemId &ChildItemId, vrk_CUtilSnkChunk *ElemChunk);
+  // The index and kind of the element a child dependent stands for.
+  int IdxOfDep(vrk_CGuiInterfDep *Dep);
+  vrk_CGuiInterfIlk *IlkOfDep(vrk_CGuiInterfDep *Dep, int Idx);
   // The kept child at Idx stands for ElemChunk from now on.
   void FollowElem(int Idx, vrk_CUtilSnkChunk *ElemChunk);
   void UpdateHasChildren();
@@ -169,6 +174,13 @@ class vrk_CGuiStdNodeListChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
     std::deque<ElemRec> Recs;
   };
   ElemRecs Elems;
+  // The element whose new node is being given its chunk, while that lasts.
+  struct AttachingElem {
+    vrk_CGuiInterfDep *Dep = nullptr;
+    int Idx = -1;
+    vrk_CGuiInterfIlk *Ilk = nullptr;
+  };
+  AttachingElem Attaching;
   Edit LastEdit;
   bool Syncing = false;
   bool SyncAgain = false;

@@ -100,6 +100,8 @@ struct vrk_CGuiUtilTreeBook {
     bool ImagePending = false;
     // The control shows an image its node has not given yet (see Guessed).
     bool ImageGuessed = false;
+    // Its node reported since the unsaved mark was worked out (see Reported).
+    bool Reported = false;
     int PendingImage = -1;
     std::string PendingText;  // UTF-8: converted only when shown
   };
@@ -107,9 +109,12 @@ struct vrk_CGuiUtilTreeBook {
   // Node-based: a Rec stays where it is while others come and go.
   std::unordered_map<void *, Rec> Recs;
   std::unordered_map<vrk_CGuiInterfDep *, void *> ItemOfDep;
-  // Items whose nodes reported since the unsaved mark was worked out, and
-  // the items whose nodes were dirty then.
-  std::unordered_set<void *> Reported, Dirty;
+  // Items whose nodes reported since the unsaved mark was worked out (a
+  // flag on the record, so each is listed once; the list may also name
+  // items gone since, which are skipped), and the items whose nodes were
+  // dirty then.
+  std::vector<void *> Reported;
+  std::unordered_set<void *> Dirty;
   // The toolkit measures an item at every image it is given, which costs
   // more than all else a folder of thousands does: an item made with a
   // label gets, with it, the image the last item of that label's suffix was
@@ -237,6 +242,12 @@ struct vrk_CGuiUtilTreeBook {
     return Idx;
   }
 
+  void Report(Rec *R) {
+    if (R->Reported) return;
+    R->Reported = true;
+    Reported.push_back(R->Id);
+  }
+
   Rec *NewRec(void *Id) {
     Rec &R = Recs[Id];
     R = Rec();
@@ -263,9 +274,35 @@ struct vrk_CGuiUtilTreeBook {
   static void Link(Rec *R, Rec *Parent, size_t Pos) {
     R->Parent = Parent;
     int At = static_cast<int>(std::min(Pos, static_cast<size_t>(CntOf(Parent))));
+    if (At == CntOf(Parent)) {
+      LinkLast(R, Parent);
+      return;
+    }
     Rec *L, *Rt;
     Split(Parent->Kids, At, L, Rt);
     SetKids(Parent, Merge(Merge(L, R), Rt));
+  }
+
+  // After the last child, as a file's elements come: down the right edge to
+  // where R's priority belongs, and what was below there goes to R's left.
+  // No index changes, so the cursor stays.
+  static void LinkLast(Rec *R, Rec *Parent) {
+    Rec *Up = nullptr;
+    Rec *T = Parent->Kids;
+    while (T != nullptr && T->Prio > R->Prio) {
+      ++T->Size;
+      Up = T;
+      T = T->Right;
+    }
+    R->Left = T;
+    R->Right = nullptr;
+    if (T != nullptr) T->Up = R;
+    R->Size = 1 + SizeOf(T);
+    R->Up = Up;
+    if (Up == nullptr)
+      Parent->Kids = R;
+    else
+      Up->Right = R;
   }
 
   void Unlink(Rec *R) {
@@ -303,7 +340,6 @@ struct vrk_CGuiUtilTreeBook {
     // Order grows as it is read: a walk in breadth, parents before children.
     for (size_t I = 0; I < Order.size(); ++I) AppendKids(Order[I], Order);
     for (Rec *D : Order) {
-      Reported.erase(D->Id);
       Guessed.erase(D->Id);
       Dirty.erase(D->Id);
       auto *Data = dynamic_cast<NodeData *>(Ctrl->GetItemData(wxTreeItemId(D->Id)));
@@ -502,7 +538,7 @@ void vrk_CGuiUtilTreeCtrl::SetItemText(const wxTreeItemId &Item, const wxString 
   vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Item);
   if (R == nullptr) return;
   // A node shows a change of its state in its label.
-  Book->Reported.insert(R->Id);
+  Book->Report(R);
   if (IsHidden(this, R)) {
     R->TextPending = true;
     R->PendingText = Text.utf8_string();
@@ -546,7 +582,7 @@ void vrk_CGuiUtilTree::TreeSetLabel(const wxTreeItemId &Item, const vrk_CUtilStr
   if (R == nullptr) return;
   // Unseen: keep the engine's text as it is, without converting it.
   if (IsHidden(Ctrl, R)) {
-    Ctrl->Book->Reported.insert(R->Id);
+    Ctrl->Book->Report(R);
     // The text it was made with (a folder's entry shows its name): nothing
     // waits.
     if (vrk_GuiInterfIsSameText(Ctrl->wxTreeCtrl::GetItemText(Item), Text.Std())) {
@@ -619,7 +655,7 @@ void vrk_CGuiUtilTree::TreeAssignNode(const wxTreeItemId &Item, vrk_CGuiInterfNo
     if (It != Book->ItemOfDep.end() && It->second == Item.GetID()) Book->ItemOfDep.erase(It);
   }
   if (Node != nullptr) Book->ItemOfDep[Node] = Item.GetID();
-  Book->Reported.insert(Item.GetID());
+  Book->Report(Book->Find(Item));
   if (Earlier.Get() != Node) CloseLeaving(Earlier.Get());
 }
 
@@ -662,11 +698,12 @@ bool vrk_CGuiUtilTree::IsAnyDirty(bool AskAll) {
     Ask.reserve(Book->Recs.size());
     for (const auto &[Id, R] : Book->Recs) Ask.push_back(Id);
   } else {
-    Ask.assign(Book->Reported.begin(), Book->Reported.end());
+    Ask.swap(Book->Reported);
     Ask.insert(Ask.end(), Book->Dirty.begin(), Book->Dirty.end());
   }
-  // Clearing costs the table's size even when it is empty.
-  if (!Book->Reported.empty()) Book->Reported.clear();
+  Book->Reported.clear();
+  for (void *Id : Ask)
+    if (vrk_CGuiUtilTreeBook::Rec *R = Book->Find(wxTreeItemId(Id))) R->Reported = false;
   for (void *Id : Ask) {
     // A node's answer may let items go: each is looked up again.
     if (Book->Recs.count(Id) == 0) continue;
@@ -1111,8 +1148,11 @@ bool vrk_CGuiUtilTreeCtrl::CheckRecord(std::string &Why) const {
     auto *Data = dynamic_cast<NodeData *>(GetItemData(wxTreeItemId(Id)));
     if (Data == nullptr || Data->Node.Get() != Dep) return Fail("a node is found at an item that holds another", Root);
   }
-  for (const auto *Set : {&Book->Reported, &Book->Dirty, &Book->Guessed})
+  for (const auto *Set : {&Book->Dirty, &Book->Guessed})
     for (void *Id : *Set)
       if (Book->Recs.count(Id) == 0) return Fail("a report names an item that is gone", Root);
+  std::unordered_set<void *> Listed(Book->Reported.begin(), Book->Reported.end());
+  for (const auto &[Id, R] : Book->Recs)
+    if (R.Reported && Listed.count(Id) == 0) return Fail("a report is not listed", wxTreeItemId(Id));
   return true;
 }

@@ -19,7 +19,8 @@
 //   with a label), until their node gives theirs; a guess nobody confirmed is
 //   taken back before the item can be seen, and the getter answers none;
 // - the items whose nodes reported a change since the unsaved mark was last
-//   worked out, and the items whose nodes were dirty then.
+//   worked out (each listed once; the list may still name items gone
+//   since), and the items whose nodes were dirty then.
 // The invariant between them: the record's items are exactly the control's,
 // with the same parents in the same order; each node found at an item is the
 // node its data holds; a waiting text or image belongs to an item under a
