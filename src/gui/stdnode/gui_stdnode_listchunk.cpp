@@ -471,8 +471,20 @@ void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
   const int NewMid = NewCnt - Head - Tail;
   if (OldMid > 0 || NewMid > 0) {
     vrk_CGuiUtilBusy Busy;
+    // A level's hundred thousand elements take a while: the window repaints
+    // between runs of them. A Cancel chosen meanwhile stops the action at
+    // its next step; this pass ends first, so every element has its child.
+    int Done = 0;
+    auto Step = [&] {
+      if ((++Done & 1023) != 0) return;
+      (void)vrk_CGuiUtilBusy::TickWith([this] {
+        wxTreeCtrl *Window = Bound.GetWindow();
+        return Window != nullptr ? Window->GetItemText(Bound.GetId()) : wxString();
+      });
+    };
     const int Common = std::min(OldMid, NewMid);
     for (int I = Head; I < Head + Common; ++I) {
+      Step();
       vrk_CUtilSnkChunk *ElemChunk = Field->GetChunkAt(I);
       if (Same(I, I)) {
         FollowElem(I, ElemChunk);
@@ -489,6 +501,7 @@ void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
     }
     // The gone ones from the last: the tree finds a last child fastest.
     for (int Idx = Head + OldMid - 1; Idx >= Head + Common; --Idx) {
+      Step();
       wxTreeItemId ChildItemId = Tree->TreeGetChildAt(Bound.GetId(), Idx);
       if (vrk_CUtilPtr<vrk_CGuiInterfNode> ChildNode = vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, ChildItemId))
         ChildNode->DepClose();
@@ -496,6 +509,7 @@ void vrk_CGuiStdNodeListChunk::SyncChildrenOnce(vrk_CGuiInterfDep *Exempt) {
       Elems.DeleteAt(Idx);
     }
     for (int Idx = Head + Common; Idx < Head + NewMid; ++Idx) {
+      Step();
       vrk_CUtilSnkChunk *ElemChunk = Field->GetChunkAt(Idx);
       wxTreeItemId ChildItemId = Idx == Elems.GetCnt()
                                      ? Tree->TreeGetWindow()->AppendItem(Bound.GetId(), wxString(), -1, -1, nullptr)

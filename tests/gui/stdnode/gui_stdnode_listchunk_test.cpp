@@ -5,8 +5,10 @@
 #include <wx/treectrl.h>
 
 #include "gui/interf/gui_interf_cmd.h"
+#include "gui/util/gui_util_busy.h"
 #include "stdnode_fixture.h"
 #include "support/support_node.h"
+#include "support/support_progress.h"
 #include "util/snk/util_snkwork.h"
 
 namespace {
@@ -122,6 +124,28 @@ TEST_F(StdNodeList, ThreeElementsGiveThreeItemsWithTheirNodesAndLabels) {
   EXPECT_EQ(Label(Item), "owned") << "the node's own label comes from its owner";
   // Asked for its name and description: both, the description in brackets.
   EXPECT_EQ(ListOwn()->OwnGetDepLabel(First, /*WithDesc=*/true, /*WithMarks=*/false), vrk_CUtilStr("first <Stone>"));
+}
+
+TEST_F(StdNodeList, ALongListRepaintsWhileItsChildrenAreMadeAndEndsWhole) {
+  vrk_CGuiUtilBusy::SetTiming(0, 0);
+  vrk_CTestProgress &View = vrk_TestProgress();
+  // What the person chooses while the children come: Cancel, which this
+  // pass cannot take half done.
+  View.CancelAt = 2;
+  std::string Text = "items {\n";
+  const int Cnt = 3000;
+  for (int I = 0; I < Cnt; ++I) Text += std::string(I == 0 ? "" : "} {\n") + "kind = \"stone\"\nname = \"e\"\n";
+  Text += "}\n";
+  Open(Three);
+  {
+    vrk_CGuiUtilBusy Action(nullptr, "Reading");
+    Data = vrk_TestReadChunk(Text.c_str());
+    List->DepSetChunk(Data.Get());
+  }
+  ASSERT_EQ(View.Updates, 2) << "the first step asks, the next one after it hears Cancel";
+  EXPECT_EQ(View.Texts.at(1), "owned") << "the indication names the list";
+  EXPECT_EQ(Tree->TreeGetChildCnt(Item), Cnt);
+  EXPECT_EQ(Made.size(), static_cast<size_t>(Cnt + 3));
 }
 
 TEST_F(StdNodeList, AnUnchangedSynchronisationLeavesEveryNodeAlone) {
