@@ -2,6 +2,7 @@
 
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "sys/sys_str.h"
 #include "sys/sys_version.h"
@@ -20,7 +21,7 @@ vrk_CUtilPtr<vrk_CCompObj> vrk_CompSupplFromTable(vrk_CUtilMsgHandler *MsgHandle
   // A rejected version never reaches the identifiers.
   if (!vrk_CompSupplCheckVersion(MsgHandler, Info, Ident, vrk_SysCompVersion, Version)) return nullptr;
   for (const vrk_CCompTableEntry *Entry = Begin; Entry != End; ++Entry) {
-    if (Ident != vrk_CUtilStr(Entry->Ident)) continue;
+    if (Ident.View() != std::string_view(Entry->Ident)) continue;
     try {
       return vrk_CUtilPtr<vrk_CCompObj>(Entry->Make());
     } catch (const std::bad_alloc &) {

@@ -1,5 +1,8 @@
 #include "comp/comp_suppl.h"
 
+#include <memory>
+#include <vector>
+
 namespace {
 constexpr const char *UnknownIdentCode = "comp/comp_suppl.unknown_ident";
 
@@ -71,21 +74,28 @@ void vrk_CCompSupplChain::Register(const vrk_CUtilPtr<vrk_CCompSuppl> &Suppl) {
 vrk_CUtilPtr<vrk_CCompObj> vrk_CCompSupplChain::SupplCreateObj(vrk_CUtilMsgHandler *MsgHandler,
                                                                const vrk_CUtilStr &Info, const vrk_CUtilStr &Ident,
                                                                const vrk_CUtilStr &Version) {
-  std::vector<HeldMsgs> Held(Suppls.size());
+  // What each supplier said is held until one makes the object. A level
+  // makes thousands of nodes, mostly from the first supplier asked: its
+  // messages are held on the stack, the others' only when it cannot.
+  HeldMsgs First;
+  std::vector<std::unique_ptr<HeldMsgs>> Others;
   for (std::size_t I = 0; I < Suppls.size(); ++I) {
-    vrk_CUtilPtr<vrk_CCompObj> Obj = Suppls[I]->SupplCreateObj(&Held[I], Info, Ident, Version);
+    HeldMsgs &Into = I == 0 ? First : *Others.emplace_back(std::make_unique<HeldMsgs>());
+    vrk_CUtilPtr<vrk_CCompObj> Obj = Suppls[I]->SupplCreateObj(&Into, Info, Ident, Version);
     if (Obj) {
-      Held[I].PassOn(MsgHandler);
+      Into.PassOn(MsgHandler);
       return Obj;
     }
   }
   // Nobody made it: pass on what those who knew the identifier said.
   bool AnyKnew = false;
-  for (const HeldMsgs &H : Held) {
-    if (H.OnlyUnknownIdent()) continue;
+  auto PassOnKnown = [&](const HeldMsgs &H) {
+    if (H.OnlyUnknownIdent()) return;
     AnyKnew = true;
     H.PassOn(MsgHandler);
-  }
+  };
+  if (!Suppls.empty()) PassOnKnown(First);
+  for (const std::unique_ptr<HeldMsgs> &H : Others) PassOnKnown(*H);
   if (!AnyKnew) vrk_CompSupplUnknownIdent(MsgHandler, Info, Ident);
   return nullptr;
 }

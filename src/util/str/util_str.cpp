@@ -77,8 +77,23 @@ bool vrk_CUtilStrUtil::IsValidUtf8(std::string_view Text) {
 
 void vrk_CUtilStrLit::ExpandStr(vrk_CUtilStrBuf &Out, const vrk_CUtilStr &Text, bool Escape, int MaxLen,
                                 int /*Flags*/) {
-  std::string Piece;
   const std::string &All = Text.Std();
+  // Most texts (names, labels) need nothing done: taken as they are.
+  if (MaxLen <= 0 || All.size() <= static_cast<std::size_t>(MaxLen)) {
+    bool Plain = true;
+    for (char Ch : All) {
+      unsigned char C = static_cast<unsigned char>(Ch);
+      if (Escape && (C < 0x20 || C >= 0x7f || C == '\\')) {
+        Plain = false;
+        break;
+      }
+    }
+    if (Plain) {
+      Out.Append(Text);
+      return;
+    }
+  }
+  std::string Piece;
   for (std::size_t At = 0; At < All.size(); ++At) {
     unsigned char C = static_cast<unsigned char>(All[At]);
     if (!Escape) {

@@ -53,6 +53,27 @@ TEST(UtilStrLit, ExpandStrEscapesControlsAndCutsWholeCharacters) {
   EXPECT_EQ(Bad.Std(), "caf\\xE9 \xC3\xA4\\xC3");
 }
 
+TEST(UtilStrLit, ExpandStrFindsTheOneCharacterToEscapeOrCutInAnOtherwisePlainText) {
+  const struct {
+    const char *Name;
+    std::string Text;
+    bool Escape;
+    int MaxLen;
+    std::string Expected;
+  } Cases[] = {
+      {"plain", "rock_000001", true, 0, "rock_000001"},      {"a backslash alone", "a\\b", true, 0, "a\\\\b"},
+      {"a delete alone", "a\x7F", true, 0, "a\\x7F"},        {"a tab alone", "a\tb", true, 0, "a\\tb"},
+      {"UTF-8 alone", "\xC3\xA4", true, 0, "\xC3\xA4"},      {"not escaped", "a\\b\n", false, 0, "a\\b\n"},
+      {"plain but too long", "abcdefgh", true, 6, "abc..."},
+  };
+  for (const auto &C : Cases) {
+    vrk_CUtilStrBuf Out;
+    Out.Append("<");
+    vrk_CUtilStrLit::ExpandStr(Out, C.Text, C.Escape, C.MaxLen, 0);
+    EXPECT_EQ(Out.Std(), "<" + C.Expected) << C.Name;
+  }
+}
+
 TEST(UtilStrUtil, WellFormedUtf8) {
   struct Case {
     const char *Name;
