@@ -328,8 +328,10 @@ class ContentSum {
       std::memcpy(&W, S.data() + I, 8);
       Mix(W);
     }
+    // The last bytes one by one: a copy of a length known only now is a call.
     std::uint64_t Rest = 0;
-    std::memcpy(&Rest, S.data() + I, S.size() - I);
+    for (std::size_t B = I; B < S.size(); ++B)
+      Rest |= static_cast<std::uint64_t>(static_cast<unsigned char>(S[B])) << (8 * (B - I));
     Mix(Rest);
   }
 
