@@ -6,7 +6,6 @@ void vrk_CUtilEyeBase::EyeNotifDisconnect() {
   while (EyeFirst != nullptr) {
     vrk_CUtilEyeRef *Ref = EyeFirst;
     Ref->EyeAttachTo(nullptr);
-    Ref->EyeDisconnected();
   }
 }
 

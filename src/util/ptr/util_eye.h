@@ -34,15 +34,13 @@ class vrk_CUtilEyeRef {
     if (this != &Other) EyeAttachTo(Other.Target);
     return *this;
   }
-  virtual ~vrk_CUtilEyeRef() { EyeAttachTo(nullptr); }
+  // Not virtual, and no virtual hook: a node holds a few of these, and a
+  // level holds a node per element.
+  ~vrk_CUtilEyeRef() { EyeAttachTo(nullptr); }
 
   // Attaches to Target; null detaches.
   void EyeAttachTo(vrk_CUtilEyeBase *NewTarget);
   vrk_CUtilEyeBase *EyeGetTarget() const { return Target; }
-
- protected:
-  // Called when the target goes away; the reference then reads null.
-  virtual void EyeDisconnected() {}
 
  private:
   friend class vrk_CUtilEyeBase;
@@ -58,9 +56,9 @@ class vrk_CUtilEyePtr : private vrk_CUtilEyeRef {
  public:
   vrk_CUtilEyePtr() = default;
   explicit vrk_CUtilEyePtr(T *Obj) { Attach(Obj); }
-  vrk_CUtilEyePtr(const vrk_CUtilEyePtr &Other) : vrk_CUtilEyeRef(Other), Typed(Other.Typed) {}
+  vrk_CUtilEyePtr(const vrk_CUtilEyePtr &Other) : vrk_CUtilEyeRef(Other), Typed(Other.Get()) {}
   vrk_CUtilEyePtr &operator=(const vrk_CUtilEyePtr &Other) {
-    if (this != &Other) Attach(Other.Typed);
+    if (this != &Other) Attach(Other.Get());
     return *this;
   }
 
@@ -69,13 +67,13 @@ class vrk_CUtilEyePtr : private vrk_CUtilEyeRef {
     Typed = Obj;
     EyeAttachTo(Obj);
   }
-  // The target, or null once it is gone.
-  T *Get() const { return Typed; }
-  T *operator->() const { return Typed; }
-  explicit operator bool() const { return Typed != nullptr; }
+  // The target, or null once it is gone (the reference is detached then,
+  // and Typed is not read again).
+  T *Get() const { return EyeGetTarget() != nullptr ? Typed : nullptr; }
+  T *operator->() const { return Get(); }
+  explicit operator bool() const { return Get() != nullptr; }
 
  private:
-  void EyeDisconnected() override { Typed = nullptr; }
   T *Typed = nullptr;
 };
 

@@ -51,6 +51,12 @@ TEST(UtilEye, ReadsNullOnceTheTargetIsGone) {
   }
   EXPECT_EQ(Weak.Get(), nullptr);
   EXPECT_EQ(Copy.Get(), nullptr);
+  // Taken from one whose target is gone: null, and attached to nothing.
+  vrk_CUtilEyePtr<Counted> Assigned;
+  Assigned = Weak;
+  vrk_CUtilEyePtr<Counted> Built(Weak);
+  EXPECT_EQ(Assigned.Get(), nullptr);
+  EXPECT_FALSE(Built);
 }
 
 TEST(UtilEye, ReferencesDetachInAnyOrder) {
