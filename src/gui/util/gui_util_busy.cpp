@@ -15,6 +15,7 @@ vrk_CGuiUtilWxProgressView::~vrk_CGuiUtilWxProgressView() { ProgressHide(); }
 void vrk_CGuiUtilWxProgressView::ProgressShow(wxWindow *Parent, const wxString &Title) {
   ProgressHide();
   if (Parent == nullptr && wxTheApp != nullptr) Parent = wxTheApp->GetTopWindow();
+  Focused = wxWindow::FindFocus();
   Dlg = new wxProgressDialog(Title, wxString(' ', 60), 100, Parent,
                              wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_ELAPSED_TIME | wxPD_SMOOTH);
 }
@@ -29,8 +30,12 @@ bool vrk_CGuiUtilWxProgressView::ProgressUpdate(const wxString &Text) {
 
 void vrk_CGuiUtilWxProgressView::ProgressHide() {
   // Deleted now, not when idle: the other windows take input again at once.
+  if (Dlg == nullptr) return;
   delete static_cast<wxProgressDialog *>(Dlg);
   Dlg = nullptr;
+  wxWindow *Back = Focused.get();
+  Focused = nullptr;
+  if (Back != nullptr && Back->IsShownOnScreen()) Back->SetFocus();
 }
 
 namespace {

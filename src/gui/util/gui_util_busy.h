@@ -3,10 +3,10 @@
 #pragma once
 
 #include <wx/string.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 #include "sys/sys_api.h"
-
-class wxWindow;
 
 VRK_API_BEGIN
 
@@ -24,7 +24,8 @@ class vrk_CGuiUtilProgressView {
 };
 
 // A modal progress dialog that pulses and has a Cancel button; while it is
-// up, the other windows take no input but keep painting.
+// up, the other windows take no input but keep painting. Gone, it gives the
+// keyboard back to the window that had it, so the person's keys go on there.
 class vrk_CGuiUtilWxProgressView : public vrk_CGuiUtilProgressView {
  public:
   ~vrk_CGuiUtilWxProgressView() override;
@@ -34,6 +35,7 @@ class vrk_CGuiUtilWxProgressView : public vrk_CGuiUtilProgressView {
 
  private:
   wxWindow *Dlg = nullptr;
+  wxWeakRef<wxWindow> Focused;
 };
 
 // The view every action shows its progress in; never null.

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -343,6 +344,58 @@ int CountOf(const std::string &Text, const std::string &Part) {
   int N = 0;
   for (size_t At = Text.find(Part); At != std::string::npos; At = Text.find(Part, At + 1)) ++N;
   return N;
+}
+
+// A level of many thousand elements: opening it takes long enough to show
+// its progress, whose Cancel a person reaches with Escape; the item stays
+// closed, and the next open shows the elements, which edit and save.
+TEST_F(EditorOnADesktop, EscapeCancelsOpeningABigLevelAndTheNextOpenWorks) {
+  {
+    std::ofstream Out(Dir / "demo/levels/huge.lvl", std::ios::binary);
+    Out << "%snk 1\nname = \"Huge\"\nobjects {\n";
+    const char *const Kinds[] = {"rock", "tree", "light"};
+    char Buf[160];
+    // Long enough to show the progress: the sanitizer build takes about ten
+    // times as long for each element.
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr int ElemCnt = 30000;
+#else
+    constexpr int ElemCnt = 200000;
+#endif
+    for (int I = 0; I < ElemCnt; ++I) {
+      std::snprintf(Buf, sizeof Buf, "%s    kind = \"%s\"\n    name = \"%s_%06d\"\n    pos = %d.0 0.0 1.5\n}",
+                    I == 0 ? "" : " {\n", Kinds[I % 3], Kinds[I % 3], I, I % 977);
+      Out << Buf;
+    }
+    Out << "\n";
+  }
+  RememberSelected(Dir, Dir / "demo", "demo\ndemo/levels", "demo/levels/huge.lvl");
+  ASSERT_TRUE(Start(KORVEX_EDITOR_EXE));
+  auto Showing = [this] { return Desktop.Run({"xdotool", "search", "--onlyvisible", "--name", "^Expanding"}) == 0; };
+  Key("Right");
+  ASSERT_TRUE(DialogShows("Expanding")) << Dir.ReadFile("stderr");
+  Desktop.Run({"xdotool", "search", "--onlyvisible", "--name", "^Expanding", "windowactivate", "--sync"});
+  Key("Escape");
+  for (int Tick = 0; Tick < 300 && Showing(); ++Tick) usleep(100 * 1000);
+  ASSERT_FALSE(Showing()) << "Escape cancels";
+  // The keys go on to the tree. Opened again and left to end: the first
+  // element is below the level.
+  Key("Right");
+  usleep(1500 * 1000);
+  // The sanitizer build takes its time.
+  for (int Tick = 0; Tick < 1200 && Showing(); ++Tick) usleep(100 * 1000);
+  Key("Down");
+  Key("ctrl+x");
+  Key("ctrl+s");
+  std::string Saved;
+  for (int Tick = 0; Tick < 600; ++Tick) {
+    Saved = Dir.ReadFile("demo/levels/huge.lvl");
+    if (CountOf(Saved, "rock_000000") == 0) break;
+    usleep(100 * 1000);
+  }
+  EXPECT_EQ(CountOf(Saved, "rock_000000"), 0) << "the first element was cut and the level saved";
+  EXPECT_EQ(CountOf(Saved, "tree_000001"), 1);
+  EXPECT_EQ(Quit(), 0) << Dir.ReadFile("stderr");
 }
 
 TEST_F(EditorOnADesktop, CtrlZTakesBackAPaste) {
