@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <type_traits>
 #include <utility>
 
@@ -39,10 +40,12 @@ class vrk_CUtilPtrBase {
     RefReleaseOf(Release);
   }
 
-  long RefGetCnt() const { return RefCnt; }
+  long RefGetCnt() const { return static_cast<long>(RefCnt); }
 
  private:
-  mutable long RefCnt = 0;
+  // 32 bits: a derived class's first members fill the rest of the word
+  // after the vptr, which matters for objects as small as a chunk's fields.
+  mutable std::uint32_t RefCnt = 0;
 };
 
 // Holds one reference to a counted object of type T (or null).

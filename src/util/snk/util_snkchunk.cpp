@@ -12,9 +12,9 @@
 #include "util/snk/util_snkinner.h"
 
 // The memory a loaded tree takes rests on these sizes.
-static_assert(sizeof(vrk_CUtilSnkVal) == 16);
-static_assert(sizeof(vrk_CUtilSnkField) == 48);
-static_assert(sizeof(vrk_CUtilSnkChunk) == 56);
+static_assert(sizeof(vrk_CUtilSnkVal) == 12 && alignof(vrk_CUtilSnkVal) == 4);
+static_assert(sizeof(vrk_CUtilSnkField) == 40);
+static_assert(sizeof(vrk_CUtilSnkChunk) == 48);
 
 namespace {
 constexpr const char *SourceName = "util/snk/util_snkchunk";
@@ -89,6 +89,8 @@ void *vrk_CUtilSnkOrigin::Grow(std::size_t Size, bool Obj) {
   // the tail left behind stays small.
   constexpr std::size_t MaxBlock = std::size_t(8) << 20;
   if (NextBlock == 0) NextBlock = 4096;
+  // Both ends of a block stay aligned: value arrays are taken from the top.
+  NextBlock = (NextBlock + 15) & ~static_cast<std::size_t>(15);
   if (Size > NextBlock / 4) {
     void *P = MallocOrThrow(Size);
     Blocks.push_back(P);
@@ -124,9 +126,21 @@ void vrk_CUtilSnkInner::SetStrHeap(vrk_CUtilSnkVal &V, std::string_view S) {
     return;
   }
   if (S.size() > UINT32_MAX) throw std::length_error("string value too long");
-  char *P = static_cast<char *>(MallocOrThrow(S.size()));
+  char *P = PlaceLong(static_cast<char *>(MallocOrThrow(LongRoom(S.size()))), S.size());
   std::memcpy(P, S.data(), S.size());
-  SetLongStr(V, P, static_cast<std::uint32_t>(S.size()), true);
+  SetLongStr(V, P, S.size(), true);
+}
+
+vrk_CUtilSnkVal *vrk_CUtilSnkInner::NewValArr(std::uint32_t Cap) {
+  char *B = static_cast<char *>(MallocOrThrow(ValHead + sizeof(vrk_CUtilSnkVal) * std::size_t(Cap ? Cap : 1)));
+  std::memcpy(B, &Cap, sizeof Cap);
+  return reinterpret_cast<vrk_CUtilSnkVal *>(B + ValHead);
+}
+
+vrk_CUtilSnkField *vrk_CUtilSnkInner::NewFieldArr(std::uint32_t Cap) {
+  char *B = static_cast<char *>(MallocOrThrow(FieldHead + sizeof(vrk_CUtilSnkField) * std::size_t(Cap ? Cap : 1)));
+  std::memcpy(B, &Cap, sizeof Cap);
+  return reinterpret_cast<vrk_CUtilSnkField *>(B + FieldHead);
 }
 
 vrk_CUtilSnkChunk *vrk_CUtilSnkInner::ChunkCreatePlaced(vrk_CUtilSnkOrigin *Org, std::uint32_t Line, std::uint32_t Col,
@@ -156,27 +170,28 @@ bool vrk_CUtilSnkInner::OrgOnlyTree(const vrk_CUtilSnkOrigin *Org) {
 }
 
 void vrk_CUtilSnkInner::ChunkReserveFields(vrk_CUtilSnkChunk *C, std::uint32_t Cnt) {
-  if (C->FieldCnt != 0 || Cnt <= C->FieldCap || Cnt >= MaxFields) return;
+  if (C->FieldCnt != 0 || Cnt <= FieldCap(C) || Cnt >= MaxFields) return;
   Touch(C);
-  if (C->FieldsOwned) std::free(C->Fields);
-  C->Fields = static_cast<vrk_CUtilSnkField *>(MallocOrThrow(sizeof(vrk_CUtilSnkField) * Cnt));
-  C->FieldCap = Cnt;
+  vrk_CUtilSnkField *Arr = NewFieldArr(Cnt);
+  if (C->FieldsOwned) FreeFieldArr(C->Fields);
+  C->Fields = Arr;
   C->FieldsOwned = 1;
 }
 
 void vrk_CUtilSnkInner::FieldReserveVals(vrk_CUtilSnkField &F, std::uint32_t Cnt) {
   if (F.GetValCnt() != 0 || Cnt <= 1 || Cnt > INT_MAX) return;
   Touch(F);
-  if (F.ArrOwned) std::free(F.Vec.Arr);
-  F.Vec.Arr = static_cast<vrk_CUtilSnkVal *>(MallocOrThrow(sizeof(vrk_CUtilSnkVal) * Cnt));
+  vrk_CUtilSnkVal *Arr = NewValArr(Cnt);
+  if (F.Many && F.ArrOwned) FreeValArr(F.Vec.Arr());
+  F.Many = 1;
+  F.Vec.SetArr(Arr);
   F.Vec.Cnt = 0;
-  F.Vec.Cap = Cnt;
   F.ArrOwned = 1;
 }
 
 // ---- field
 
-vrk_CUtilSnkField::vrk_CUtilSnkField() : Line(0), Many(1), ArrOwned(0), InChunk(0), Vec{nullptr, 0, 0} {}
+vrk_CUtilSnkField::vrk_CUtilSnkField() : Line(0), Many(1), ArrOwned(0), InChunk(0), Vec{} {}
 
 vrk_CUtilSnkField::vrk_CUtilSnkField(std::string_view Name) : vrk_CUtilSnkField() {
   Key = vrk_CUtilSnkInner::KeyCreate(Name, nullptr);
@@ -184,25 +199,18 @@ vrk_CUtilSnkField::vrk_CUtilSnkField(std::string_view Name) : vrk_CUtilSnkField(
 }
 
 vrk_CUtilSnkField::vrk_CUtilSnkField(const vrk_CUtilSnkField &Other)
-    : vrk_CUtilPtrBase(),
-      Key(Other.Key),
-      Line(Other.Line),
-      Many(1),
-      ArrOwned(0),
-      InChunk(0),
-      Col(Other.Col),
-      Vec{nullptr, 0, 0} {
+    : vrk_CUtilPtrBase(), Line(Other.Line), Many(1), ArrOwned(0), InChunk(0), Key(Other.Key), Col(Other.Col), Vec{} {
   vrk_CUtilSnkInner::KeyAdd(Key);
   CopyValsFrom(Other);
 }
 
 vrk_CUtilSnkField::vrk_CUtilSnkField(vrk_CUtilSnkField &&Other) noexcept
     : vrk_CUtilPtrBase(),
-      Key(std::exchange(Other.Key, nullptr)),
       Line(Other.Line),
       Many(Other.Many),
       ArrOwned(Other.ArrOwned),
       InChunk(0),
+      Key(std::exchange(Other.Key, nullptr)),
       Col(Other.Col) {
   vrk_CUtilSnkInner::Touch(Other);
   if (Many)
@@ -211,7 +219,7 @@ vrk_CUtilSnkField::vrk_CUtilSnkField(vrk_CUtilSnkField &&Other) noexcept
     One = Other.One;
   Other.Many = 1;
   Other.ArrOwned = 0;
-  Other.Vec = ValVec{nullptr, 0, 0};
+  Other.Vec = ValVec{};
 }
 
 vrk_CUtilSnkField &vrk_CUtilSnkField::operator=(const vrk_CUtilSnkField &Other) {
@@ -230,7 +238,7 @@ vrk_CUtilSnkField &vrk_CUtilSnkField::operator=(const vrk_CUtilSnkField &Other) 
     One = Tmp.One;
   Tmp.Many = 1;
   Tmp.ArrOwned = 0;
-  Tmp.Vec = ValVec{nullptr, 0, 0};
+  Tmp.Vec = ValVec{};
   return *this;
 }
 
@@ -300,30 +308,31 @@ vrk_CUtilSnkVal *vrk_CUtilSnkField::OpenSlot(int Idx, const char *Func) {
   int Cnt = GetValCnt();
   if (Idx < 0 || Idx > Cnt || Cnt == INT_MAX) throw vrk_CUtilArrayOutOfRange(typeid(vrk_CUtilSnkVal), Func, Cnt, Idx);
   vrk_CUtilSnkInner::Touch(*this);
-  if (Cnt == 0 && Vec.Cap == 0) {
+  if (Cnt == 0 && !ArrOwned) {
     // A single value lives in the field itself.
     Many = 0;
     ArrOwned = 0;
     return &One;
   }
   if (!Many) {
-    auto *Arr = static_cast<vrk_CUtilSnkVal *>(MallocOrThrow(sizeof(vrk_CUtilSnkVal) * 4));
+    vrk_CUtilSnkVal *Arr = vrk_CUtilSnkInner::NewValArr(4);
     Arr[0] = One;
-    Vec = ValVec{Arr, 1, 4};
+    Vec.SetArr(Arr);
+    Vec.Cnt = 1;
     Many = 1;
     ArrOwned = 1;
-  } else if (Vec.Cnt == Vec.Cap) {
-    std::uint32_t NewCap = Vec.Cap < 4 ? 4 : (Vec.Cap > UINT32_MAX / 2 ? UINT32_MAX : Vec.Cap * 2);
-    auto *Arr = static_cast<vrk_CUtilSnkVal *>(MallocOrThrow(sizeof(vrk_CUtilSnkVal) * NewCap));
-    std::memcpy(static_cast<void *>(Arr), Vec.Arr, sizeof(vrk_CUtilSnkVal) * Vec.Cnt);
-    if (ArrOwned) std::free(Vec.Arr);
-    Vec.Arr = Arr;
-    Vec.Cap = NewCap;
+  } else if (std::uint32_t Cap = vrk_CUtilSnkInner::ValCap(*this); Vec.Cnt == Cap) {
+    std::uint32_t NewCap = Cap < 4 ? 4 : (Cap > UINT32_MAX / 2 ? UINT32_MAX : Cap * 2);
+    vrk_CUtilSnkVal *Arr = vrk_CUtilSnkInner::NewValArr(NewCap);
+    if (Vec.Cnt != 0) std::memcpy(static_cast<void *>(Arr), Vec.Arr(), sizeof(vrk_CUtilSnkVal) * Vec.Cnt);
+    if (ArrOwned) vrk_CUtilSnkInner::FreeValArr(Vec.Arr());
+    Vec.SetArr(Arr);
     ArrOwned = 1;
   }
-  std::memmove(static_cast<void *>(Vec.Arr + Idx + 1), Vec.Arr + Idx, sizeof(vrk_CUtilSnkVal) * (Vec.Cnt - Idx));
+  vrk_CUtilSnkVal *Arr = Vec.Arr();
+  std::memmove(static_cast<void *>(Arr + Idx + 1), Arr + Idx, sizeof(vrk_CUtilSnkVal) * (Vec.Cnt - Idx));
   ++Vec.Cnt;
-  return Vec.Arr + Idx;
+  return Arr + Idx;
 }
 
 vrk_CUtilSnkVal *vrk_CUtilSnkField::CheckedSlot(int Idx, const char *Func) {
@@ -403,9 +412,10 @@ void vrk_CUtilSnkField::DeleteValAt(int Idx) {
   if (!Many) {
     Many = 1;
     ArrOwned = 0;
-    Vec = ValVec{nullptr, 0, 0};
+    Vec = ValVec{};
   } else {
-    std::memmove(static_cast<void *>(Vec.Arr + Idx), Vec.Arr + Idx + 1, sizeof(vrk_CUtilSnkVal) * (Vec.Cnt - Idx - 1));
+    vrk_CUtilSnkVal *Arr = Vec.Arr();
+    std::memmove(static_cast<void *>(Arr + Idx), Arr + Idx + 1, sizeof(vrk_CUtilSnkVal) * (Vec.Cnt - Idx - 1));
     --Vec.Cnt;
   }
   // Last: releasing a chunk may run destructors.
@@ -422,16 +432,17 @@ void vrk_CUtilSnkField::ClearVals() {
     vrk_CUtilSnkVal Old = One;
     Many = 1;
     ArrOwned = 0;
-    Vec = ValVec{nullptr, 0, 0};
+    Vec = ValVec{};
     vrk_CUtilSnkInner::Destroy(Old);
     return;
   }
   ValVec Old = Vec;
   bool Owned = ArrOwned;
-  Vec = ValVec{nullptr, 0, 0};
+  Vec = ValVec{};
   ArrOwned = 0;
-  for (std::uint32_t I = 0; I < Old.Cnt; ++I) vrk_CUtilSnkInner::Destroy(Old.Arr[I]);
-  if (Owned) std::free(Old.Arr);
+  vrk_CUtilSnkVal *Arr = Old.Arr();
+  for (std::uint32_t I = 0; I < Old.Cnt; ++I) vrk_CUtilSnkInner::Destroy(Arr[I]);
+  if (Owned) vrk_CUtilSnkInner::FreeValArr(Arr);
 }
 
 void vrk_CUtilSnkField::CopyValsFrom(const vrk_CUtilSnkField &Other) {
@@ -443,18 +454,18 @@ void vrk_CUtilSnkField::CopyValsFrom(const vrk_CUtilSnkField &Other) {
     return;
   }
   if (Cnt == 0) return;
-  Vec.Arr = static_cast<vrk_CUtilSnkVal *>(MallocOrThrow(sizeof(vrk_CUtilSnkVal) * Cnt));
-  Vec.Cap = static_cast<std::uint32_t>(Cnt);
+  vrk_CUtilSnkVal *Arr = vrk_CUtilSnkInner::NewValArr(static_cast<std::uint32_t>(Cnt));
+  Vec.SetArr(Arr);
   ArrOwned = 1;
   for (int I = 0; I < Cnt; ++I) {
-    vrk_CUtilSnkInner::CopyInto(Vec.Arr[I], Src[I]);
+    vrk_CUtilSnkInner::CopyInto(Arr[I], Src[I]);
     Vec.Cnt = static_cast<std::uint32_t>(I + 1);
   }
 }
 
 // ---- chunk
 
-vrk_CUtilSnkChunk::vrk_CUtilSnkChunk() : FieldCap(0), FieldsOwned(0), InArena(0), Escaped(0) {}
+vrk_CUtilSnkChunk::vrk_CUtilSnkChunk() : FieldCnt(0), FieldsOwned(0), InArena(0), Escaped(0) {}
 
 vrk_CUtilSnkChunk::~vrk_CUtilSnkChunk() {
   ClearFields();
@@ -513,18 +524,17 @@ vrk_CUtilSnkField *vrk_CUtilSnkChunk::OpenFieldSlot(int Idx, const char *Func) {
   if (Idx < 0 || Idx > Cnt || FieldCnt >= vrk_CUtilSnkInner::MaxFields)
     throw vrk_CUtilArrayOutOfRange(typeid(vrk_CUtilSnkField), Func, Cnt, Idx);
   vrk_CUtilSnkInner::Touch(this);
-  if (FieldCnt == FieldCap) {
+  if (std::uint32_t Cap = vrk_CUtilSnkInner::FieldCap(this); FieldCnt == Cap) {
     constexpr std::uint32_t Max = vrk_CUtilSnkInner::MaxFields;
-    std::uint32_t NewCap = FieldCap < 4 ? 4 : (FieldCap >= Max / 2 ? Max : FieldCap * 2);
-    auto *Arr = static_cast<vrk_CUtilSnkField *>(MallocOrThrow(sizeof(vrk_CUtilSnkField) * NewCap));
+    std::uint32_t NewCap = Cap < 4 ? 4 : (Cap >= Max / 2 ? Max : Cap * 2);
+    vrk_CUtilSnkField *Arr = vrk_CUtilSnkInner::NewFieldArr(NewCap);
     for (std::uint32_t I = 0; I < FieldCnt; ++I) {
       ::new (Arr + I) vrk_CUtilSnkField(std::move(Fields[I]));
       Arr[I].InChunk = 1;
       Fields[I].~vrk_CUtilSnkField();
     }
-    if (FieldsOwned) std::free(Fields);
+    if (FieldsOwned) vrk_CUtilSnkInner::FreeFieldArr(Fields);
     Fields = Arr;
-    FieldCap = NewCap;
     FieldsOwned = 1;
   }
   for (std::uint32_t I = FieldCnt; I > static_cast<std::uint32_t>(Idx); --I) {
@@ -572,12 +582,12 @@ void vrk_CUtilSnkChunk::DeleteAllFields() {
 
 void vrk_CUtilSnkChunk::ClearFields() {
   vrk_CUtilSnkField *Old = std::exchange(Fields, nullptr);
-  std::uint32_t Cnt = std::exchange(FieldCnt, 0);
+  std::uint32_t Cnt = FieldCnt;
   bool Owned = FieldsOwned;
-  FieldCap = 0;
+  FieldCnt = 0;
   FieldsOwned = 0;
   for (std::uint32_t I = 0; I < Cnt; ++I) Old[I].~vrk_CUtilSnkField();
-  if (Owned) std::free(Old);
+  if (Owned) vrk_CUtilSnkInner::FreeFieldArr(Old);
 }
 
 vrk_CUtilStr vrk_CUtilSnkChunk::GetInfo() const { return PlaceText(Org, Line, Col); }

@@ -40,6 +40,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "sys/sys_api.h"
@@ -61,16 +62,17 @@ enum vrk_EUtilSnkValType : int {
   vrk_UtilSnkValChunk = 4,
 };
 
-// One value of a field, 16 bytes. Strings of up to 15 bytes are stored in
-// the value itself; a chunk value holds one reference to its chunk.
+// One value of a field, 12 bytes, 4-aligned: an 8-byte payload and a word
+// ending in the tag. Strings of up to 11 bytes are stored in the value
+// itself; a chunk value holds one reference to its chunk.
 class vrk_CUtilSnkVal {
  public:
-  int GetType() const { return Raw[15] & 7; }
+  int GetType() const { return Raw[11] & 7; }
 
  private:
   friend class vrk_CUtilSnkField;
   friend struct vrk_CUtilSnkInner;
-  alignas(8) unsigned char Raw[16];
+  alignas(4) unsigned char Raw[12];
 };
 
 class vrk_CUtilSnkField : public vrk_CUtilPtrBase {
@@ -143,8 +145,8 @@ class vrk_CUtilSnkField : public vrk_CUtilPtrBase {
   friend class vrk_CUtilSnkChunk;
   friend struct vrk_CUtilSnkInner;
 
-  const vrk_CUtilSnkVal *ValsPtr() const { return Many ? Vec.Arr : &One; }
-  vrk_CUtilSnkVal *ValsPtr() { return Many ? Vec.Arr : &One; }
+  const vrk_CUtilSnkVal *ValsPtr() const { return Many ? Vec.Arr() : &One; }
+  vrk_CUtilSnkVal *ValsPtr() { return Many ? Vec.Arr() : &One; }
   const vrk_CUtilSnkVal *ValAt(int Idx) const;
   // Opens a slot at Idx (checked) and answers it; the caller fills it.
   vrk_CUtilSnkVal *OpenSlot(int Idx, const char *Func);
@@ -152,19 +154,27 @@ class vrk_CUtilSnkField : public vrk_CUtilPtrBase {
   void ClearVals();
   void CopyValsFrom(const vrk_CUtilSnkField &Other);
 
-  vrk_CUtilSnkKey *Key = nullptr;
-  // Line saturates at 2^29 - 1. Many: the values are in Vec (else exactly
-  // one, in One). ArrOwned: Vec.Arr came from the heap (else from the
-  // origin's arena). InChunk: the field is an element of a chunk.
+  // Laid out for 40 bytes: the first word fills the counted base's last
+  // word, and the values are 4-aligned. Line saturates at 2^29 - 1. Many:
+  // the values are in Vec (else exactly one, in One). ArrOwned: Vec's array
+  // came from the heap, with its capacity before it (else from the origin's
+  // arena, as many as it holds). InChunk: the field is an element of a chunk.
   std::uint32_t Line : 29;
   std::uint32_t Many : 1;
   std::uint32_t ArrOwned : 1;
   std::uint32_t InChunk : 1;
+  vrk_CUtilSnkKey *Key = nullptr;
   std::uint32_t Col = 0;
   struct ValVec {
-    vrk_CUtilSnkVal *Arr;
+    // The array's address, kept as bytes so that it needs no 8-alignment.
+    unsigned char At[8];
     std::uint32_t Cnt;
-    std::uint32_t Cap;
+    vrk_CUtilSnkVal *Arr() const {
+      vrk_CUtilSnkVal *A;
+      std::memcpy(&A, At, sizeof A);
+      return A;
+    }
+    void SetArr(vrk_CUtilSnkVal *A) { std::memcpy(At, &A, sizeof A); }
   };
   union {
     vrk_CUtilSnkVal One;
@@ -220,16 +230,17 @@ class vrk_CUtilSnkChunk : public vrk_CUtilPtrBase {
   vrk_CUtilSnkField *OpenFieldSlot(int Idx, const char *Func);
   void ClearFields();
 
-  vrk_CUtilSnkOrigin *Org = nullptr;
-  vrk_CUtilSnkField *Fields = nullptr;
-  std::uint32_t FieldCnt = 0;
-  // FieldsOwned: Fields came from the heap (else from the origin's arena).
-  // InArena: this chunk itself lives in the origin's arena. Escaped: its
-  // address was handed out (the origin lists it).
-  std::uint32_t FieldCap : 29;
+  // Laid out for 48 bytes: the first word fills the counted base's last
+  // word. FieldsOwned: Fields came from the heap, with their capacity before
+  // them (else from the origin's arena, as many as it holds). InArena: this
+  // chunk itself lives in the origin's arena. Escaped: its address was
+  // handed out (the origin lists it).
+  std::uint32_t FieldCnt : 29;
   std::uint32_t FieldsOwned : 1;
   std::uint32_t InArena : 1;
   std::uint32_t Escaped : 1;
+  vrk_CUtilSnkOrigin *Org = nullptr;
+  vrk_CUtilSnkField *Fields = nullptr;
   std::uint32_t Line = 0;
   std::uint32_t Col = 0;
   std::uint32_t EndLine = 0;

@@ -69,6 +69,16 @@ struct vrk_CUtilSnkOrigin {
     High -= Size;
     return High;
   }
+  // Value arrays need only 4-alignment: they come from the strings' end, so
+  // that they pad neither the objects nor each other. A fresh block's end
+  // is aligned.
+  vrk_CUtilSnkVal *AllocVals(std::size_t Cnt) {
+    std::size_t Size = Cnt * sizeof(vrk_CUtilSnkVal);
+    std::size_t Pad = reinterpret_cast<std::uintptr_t>(High) & (alignof(vrk_CUtilSnkVal) - 1);
+    if (static_cast<std::size_t>(High - Low) < Size + Pad) return static_cast<vrk_CUtilSnkVal *>(Grow(Size, false));
+    High -= Size + Pad;
+    return reinterpret_cast<vrk_CUtilSnkVal *>(High);
+  }
   void *Grow(std::size_t Size, bool Obj);
 
   std::string_view GetText() const { return Text ? Text->View() : std::string_view(); }
@@ -116,10 +126,13 @@ struct vrk_CUtilSnkKey {
 
 struct vrk_CUtilSnkInner {
   // Tag byte of a value: the type in bits 0-2. Strings: bit 3 long (pointer
-  // and length), bit 4 long and heap-owned; short strings keep their length
-  // in bits 4-7.
-  enum : unsigned char { TagLong = 8, TagOwned = 16 };
-  static constexpr std::size_t ShortMax = 15;
+  // and length), bit 4 long and heap-owned, bit 5 long and big (its length
+  // stands before its bytes, not in the value); short strings keep their
+  // length in bits 4-7.
+  enum : unsigned char { TagLong = 8, TagOwned = 16, TagBig = 32 };
+  static constexpr std::size_t ShortMax = 11;
+  // Long strings below this length keep it in 24 bits of the value.
+  static constexpr std::size_t BigMin = std::size_t(1) << 24;
   // Fields a chunk can hold (its capacity has 29 bits).
   static constexpr std::uint32_t MaxFields = (1u << 29) - 1;
 
@@ -183,16 +196,27 @@ struct vrk_CUtilSnkInner {
 
   // Raw values. A value is set over whatever was there: the caller has
   // destroyed or never filled it.
-  static unsigned char Tag(const vrk_CUtilSnkVal &V) { return V.Raw[15]; }
+  static unsigned char Tag(const vrk_CUtilSnkVal &V) { return V.Raw[11]; }
   // A value is stored as two whole words: the readers fill values one after
   // another, and a value assembled from narrower stores would be read back
-  // slowly. Lo holds bytes 0-7, Hi bytes 8-15 with the tag in byte 15.
+  // slowly. Lo holds bytes 0-7 (the payload), Hi bytes 8-11 with the tag in
+  // byte 11. Values are only 4-aligned: every access goes through memcpy.
   static_assert(std::endian::native == std::endian::little, "values are laid out for little-endian words");
-  static void SetWords(vrk_CUtilSnkVal &V, std::uint64_t Lo, std::uint64_t Hi) {
+  static void SetWords(vrk_CUtilSnkVal &V, std::uint64_t Lo, std::uint32_t Hi) {
     std::memcpy(V.Raw, &Lo, 8);
-    std::memcpy(V.Raw + 8, &Hi, 8);
+    std::memcpy(V.Raw + 8, &Hi, 4);
   }
-  static std::uint64_t TagWord(unsigned Tag) { return static_cast<std::uint64_t>(Tag) << 56; }
+  static std::uint32_t TagWord(unsigned Tag) { return static_cast<std::uint32_t>(Tag) << 24; }
+  static std::uint32_t HiWord(const vrk_CUtilSnkVal &V) {
+    std::uint32_t Hi;
+    std::memcpy(&Hi, V.Raw + 8, 4);
+    return Hi;
+  }
+  static const char *LongPtr(const vrk_CUtilSnkVal &V) {
+    const char *P;
+    std::memcpy(&P, V.Raw, sizeof P);
+    return P;
+  }
   static void SetInt(vrk_CUtilSnkVal &V, std::int64_t I) {
     SetWords(V, static_cast<std::uint64_t>(I), TagWord(vrk_UtilSnkValInt));
   }
@@ -207,41 +231,59 @@ struct vrk_CUtilSnkInner {
   }
   static void SetShortStr(vrk_CUtilSnkVal &V, const char *S, std::size_t Len) {
     if (Len != 0) std::memcpy(V.Raw, S, Len);
-    V.Raw[15] = static_cast<unsigned char>(vrk_UtilSnkValStr | (Len << 4));
+    V.Raw[11] = static_cast<unsigned char>(vrk_UtilSnkValStr | (Len << 4));
   }
-  // As SetShortStr, for a string with at least 16 readable bytes at S.
-  static void SetShortStrFrom16(vrk_CUtilSnkVal &V, const char *S, std::size_t Len) {
-    std::uint64_t Lo, Hi;
+  // As SetShortStr, for a string with at least 12 readable bytes at S.
+  static void SetShortStrFrom12(vrk_CUtilSnkVal &V, const char *S, std::size_t Len) {
+    std::uint64_t Lo;
+    std::uint32_t Hi;
     std::memcpy(&Lo, S, 8);
-    std::memcpy(&Hi, S + 8, 8);
+    std::memcpy(&Hi, S + 8, 4);
     if (Len < 8) {
       Lo &= (std::uint64_t(1) << (8 * Len)) - 1;
       Hi = 0;
     } else {
-      Hi &= (std::uint64_t(1) << (8 * (Len - 8))) - 1;
+      Hi &= (std::uint32_t(1) << (8 * (Len - 8))) - 1;
     }
     SetWords(V, Lo, Hi | TagWord(static_cast<unsigned>(vrk_UtilSnkValStr | (Len << 4))));
   }
-  static void SetLongStr(vrk_CUtilSnkVal &V, const char *P, std::uint32_t Len, bool Owned) {
+  // Whether a long string of Len bytes keeps its length in the 8 bytes
+  // before its first byte (else in the value).
+  static bool IsBigStr(std::size_t Len) { return Len > BigMin - 1; }
+  // Room for a long string of Len bytes at the answer, with its length
+  // before it when it is big; From is what the room is taken from.
+  static char *PlaceLong(char *From, std::size_t Len) {
+    if (!IsBigStr(Len)) return From;
+    std::uint64_t L = Len;
+    std::memcpy(From, &L, 8);
+    return From + 8;
+  }
+  static std::size_t LongRoom(std::size_t Len) { return IsBigStr(Len) ? Len + 8 : Len; }
+  // P is the string's first byte; a big one has its length before it.
+  static void SetLongStr(vrk_CUtilSnkVal &V, const char *P, std::size_t Len, bool Owned) {
     unsigned T = unsigned(vrk_UtilSnkValStr) | unsigned(TagLong) | (Owned ? unsigned(TagOwned) : 0u);
-    SetWords(V, reinterpret_cast<std::uintptr_t>(P), std::uint64_t(Len) | TagWord(T));
+    if (IsBigStr(Len)) {
+      SetWords(V, reinterpret_cast<std::uintptr_t>(P), TagWord(T | TagBig));
+      return;
+    }
+    SetWords(V, reinterpret_cast<std::uintptr_t>(P), static_cast<std::uint32_t>(Len) | TagWord(T));
   }
   // A string on the heap (or inline when short).
   static void SetStrHeap(vrk_CUtilSnkVal &V, std::string_view S);
-  // A string in Org's arena (or inline when short).
-  // Readable16: at least 16 bytes can be read at S.
+  // A string in Org's arena (or inline when short). Readable12: at least 12
+  // bytes can be read at S.
   static void SetStrIn(vrk_CUtilSnkVal &V, vrk_CUtilSnkOrigin *Org, const char *S, std::size_t Len,
-                       bool Readable16 = false) {
+                       bool Readable12 = false) {
     if (Len <= ShortMax) {
-      if (Readable16)
-        SetShortStrFrom16(V, S, Len);
+      if (Readable12)
+        SetShortStrFrom12(V, S, Len);
       else
         SetShortStr(V, S, Len);
       return;
     }
-    char *P = Org->AllocBytes(Len);
+    char *P = PlaceLong(Org->AllocBytes(LongRoom(Len)), Len);
     std::memcpy(P, S, Len);
-    SetLongStr(V, P, static_cast<std::uint32_t>(Len), false);
+    SetLongStr(V, P, Len, false);
   }
 
   static std::int64_t GetInt(const vrk_CUtilSnkVal &V) {
@@ -260,29 +302,29 @@ struct vrk_CUtilSnkInner {
     return C;
   }
   static std::string_view GetStr(const vrk_CUtilSnkVal &V) {
-    unsigned char T = V.Raw[15];
+    std::uint32_t Hi = HiWord(V);
+    unsigned char T = static_cast<unsigned char>(Hi >> 24);
     if ((T & TagLong) == 0) return std::string_view(reinterpret_cast<const char *>(V.Raw), T >> 4);
-    const char *P;
-    std::uint32_t Len;
-    std::memcpy(&P, V.Raw, sizeof P);
-    std::memcpy(&Len, V.Raw + 8, sizeof Len);
-    return std::string_view(P, Len);
+    const char *P = LongPtr(V);
+    if ((T & TagBig) == 0) return std::string_view(P, Hi & 0xFFFFFFu);
+    std::uint64_t Len;
+    std::memcpy(&Len, P - 8, 8);
+    return std::string_view(P, static_cast<std::size_t>(Len));
   }
   // Releases what the value owns: a heap string, a chunk reference.
   static void Destroy(vrk_CUtilSnkVal &V) {
-    unsigned char T = V.Raw[15];
+    unsigned char T = V.Raw[11];
     if ((T & 7) == vrk_UtilSnkValChunk) {
       vrk_CUtilPtrBase::RefReleaseOf(GetChunk(V));
     } else if ((T & 7) == vrk_UtilSnkValStr && (T & (TagLong | TagOwned)) == (TagLong | TagOwned)) {
-      char *P;
-      std::memcpy(&P, V.Raw, sizeof P);
-      std::free(P);
+      const char *P = LongPtr(V);
+      std::free(const_cast<char *>((T & TagBig) != 0 ? P - 8 : P));
     }
   }
   // Another value with the same content, owning its own resources (heap
   // string, added chunk reference).
   static void CopyInto(vrk_CUtilSnkVal &Dst, const vrk_CUtilSnkVal &Src) {
-    unsigned char T = Src.Raw[15];
+    unsigned char T = Src.Raw[11];
     if ((T & 7) == vrk_UtilSnkValStr && (T & TagLong) != 0) {
       SetStrHeap(Dst, GetStr(Src));
       return;
@@ -292,6 +334,30 @@ struct vrk_CUtilSnkInner {
       Escape(GetChunk(Src));
       vrk_CUtilPtrBase::RefAddOf(GetChunk(Src));
     }
+  }
+
+  // Heap arrays of values and of fields keep their capacity just before
+  // their first element; arena arrays hold exactly as many as they have.
+  static constexpr std::size_t ValHead = alignof(vrk_CUtilSnkVal);
+  static constexpr std::size_t FieldHead = alignof(vrk_CUtilSnkField);
+  static_assert(ValHead >= sizeof(std::uint32_t) && FieldHead >= sizeof(std::uint32_t));
+  // Room for Cap values (at least one), or throws std::bad_alloc.
+  static vrk_CUtilSnkVal *NewValArr(std::uint32_t Cap);
+  static void FreeValArr(vrk_CUtilSnkVal *Arr) { std::free(reinterpret_cast<char *>(Arr) - ValHead); }
+  static vrk_CUtilSnkField *NewFieldArr(std::uint32_t Cap);
+  static void FreeFieldArr(vrk_CUtilSnkField *Arr) { std::free(reinterpret_cast<char *>(Arr) - FieldHead); }
+  static std::uint32_t HeapCap(const void *Arr, std::size_t Head) {
+    std::uint32_t Cap;
+    std::memcpy(&Cap, static_cast<const char *>(Arr) - Head, sizeof Cap);
+    return Cap;
+  }
+  // The values a field holds without a new array.
+  static std::uint32_t ValCap(const vrk_CUtilSnkField &F) {
+    if (!F.Many) return 1;
+    return F.ArrOwned ? HeapCap(F.Vec.Arr(), ValHead) : F.Vec.Cnt;
+  }
+  static std::uint32_t FieldCap(const vrk_CUtilSnkChunk *C) {
+    return C->FieldsOwned ? HeapCap(C->Fields, FieldHead) : C->FieldCnt;
   }
 
   // Fields and chunks from the readers.
@@ -350,7 +416,6 @@ struct vrk_CUtilSnkInner {
     }
     C->Fields = F;
     C->FieldCnt = Cnt;
-    C->FieldCap = Cnt;
     C->FieldsOwned = 0;
     return F;
   }
@@ -372,9 +437,8 @@ struct vrk_CUtilSnkInner {
     F.Many = 1;
     F.ArrOwned = 0;
     F.Vec.Cnt = 0;
-    F.Vec.Cap = Cnt;
-    F.Vec.Arr = Cnt != 0 ? static_cast<vrk_CUtilSnkVal *>(Org->AllocObj(sizeof(vrk_CUtilSnkVal) * Cnt)) : nullptr;
-    return F.Vec.Arr;
+    F.Vec.SetArr(Cnt != 0 ? Org->AllocVals(Cnt) : nullptr);
+    return F.Vec.Arr();
   }
   // After FieldSetValsIn for more than one value: how many slots are filled,
   // so a tree abandoned half-read is destroyed cleanly.
@@ -392,9 +456,8 @@ struct vrk_CUtilSnkInner {
     }
     F.Many = 1;
     F.ArrOwned = 0;
-    F.Vec.Arr = Arr;
+    F.Vec.SetArr(Arr);
     F.Vec.Cnt = Cnt;
-    F.Vec.Cap = Cnt;
   }
   static const vrk_CUtilSnkKey *FieldKey(const vrk_CUtilSnkField &F) { return F.Key; }
   static const vrk_CUtilSnkVal *FieldVals(const vrk_CUtilSnkField &F) { return F.ValsPtr(); }

@@ -491,7 +491,7 @@ void TextReader::FinishField(const OpenField &F, const char *Before) {
   // back before its stores settle.
   vrk_CUtilSnkVal *Arr = nullptr;
   if (Cnt > 1) {
-    Arr = static_cast<vrk_CUtilSnkVal *>(Org->AllocObj(sizeof(vrk_CUtilSnkVal) * Cnt));
+    Arr = Org->AllocVals(Cnt);
     std::memcpy(static_cast<void *>(Arr), Vals.data() + F.ValStart, sizeof(vrk_CUtilSnkVal) * Cnt);
   }
   DoneField &D = Fields.emplace_back();
@@ -664,8 +664,8 @@ bool TextReader::ReadValueStep() {
   if (C == '"') {
     std::string_view S;
     if (!ReadQuoted(S)) return false;
-    bool Readable16 = QuotedInPlace && End - S.data() >= 16;
-    Inner::SetStrIn(NewVal(Start), Org, S.data(), S.size(), Readable16);
+    bool Readable12 = QuotedInPlace && End - S.data() >= 12;
+    Inner::SetStrIn(NewVal(Start), Org, S.data(), S.size(), Readable12);
   } else if (C == '-' || IsCls(C, ClsDigit) || C == 'i' || C == 'n') {
     // The slot is filled in place; on a failure the read is abandoned, and
     // an empty slot is nothing to release.

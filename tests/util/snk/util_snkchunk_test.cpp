@@ -12,6 +12,8 @@
 #include "sys/sys_mem.h"
 #include "util/cont/util_array.h"
 #include "util/msg/util_msg.h"
+#include "util/snk/util_snkformat.h"
+#include "util/snk/util_snkinner.h"
 #include "util/snk/util_snkwork.h"
 
 namespace {
@@ -456,3 +458,346 @@ TEST(UtilSnkChunk, ADeepTreeIsDestroyedWithoutRecursion) {
 }
 
 }  // namespace
+
+// ---- the value layout: inline strings, long ones, 64-bit payloads
+
+std::string Binary(const vrk_CUtilSnkChunk *C) {
+  std::string Out;
+  EXPECT_TRUE(vrk_CUtilSnkWork::WriteBuffer(nullptr, vrk_UtilSnkFormatBinary, C, Out));
+  return Out;
+}
+
+// Reads Bytes, then wipes them: the tree may rely on nothing of the
+// caller's buffer.
+vrk_CUtilPtr<vrk_CUtilSnkChunk> ReadAndWipe(std::string Bytes) {
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root = Read(Bytes);
+  std::memset(Bytes.data(), 'X', Bytes.size());
+  return Root;
+}
+
+// A string of Len bytes that shows a shifted or cut copy: no two
+// neighbouring bytes are the same.
+std::string Pattern(std::size_t Len, char First = 'a') {
+  std::string S(Len, ' ');
+  for (std::size_t I = 0; I < Len; ++I) S[I] = static_cast<char>(First + I % 23);
+  return S;
+}
+
+// The tree the layout cases check: the string alone, twice in a list after
+// an integer, and once more at the end of a chunk, so that bytes after it in
+// the text (the closing quote, the next line) are right behind it.
+vrk_CUtilPtr<vrk_CUtilSnkChunk> StrTree(const std::string &S) {
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> C = new ("test", __LINE__) vrk_CUtilSnkChunk();
+  C->AppendField("one")->AppendStr(S);
+  vrk_CUtilSnkField *List = C->AppendField("list");
+  List->AppendInt(-1);
+  List->AppendStr(S);
+  List->InsertStrAt(1, S);
+  C->AppendField("sub")->AppendChunk(nullptr)->AppendField("last")->AppendStr(S);
+  return C;
+}
+
+void CheckStrTree(const vrk_CUtilSnkChunk *C, const std::string &S) {
+  ASSERT_NE(C, nullptr);
+  EXPECT_EQ(C->FindField("one")->GetValType(0), vrk_UtilSnkValStr);
+  EXPECT_EQ(C->FindField("one")->GetStrViewAt(0), S);
+  const vrk_CUtilSnkField *List = C->FindField("list");
+  ASSERT_EQ(List->GetValCnt(), 3);
+  EXPECT_EQ(List->GetIntAt(0), -1);
+  EXPECT_EQ(List->GetStrViewAt(1), S);
+  EXPECT_EQ(List->GetStrViewAt(2), S);
+  EXPECT_EQ(C->FindField("sub")->GetChunkAt(0)->FindField("last")->GetStrViewAt(0), S);
+}
+
+struct StrCase {
+  const char *Name;
+  std::string Str;
+};
+
+std::string WithEscape(std::size_t Len) {
+  std::string S = Pattern(Len);
+  if (Len != 0) S[Len / 2] = '\n';
+  return S;
+}
+
+const StrCase StrCases[] = {
+    {"Empty", ""},
+    {"OneByte", Pattern(1)},
+    {"SevenBytes", Pattern(7)},
+    {"EightBytes", Pattern(8)},
+    {"ElevenBytesTheLongestInline", Pattern(11)},
+    {"TwelveBytesTheShortestLong", Pattern(12)},
+    {"FifteenBytes", Pattern(15)},
+    {"SixteenBytes", Pattern(16)},
+    {"ALongOne", Pattern(70)},
+    {"ElevenBytesWithAnEscape", WithEscape(11)},
+    {"TwelveBytesWithAnEscape", WithEscape(12)},
+    {"ElevenBytesOfZeros", std::string(11, '\0')},
+    {"ElevenBytesOfHighBits", std::string(11, '\xFF')},
+    {"TwelveBytesOfHighBits", std::string(12, '\xFF')},
+};
+
+class UtilSnkChunkStr : public ::testing::TestWithParam<StrCase> {};
+
+TEST_P(UtilSnkChunkStr, KeepsItsBytesInEveryFormAndCopy) {
+  const std::string &S = GetParam().Str;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Made = StrTree(S);
+  CheckStrTree(Made.Get(), S);
+  std::string Text = Write(Made.Get());
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> FromText = ReadAndWipe(Text);
+  CheckStrTree(FromText.Get(), S);
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> FromBinary = ReadAndWipe(Binary(Made.Get()));
+  CheckStrTree(FromBinary.Get(), S);
+  EXPECT_EQ(Write(FromBinary.Get()), Text);
+  // A copy owns its strings: the tree it came from may change and go.
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Copy = vrk_CUtilSnkWork::CreateChunkCopy(FromText.Get());
+  vrk_CUtilSnkField Field(*FromText->FindField("list"));
+  FromText->FindField("one")->SetStrAt(0, "changed");
+  FromText->FindField("list")->SetStrAt(1, "changed as well, and long");
+  FromText = nullptr;
+  CheckStrTree(Copy.Get(), S);
+  EXPECT_EQ(Field.GetStrViewAt(1), S);
+  EXPECT_EQ(Field.GetStrViewAt(2), S);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UtilSnkChunkStr, ::testing::ValuesIn(StrCases),
+                         [](const ::testing::TestParamInfo<StrCase> &I) { return std::string(I.param.Name); });
+
+TEST(UtilSnkChunk, StringsTooLongForALengthInTheValueKeepTheirBytes) {
+  // Long strings keep a length of up to 24 bits in the value; longer ones
+  // keep it with their bytes.
+  constexpr std::size_t Big = std::size_t(1) << 24;
+  for (std::size_t Len : {Big - 1, Big, Big + 5}) {
+    SCOPED_TRACE(Len);
+    std::string S = Pattern(Len);
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> C = new ("test", __LINE__) vrk_CUtilSnkChunk();
+    vrk_CUtilSnkField *F = C->AppendField("big");
+    F->AppendStr(S);
+    F->InsertStrAt(0, "x");
+    F->SetStrAt(0, S);
+    EXPECT_EQ(F->GetStrViewAt(0), S);
+    EXPECT_EQ(F->GetStrViewAt(1), S);
+    std::string Text = Write(C.Get());
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> FromText = ReadAndWipe(Text);
+    EXPECT_EQ(FromText->GetFieldAt(0)->GetStrViewAt(0), S);
+    EXPECT_EQ(FromText->GetFieldAt(0)->GetStrViewAt(1), S);
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> FromBinary = ReadAndWipe(Binary(C.Get()));
+    EXPECT_TRUE(vrk_CUtilSnkWork::IsChunkEqual(FromBinary.Get(), C.Get()));
+    vrk_CUtilSnkField Copy(*FromBinary->GetFieldAt(0));
+    FromBinary = nullptr;
+    EXPECT_EQ(Copy.GetStrViewAt(1), S);
+    F->DeleteValAt(0);
+    EXPECT_EQ(Write(C.Get()), "%snk 1\nbig = \"" + S + "\"\n");
+  }
+}
+
+TEST(UtilSnkChunk, SixtyFourBitExtremesSurviveEveryFormAndEveryMove) {
+  const std::int64_t Ints[] = {INT64_MIN, INT64_MAX, -1, 0, (std::int64_t(1) << 53) + 1};
+  const double Reals[] = {
+      1.7976931348623157e308, -2.2250738585072014e-308, 4.9406564584124654e-324, -0.0, INFINITY, -INFINITY};
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> C = new ("test", __LINE__) vrk_CUtilSnkChunk();
+  for (std::int64_t I : Ints) C->AppendField("i")->AppendInt(I);
+  for (double R : Reals) C->AppendField("r")->AppendReal(R);
+  vrk_CUtilSnkField *All = C->AppendField("all");
+  for (std::int64_t I : Ints) All->AppendInt(I);
+  for (double R : Reals) All->AppendReal(R);
+  All->AppendReal(NAN);
+  auto Check = [&](const vrk_CUtilSnkChunk *T, int Shift) {
+    ASSERT_NE(T, nullptr);
+    const vrk_CUtilSnkField *A = T->FindField("all");
+    int N = 0;
+    for (std::int64_t I : Ints) {
+      EXPECT_EQ(A->GetIntAt(Shift + N), I) << N;
+      EXPECT_EQ(T->GetFieldAt(N++)->GetIntAt(0), I);
+    }
+    for (double R : Reals) {
+      double Got = A->GetRealAt(Shift + N);
+      EXPECT_EQ(std::memcmp(&Got, &R, sizeof R), 0) << N;
+      Got = T->GetFieldAt(N++)->GetRealAt(0);
+      EXPECT_EQ(std::memcmp(&Got, &R, sizeof R), 0) << N;
+    }
+    EXPECT_TRUE(std::isnan(A->GetRealAt(Shift + N)));
+    EXPECT_EQ(A->GetValCnt(), Shift + N + 1);
+  };
+  Check(C.Get(), 0);
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> FromText = ReadAndWipe(Write(C.Get()));
+  Check(FromText.Get(), 0);
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> FromBinary = ReadAndWipe(Binary(C.Get()));
+  Check(FromBinary.Get(), 0);
+  // Values moved up and down in the read's arrays keep their bits.
+  for (vrk_CUtilSnkChunk *T : {C.Get(), FromText.Get(), FromBinary.Get()}) {
+    vrk_CUtilSnkField *A = T->FindField("all");
+    A->InsertStrAt(0, "twelve bytes");
+    A->InsertIntAt(0, 3);
+    Check(T, 2);
+    A->DeleteValAt(0);
+    A->DeleteValAt(0);
+    Check(T, 0);
+    Check(vrk_CUtilSnkWork::CreateChunkCopy(T).Get(), 0);
+  }
+}
+
+// The value at each index of a field, as the getters answer it.
+std::string Describe(const vrk_CUtilSnkField &F) {
+  std::string Out;
+  for (int I = 0; I < F.GetValCnt(); ++I) {
+    switch (F.GetValType(I)) {
+      case vrk_UtilSnkValStr:
+        Out += "s:" + std::string(F.GetStrViewAt(I));
+        break;
+      case vrk_UtilSnkValInt:
+        Out += "i:" + std::to_string(F.GetIntAt(I));
+        break;
+      case vrk_UtilSnkValReal:
+        Out += "r:" + std::to_string(F.GetRealAt(I));
+        break;
+      case vrk_UtilSnkValChunk:
+        Out += "c:" + std::string(F.GetChunkAt(I)->GetFieldAt(0)->GetStrViewAt(0));
+        break;
+      default:
+        Out += "?";
+    }
+    Out += ';';
+  }
+  return Out;
+}
+
+TEST(UtilSnkChunk, ValuesOfEveryTypeInAReadArrayMoveWithInsertsAndDeletes) {
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> C =
+      ReadAndWipe("v = -9223372036854775808 \"eleven byte\" \"twelve bytes\" 2.5 {\n  k = \"c1\"\n}\n");
+  vrk_CUtilSnkField *F = C->GetFieldAt(0);
+  vrk_CUtilSnkChunk *C1 = F->GetChunkAt(4);
+  EXPECT_EQ(Describe(*F), "i:-9223372036854775808;s:eleven byte;s:twelve bytes;r:2.500000;c:c1;");
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> C2 = new ("test", __LINE__) vrk_CUtilSnkChunk();
+  C2->AppendField("k")->AppendStr("c2");
+  // The read's array is full: the first insert moves the values to the heap.
+  F->InsertChunkAt(0, C2);
+  F->InsertStrAt(3, "a long string in the middle");
+  F->InsertRealAt(F->GetValCnt(), -0.25);
+  F->InsertIntAt(F->GetValCnt() - 1, INT64_MAX);
+  EXPECT_EQ(Describe(*F),
+            "c:c2;i:-9223372036854775808;s:eleven byte;s:a long string in the middle;s:twelve bytes;r:2.500000;c:c1;"
+            "i:9223372036854775807;r:-0.250000;");
+  EXPECT_EQ(F->GetChunkAt(6), C1);
+  F->DeleteValAt(0);
+  F->DeleteValAt(2);
+  F->DeleteValAt(F->GetValCnt() - 1);
+  EXPECT_EQ(Describe(*F), "i:-9223372036854775808;s:eleven byte;s:twelve bytes;r:2.500000;c:c1;i:9223372036854775807;");
+  EXPECT_EQ(C2->RefGetCnt(), 1);
+  // Deleting in the read's own array, then inserting again.
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> D = ReadAndWipe("v = 1 \"twelve bytes\" 3\n");
+  vrk_CUtilSnkField *G = D->GetFieldAt(0);
+  G->DeleteValAt(0);
+  G->InsertStrAt(2, "thirteen byte");
+  G->InsertIntAt(0, -1);
+  EXPECT_EQ(Describe(*G), "i:-1;s:twelve bytes;i:3;s:thirteen byte;");
+  EXPECT_EQ(Write(D.Get()), "%snk 1\nv = -1 \"twelve bytes\" 3 \"thirteen byte\"\n");
+}
+
+struct FieldCase {
+  const char *Name;
+  const char *Text;  // the field "f", read
+  const char *Described;
+};
+
+const FieldCase FieldCases[] = {
+    {"ALongString", "f = \"a string of twelve\"\n", "s:a string of twelve;"},
+    {"AnInlineString", "f = \"elevenbytes\"\n", "s:elevenbytes;"},
+    {"TheSmallestInteger", "f = -9223372036854775808\n", "i:-9223372036854775808;"},
+    {"AReal", "f = -1500.25\n", "r:-1500.250000;"},
+    {"AChunk", "f {\n  k = \"inner chunk's string\"\n}\n", "c:inner chunk's string;"},
+    {"NoValue", "f =\n", ""},
+    {"EveryType", "f = 1 \"elevenbytes\" \"a string of twelve\" 2.5 {\n  k = \"c\"\n}\n",
+     "i:1;s:elevenbytes;s:a string of twelve;r:2.500000;c:c;"},
+};
+
+class UtilSnkChunkFieldCopy : public ::testing::TestWithParam<FieldCase> {};
+
+TEST_P(UtilSnkChunkFieldCopy, CopiesAndMovesKeepTheValuesAndTheirOwners) {
+  const FieldCase &P = GetParam();
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> Root = ReadAndWipe(P.Text);
+  vrk_CUtilSnkField *F = Root->GetFieldAt(0);
+  ASSERT_EQ(Describe(*F), P.Described);
+  vrk_CUtilSnkField Copied(*F);
+  vrk_CUtilSnkField Assigned("other");
+  Assigned.AppendStr("a value that the assignment releases");
+  Assigned.AppendInt(1);
+  Assigned = *F;
+  Assigned = Assigned;
+  for (int I = 0; I < F->GetValCnt(); ++I)
+    if (vrk_CUtilSnkChunk *Sub = F->GetChunkAt(I)) {
+      EXPECT_EQ(Copied.GetChunkAt(I), Sub);
+    }
+  // Moved out of the read tree: the values go along as they are.
+  vrk_CUtilSnkField Moved(std::move(*F));
+  EXPECT_EQ(F->GetValCnt(), 0);
+  F->AppendStr("the moved-from field is usable");
+  EXPECT_EQ(Describe(*F), "s:the moved-from field is usable;");
+  vrk_CUtilSnkField MovedAgain(std::move(Copied));
+  EXPECT_EQ(Copied.GetValCnt(), 0);
+  // The tree goes; what was copied or moved out keeps its values.
+  Root = nullptr;
+  Scribble S;
+  EXPECT_EQ(Describe(Moved), P.Described);
+  EXPECT_EQ(Describe(MovedAgain), P.Described);
+  EXPECT_EQ(Describe(Assigned), P.Described);
+  EXPECT_EQ(Moved.GetName(), vrk_CUtilStr("f"));
+  EXPECT_EQ(Moved.GetInfo(), vrk_CUtilStr("/p/a.snk:1:1"));
+  EXPECT_EQ(Assigned.GetInfo(), vrk_CUtilStr("/p/a.snk:1:1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, UtilSnkChunkFieldCopy, ::testing::ValuesIn(FieldCases),
+                         [](const ::testing::TestParamInfo<FieldCase> &I) { return std::string(I.param.Name); });
+
+TEST(UtilSnkChunk, PlacesSaturateWithoutTouchingWhatSharesTheirWords) {
+  using Inner = vrk_CUtilSnkInner;
+  vrk_CUtilPtr<vrk_CUtilSnkChunk> C = ReadAndWipe("a = 1 2\nb = \"twelve bytes\"\nc {\n  k = 1\n}\n");
+  vrk_CUtilSnkOrigin *Org = Inner::ChunkOrg(C.Get());
+  struct {
+    std::uint32_t Line, Col, WantLine;
+  } Places[] = {
+      {(1u << 29) - 1, 1, (1u << 29) - 1},
+      {1u << 29, 2, (1u << 29) - 1},
+      {UINT32_MAX, UINT32_MAX, (1u << 29) - 1},
+  };
+  for (const auto &P : Places) {
+    SCOPED_TRACE(P.Line);
+    for (int I = 0; I < C->GetFieldCnt(); ++I) Inner::FieldSetPlace(*C->GetFieldAt(I), Org, P.Line, P.Col);
+    Inner::ChunkSetPlace(C.Get(), Org, UINT32_MAX, UINT32_MAX, UINT32_MAX, UINT32_MAX);
+    for (int I = 0; I < C->GetFieldCnt(); ++I) {
+      EXPECT_EQ(C->GetFieldAt(I)->GetLine(), P.WantLine);
+      EXPECT_EQ(C->GetFieldAt(I)->GetCol(), P.Col);
+    }
+    EXPECT_EQ(C->GetLine(), UINT32_MAX);
+    EXPECT_EQ(C->GetEndCol(), UINT32_MAX);
+    EXPECT_EQ(C->GetFieldCnt(), 3);
+    EXPECT_EQ(Describe(*C->GetFieldAt(0)), "i:1;i:2;");
+    EXPECT_EQ(Describe(*C->GetFieldAt(1)), "s:twelve bytes;");
+    // Still a field of its chunk: its last counted pointer does not destroy it.
+    vrk_CUtilPtr<vrk_CUtilSnkField> Held = C->GetFieldAt(2);
+    Held = nullptr;
+    EXPECT_EQ(C->GetFieldAt(2)->GetChunkAt(0)->GetFieldAt(0)->GetIntAt(0), 1);
+  }
+  EXPECT_EQ(C->GetFieldAt(0)->GetInfo(), vrk_CUtilStr("/p/a.snk:536870911:4294967295"));
+}
+
+TEST(UtilSnkChunk, TheValuesOfAReadOfAnySizeAreAligned) {
+  // A read's blocks are sized after the text, so every remainder of their
+  // size is met; the bytes of "a", "b" and "c" are their values' own.
+  for (std::size_t Pad = 0; Pad < 8; ++Pad) {
+    std::string Text = "pad = \"" + std::string(Pad, '-') + "\"\n";
+    // Small values take more room in the tree than in the text: the read
+    // needs further blocks.
+    for (int I = 0; I < 400; ++I) Text += "v = \"a\" \"b\" " + std::string(I % 3 * 2, '1') + " \"c\"\n";
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> FromText = Read(Text);
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> FromBinary = ReadAndWipe(Binary(FromText.Get()));
+    for (const vrk_CUtilSnkChunk *C : {FromText.Get(), FromBinary.Get()}) {
+      for (int I = 0; I < C->GetFieldCnt(); ++I)
+        for (int J = 0; J < C->GetFieldAt(I)->GetValCnt(); ++J)
+          if (std::string_view S = C->GetFieldAt(I)->GetStrViewAt(J); S.size() == 1) {
+            auto At = reinterpret_cast<std::uintptr_t>(S.data());
+            ASSERT_EQ(At % alignof(vrk_CUtilSnkVal), 0u) << Pad << " " << I << " " << J;
+          }
+    }
+  }
+}
