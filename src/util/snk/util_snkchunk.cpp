@@ -212,7 +212,9 @@ vrk_CUtilSnkField::vrk_CUtilSnkField(vrk_CUtilSnkField &&Other) noexcept
       InChunk(0),
       Key(std::exchange(Other.Key, nullptr)),
       Col(Other.Col) {
-  vrk_CUtilSnkInner::Touch(Other);
+  // Other's tree changes: its origin is marked through the key, which has
+  // already left Other.
+  vrk_CUtilSnkInner::Touch(*this);
   if (Many)
     Vec = Other.Vec;
   else

@@ -217,6 +217,22 @@ const KeptPart KeptParts[] = {
        EXPECT_EQ(F->GetStrAt(0), vrk_CUtilStr("the level with a long name"));
        EXPECT_EQ(F->GetInfo(), vrk_CUtilStr("/p/a.snk:1:1"));
      }},
+    {"AFieldMovedOutOfTheTree",
+     [](vrk_CUtilSnkChunk *Root, vrk_CUtilPtr<vrk_CUtilSnkChunk> &, vrk_CUtilPtr<vrk_CUtilSnkField> &F) {
+       F = new ("test", __LINE__) vrk_CUtilSnkField(std::move(*Root->FindField("objects")));
+     },
+     [](vrk_CUtilSnkChunk *, vrk_CUtilSnkField *F) {
+       EXPECT_EQ(F->GetName(), vrk_CUtilStr("objects"));
+       CheckElemA(F->GetChunkAt(0));
+     }},
+    {"AFieldOfStringsMovedOutOfTheTree",
+     [](vrk_CUtilSnkChunk *Root, vrk_CUtilPtr<vrk_CUtilSnkChunk> &, vrk_CUtilPtr<vrk_CUtilSnkField> &F) {
+       F = new ("test", __LINE__) vrk_CUtilSnkField(std::move(*Root->FindField("name")));
+     },
+     [](vrk_CUtilSnkChunk *, vrk_CUtilSnkField *F) {
+       EXPECT_EQ(F->GetStrAt(0), vrk_CUtilStr("the level with a long name"));
+       EXPECT_EQ(F->GetInfo(), vrk_CUtilStr("/p/a.snk:1:1"));
+     }},
     {"ADeepCopyOfAnInnerChunk",
      [](vrk_CUtilSnkChunk *Root, vrk_CUtilPtr<vrk_CUtilSnkChunk> &C, vrk_CUtilPtr<vrk_CUtilSnkField> &) {
        C = vrk_CUtilSnkWork::CreateChunkCopy(Root->FindField("objects")->GetChunkAt(0));
