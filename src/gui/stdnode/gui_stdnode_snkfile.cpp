@@ -293,8 +293,11 @@ void vrk_CGuiStdNodeSnkFile::DepSetOwn(vrk_CGuiInterfOwn *Own) {
 void vrk_CGuiStdNodeSnkFile::DepSetPath(const vrk_CUtilStr &NewPath) {
   Path = NewPath;
   // Moved by a rename (the folder's), the file is the one read: same inode,
-  // size and content times, only the change time moved.
-  if (vrk_CUtilFileState Now = vrk_CUtilFileState::OfPath(Path); Now.IsMovedFrom(DiskState)) DiskState = Now;
+  // size and content times, only the change time moved. A file not read yet
+  // has no state to carry over: a folder of thousands makes its nodes
+  // without a look at each file.
+  if (DiskState.Exists)
+    if (vrk_CUtilFileState Now = vrk_CUtilFileState::OfPath(Path); Now.IsMovedFrom(DiskState)) DiskState = Now;
   if (RootNode) RootNode->DepRefresh();
 }
 
