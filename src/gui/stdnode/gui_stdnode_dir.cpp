@@ -364,44 +364,52 @@ void vrk_CGuiStdNodeDir::RemoveChildren(const std::vector<vrk_CUtilStr> &LeftOve
   vrk_CGuiInterfTree *Tree = Bound.GetTree();
   if (Tree == nullptr || LeftOver.empty()) return;
   // Each is asked, in ascending order, until one refuses; a question runs
-  // the event loop, so what agreed is found again by its name afterwards.
-  std::vector<std::pair<vrk_CUtilStr, vrk_CUtilPtr<vrk_CGuiInterfNode>>> Agreed;
+  // the event loop, so what agreed is found again by its name afterwards,
+  // and must still be the item and node that were asked.
+  struct Asked {
+    vrk_CUtilStr Name;
+    vrk_CUtilPtr<vrk_CGuiInterfNode> Node;
+    wxTreeItemId Item;
+  };
+  std::vector<Asked> Agreed;
   for (const vrk_CUtilStr &Name : LeftOver) {
     if (!vrk_CGuiUtilBusy::TickWith([&Name] { return ShownText(Name); })) break;
     Tree = Bound.GetTree();
     if (Tree == nullptr) return;
     int Idx = FindChildByName(Name);
     if (Idx < 0) continue;
-    vrk_CUtilPtr<vrk_CGuiInterfNode> Node(
-        vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Bound.GetId(), Idx)));
+    wxTreeItemId Item = Tree->TreeGetChildAt(Bound.GetId(), Idx);
+    vrk_CUtilPtr<vrk_CGuiInterfNode> Node(vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Item));
     if (Node && !Node->DepWantClose()) break;
-    Agreed.emplace_back(Name, std::move(Node));
+    Agreed.push_back({Name, std::move(Node), Item});
   }
   Tree = Bound.GetTree();
   if (Tree == nullptr) return;
-  std::vector<int> Gone;
-  for (const auto &[Name, Node] : Agreed) {
-    int Idx = FindChildByName(Name);
+  std::vector<std::pair<int, wxTreeItemId>> Gone;
+  for (const Asked &A : Agreed) {
+    int Idx = FindChildByName(A.Name);
     if (Idx < 0) continue;
     // Another child of the same name came meanwhile: it was not asked.
-    if (vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Tree->TreeGetChildAt(Bound.GetId(), Idx)) != Node.Get()) continue;
-    Gone.push_back(Idx);
+    wxTreeItemId Item = Tree->TreeGetChildAt(Bound.GetId(), Idx);
+    if (Item != A.Item || vrk_CGuiInterfNode::NodeOfTreeItemId(Tree, Item) != A.Node.Get()) continue;
+    Gone.emplace_back(Idx, Item);
   }
   Agreed.clear();
-  std::sort(Gone.begin(), Gone.end());
-  Gone.erase(std::unique(Gone.begin(), Gone.end()), Gone.end());
+  std::sort(Gone.begin(), Gone.end(), [](const auto &A, const auto &B) { return A.first < B.first; });
+  Gone.erase(std::unique(Gone.begin(), Gone.end(), [](const auto &A, const auto &B) { return A.first == B.first; }),
+             Gone.end());
   // All at once: the tree removes many children of one parent for less than
   // one by one.
   vrk_CUtilArray<wxTreeItemId> GoneItems;
   GoneItems.Std().reserve(Gone.size());
-  for (int Idx : Gone) GoneItems.InsertBack(Tree->TreeGetChildAt(Bound.GetId(), Idx));
+  for (const auto &[Idx, Item] : Gone) GoneItems.InsertBack(Item);
   Tree->TreeDestroyItems(GoneItems);
   // The names and kinds follow in one pass.
   std::vector<vrk_CUtilStr> &Names = ChildNames.Std();
   auto &Ilks = ChildIlks.Std();
   size_t Kept = 0, Next = 0;
   for (size_t I = 0; I < Names.size(); ++I) {
-    if (Next < Gone.size() && static_cast<size_t>(Gone[Next]) == I) {
+    if (Next < Gone.size() && static_cast<size_t>(Gone[Next].first) == I) {
       ++Next;
       continue;
     }

@@ -104,6 +104,8 @@ struct vrk_CGuiUtilTreeBook {
     bool Reported = false;
     int PendingImage = -1;
     std::string PendingText;  // UTF-8: converted only when shown
+    // Set only while a batch deletes its parent's children.
+    bool Going = false;
   };
 
   // Node-based: a Rec stays where it is while others come and go.
@@ -322,6 +324,36 @@ struct vrk_CGuiUtilTreeBook {
     R->Size = 1;
   }
 
+  // The records of Order (none linked yet) as Parent's children, in that
+  // order: one pass with a stack of the right spine, as heap order on the
+  // priorities wants, then the sizes and upward links.
+  static void BuildKids(Rec *Parent, const std::vector<Rec *> &Order) {
+    std::vector<Rec *> Spine;
+    for (Rec *X : Order) {
+      X->Parent = Parent;
+      X->Left = X->Right = X->Up = nullptr;
+      Rec *Last = nullptr;
+      while (!Spine.empty() && Spine.back()->Prio < X->Prio) {
+        Last = Spine.back();
+        Spine.pop_back();
+      }
+      X->Left = Last;
+      if (!Spine.empty()) Spine.back()->Right = X;
+      Spine.push_back(X);
+    }
+    Rec *Top = Spine.empty() ? nullptr : Spine.front();
+    FixSizes(Top, nullptr);
+    SetKids(Parent, Top);
+  }
+
+  // Depth is logarithmic in a treap: recursion is fine.
+  static int FixSizes(Rec *T, Rec *Up) {
+    if (T == nullptr) return 0;
+    T->Up = Up;
+    T->Size = 1 + FixSizes(T->Left, T) + FixSizes(T->Right, T);
+    return T->Size;
+  }
+
   // Children in order.
   static void AppendKids(const Rec *Parent, std::vector<Rec *> &Out) {
     for (Rec *C = FirstKid(Parent); C != nullptr; C = Next(C)) Out.push_back(C);
@@ -337,23 +369,31 @@ struct vrk_CGuiUtilTreeBook {
     } else {
       AppendKids(R, Order);
     }
-    // Order grows as it is read: a walk in breadth, parents before children.
-    for (size_t I = 0; I < Order.size(); ++I) AppendKids(Order[I], Order);
-    for (Rec *D : Order) {
-      Guessed.erase(D->Id);
-      Dirty.erase(D->Id);
-      auto *Data = dynamic_cast<NodeData *>(Ctrl->GetItemData(wxTreeItemId(D->Id)));
-      if (Data == nullptr || !Data->Node) continue;
-      auto It = ItemOfDep.find(Data->Node.Get());
-      if (It != ItemOfDep.end() && It->second == D->Id) ItemOfDep.erase(It);
-      Released.push_back(std::move(Data->Node));
-    }
+    ReleaseBelow(Ctrl, Order, Released);
     if (WithSelf) {
       Unlink(R);
     } else {
       SetKids(R, nullptr);
     }
     for (Rec *D : Order) Recs.erase(D->Id);
+  }
+
+  // Order: the records that go, each before its children; it grows by their
+  // descendants as it is read (a walk in breadth). Their nodes leave their
+  // items for Released, and nothing of the record names them any more but
+  // their links and Recs.
+  void ReleaseBelow(wxTreeCtrl *Ctrl, std::vector<Rec *> &Order, std::vector<NodeRef> &Released) {
+    for (size_t I = 0; I < Order.size(); ++I) AppendKids(Order[I], Order);
+    for (Rec *D : Order) {
+      // Empty tables cost nothing to ask; a folder's entries rarely are in them.
+      if (!Guessed.empty()) Guessed.erase(D->Id);
+      if (!Dirty.empty()) Dirty.erase(D->Id);
+      auto *Data = dynamic_cast<NodeData *>(Ctrl->GetItemData(wxTreeItemId(D->Id)));
+      if (Data == nullptr || !Data->Node) continue;
+      auto It = ItemOfDep.find(Data->Node.Get());
+      if (It != ItemOfDep.end() && It->second == D->Id) ItemOfDep.erase(It);
+      Released.push_back(std::move(Data->Node));
+    }
   }
 };
 
@@ -767,13 +807,15 @@ void vrk_CGuiUtilTreeCtrl::DeleteChildren(const wxTreeItemId &Item) {
 
 void vrk_CGuiUtilTreeCtrl::DeleteMany(const std::vector<wxTreeItemId> &Items) {
   using Rec = vrk_CGuiUtilTreeBook::Rec;
+  using Ref = std::pair<void *, std::uint64_t>;
   std::unordered_set<void *> All, Asked;
   for (const wxTreeItemId &Item : Items)
     if (Book->Find(Item) != nullptr) All.insert(Item.GetID());
   Asked = All;
   // By parent, in the order the parents first come; items below another of
-  // Items go with it.
-  std::vector<std::pair<void *, std::vector<Rec *>>> Groups;
+  // Items go with it. Items by address and serial: a node that goes may
+  // delete others, and another item may come at a freed address.
+  std::vector<std::pair<void *, std::vector<Ref>>> Groups;
   std::unordered_map<void *, size_t> GroupOf;
   for (const wxTreeItemId &Item : Items) {
     Rec *R = Book->Find(Item);
@@ -784,75 +826,80 @@ void vrk_CGuiUtilTreeCtrl::DeleteMany(const std::vector<wxTreeItemId> &Items) {
     if (Below) continue;
     void *ParentId = R->Parent != nullptr ? R->Parent->Id : nullptr;
     auto [It, New] = GroupOf.try_emplace(ParentId, Groups.size());
-    if (New) Groups.emplace_back(ParentId, std::vector<Rec *>());
-    Groups[It->second].second.push_back(R);
+    if (New) Groups.emplace_back(ParentId, std::vector<Ref>());
+    Groups[It->second].second.emplace_back(R->Id, R->Serial);
   }
-  // Items by address and serial: a node that goes may delete others, and
-  // another item may come at a freed address.
-  std::vector<std::pair<void *, std::uint64_t>> OneByOne;
+  auto Found = [this](const Ref &At) -> Rec * {
+    auto It = Book->Recs.find(At.first);
+    return It != Book->Recs.end() && It->second.Serial == At.second ? &It->second : nullptr;
+  };
+  std::vector<Ref> OneByOne;
   for (auto &[ParentId, Doomed] : Groups) {
     Rec *P = ParentId != nullptr ? Book->Find(wxTreeItemId(ParentId)) : nullptr;
-    std::sort(Doomed.begin(), Doomed.end(), [](const Rec *A, const Rec *B) {
-      return vrk_CGuiUtilTreeBook::IdxOf(A) < vrk_CGuiUtilTreeBook::IdxOf(B);
-    });
-    bool AtOnce = false;
-    int Cnt = static_cast<int>(Doomed.size());
+    // Each place is worked out once, not at every comparison.
+    std::vector<std::pair<int, Rec *>> Places;
+    for (const Ref &D : Doomed)
+      if (Rec *R = Found(D)) Places.emplace_back(vrk_CGuiUtilTreeBook::IdxOf(R), R);
+    int Cnt = static_cast<int>(Places.size());
     if (P != nullptr && Cnt >= BatchMin && Cnt * BatchShare >= vrk_CGuiUtilTreeBook::CntOf(P)) {
-      std::vector<void *> Ids;
-      for (const Rec *D : Doomed) Ids.push_back(D->Id);
-      DeleteKidsAtOnce(P->Id, Ids);
-      AtOnce = true;
+      for (auto &[Idx, R] : Places) R->Going = true;
+      DeleteKidsAtOnce(P->Id);
+      continue;
     }
-    if (!AtOnce) {
-      // From the last, as a caller deleting one by one would.
-      for (auto R = Doomed.rbegin(); R != Doomed.rend(); ++R) OneByOne.emplace_back((*R)->Id, (*R)->Serial);
-    }
+    // From the last, as a caller deleting one by one would.
+    std::sort(Places.begin(), Places.end(), [](const auto &A, const auto &B) { return A.first < B.first; });
+    for (auto R = Places.rbegin(); R != Places.rend(); ++R) OneByOne.emplace_back(R->second->Id, R->second->Serial);
   }
-  for (auto [Id, Serial] : OneByOne) {
-    auto It = Book->Recs.find(Id);
-    if (It != Book->Recs.end() && It->second.Serial == Serial) Delete(wxTreeItemId(Id));
-  }
+  for (const Ref &At : OneByOne)
+    if (Found(At) != nullptr) Delete(wxTreeItemId(At.first));
 }
 
-void vrk_CGuiUtilTreeCtrl::DeleteKidsAtOnce(void *ParentId, const std::vector<void *> &Doomed) {
+void vrk_CGuiUtilTreeCtrl::DeleteKidsAtOnce(void *ParentId) {
   using Rec = vrk_CGuiUtilTreeBook::Rec;
   Rec *P = Book->Find(wxTreeItemId(ParentId));
   std::vector<Rec *> Kids;
   vrk_CGuiUtilTreeBook::AppendKids(P, Kids);
-  std::unordered_set<void *> Going;
-  for (void *D : Doomed) Going.insert(D);
   // Where the selection goes when its item goes, as the toolkit moves it
   // when it deletes one item: to the next sibling that stays, else the
   // parent.
-  auto Leaving = [&](void *Item) -> void * {
+  auto Leaving = [&](void *Item) -> Rec * {
     for (Rec *R = Book->Find(wxTreeItemId(Item)); R != nullptr; R = R->Parent)
-      if (R->Parent == P) return Going.count(R->Id) != 0 ? R->Id : nullptr;
+      if (R->Parent == P) return R->Going ? R : nullptr;
     return nullptr;
   };
-  void *Moved = Leaving(m_current);
+  Rec *Moved = Leaving(m_current);
   if (Moved == nullptr) Moved = Leaving(m_select_me);
   void *NextSel = nullptr;
-  if (Moved != nullptr) {
-    size_t At = 0;
-    while (Kids[At]->Id != Moved) ++At;
-    for (size_t I = At + 1; I < Kids.size() && NextSel == nullptr; ++I)
-      if (Going.count(Kids[I]->Id) == 0) NextSel = Kids[I]->Id;
-    if (NextSel == nullptr) NextSel = P->Id;
-  }
   // The items that go first, each group in its order: the toolkit finds a
   // child by searching from the first.
   const int Cnt = static_cast<int>(Kids.size());
   vrk_CGuiUtilTreeKeys Keys(Kids.size());
+  std::vector<Rec *> Kept, Gone;
+  Kept.reserve(Kids.size());
+  bool PastMoved = false;
   for (int I = 0; I < Cnt; ++I) {
-    void *Id = Kids[static_cast<size_t>(I)]->Id;
-    Keys.Put(Id, Going.count(Id) != 0 ? I - Cnt : I);
+    Rec *K = Kids[static_cast<size_t>(I)];
+    if (K == Moved)
+      PastMoved = true;
+    else if (PastMoved && !K->Going && NextSel == nullptr)
+      NextSel = K->Id;
+    Keys.Put(K->Id, K->Going ? I - Cnt : I);
+    (K->Going ? Gone : Kept).push_back(K);
   }
+  if (Moved != nullptr && NextSel == nullptr) NextSel = P->Id;
+  std::vector<void *> GoneIds;
+  GoneIds.reserve(Gone.size());
+  for (const Rec *G : Gone) GoneIds.push_back(G->Id);
+  // The record first, in one pass over the children: the nodes leave their
+  // items, the children that stay are linked again as they are.
   std::vector<NodeRef> Released;
-  for (void *D : Doomed) Book->Forget(this, Book->Find(wxTreeItemId(D)), true, Released);
+  Book->ReleaseBelow(this, Gone, Released);
+  vrk_CGuiUtilTreeBook::BuildKids(P, Kept);
+  for (const Rec *D : Gone) Book->Recs.erase(D->Id);
   SortKeys = &Keys;
   wxTreeCtrl::SortChildren(wxTreeItemId(ParentId));
   SortKeys = nullptr;
-  for (void *Id : Doomed) wxTreeCtrl::Delete(wxTreeItemId(Id));
+  for (void *Id : GoneIds) wxTreeCtrl::Delete(wxTreeItemId(Id));
   if (NextSel != nullptr) m_select_me = static_cast<wxGenericTreeItem *>(NextSel);
   ReleaseAll(Released);
 }

@@ -195,8 +195,8 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
   // The image an item made with Text and Image starts with: Image, or the
   // guess from its suffix (see the top of this file), or -1.
   int GuessImage(const wxString &Text, int Image) const;
-  // Doomed: children of Parent in their order.
-  void DeleteKidsAtOnce(void *Parent, const std::vector<void *> &Doomed);
+  // Deletes the children of Parent that the record marks as going.
+  void DeleteKidsAtOnce(void *Parent);
 
   std::unique_ptr<vrk_CGuiUtilTreeBook> Book;
   std::unique_ptr<vrk_CGuiUtilTree> Tree;
