@@ -106,6 +106,9 @@ struct vrk_CGuiUtilTreeBook {
     std::string PendingText;  // UTF-8: converted only when shown
     // Set only while a batch deletes its parent's children.
     bool Going = false;
+    // One of many made or opened in a window on the screen: its text and
+    // image wait until it is painted (see PaintSeen).
+    bool Unseen = false;
   };
 
   // Node-based: a Rec stays where it is while others come and go.
@@ -490,6 +493,27 @@ bool IsHidden(const wxTreeCtrl *Ctrl, const vrk_CGuiUtilTreeBook::Rec *R) {
   return R->Parent != nullptr && R->Parent->Parent != nullptr && !Ctrl->IsExpanded(wxTreeItemId(R->Parent->Id));
 }
 
+// Whether the item's text and image wait in the record.
+bool Waits(const wxTreeCtrl *Ctrl, const vrk_CGuiUtilTreeBook::Rec *R) { return R->Unseen || IsHidden(Ctrl, R); }
+
+// Gives the toolkit what waits for the item: the image first, so the text
+// is measured once, with it.
+void GiveWaiting(wxTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook::Rec *R) {
+  wxTreeItemId Id(R->Id);
+  R->Unseen = false;
+  if (R->ImagePending) {
+    R->ImagePending = false;
+    if (Ctrl->wxTreeCtrl::GetItemImage(Id, wxTreeItemIcon_Normal) != R->PendingImage)
+      Ctrl->wxTreeCtrl::SetItemImage(Id, R->PendingImage, wxTreeItemIcon_Normal);
+  }
+  if (R->TextPending) {
+    R->TextPending = false;
+    if (!vrk_GuiInterfIsSameText(Ctrl->wxTreeCtrl::GetItemText(Id), R->PendingText))
+      Ctrl->wxTreeCtrl::SetItemText(Id, vrk_GuiInterfWxStrOfUtf8(R->PendingText.data(), R->PendingText.size()));
+    std::string().swap(R->PendingText);
+  }
+}
+
 void DropGuess(wxTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook::Rec *R) {
   R->ImageGuessed = false;
   if (Ctrl->wxTreeCtrl::GetItemImage(wxTreeItemId(R->Id), wxTreeItemIcon_Normal) != -1)
@@ -500,6 +524,7 @@ void DropGuess(wxTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook::Rec *R) {
 // what differs from what it holds is given.
 void ShowPending(vrk_CGuiUtilTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook *Book, vrk_CGuiUtilTreeBook::Rec *R) {
   wxTreeItemId Id(R->Id);
+  R->Unseen = false;
   if (R->TextPending) {
     R->TextPending = false;
     if (!vrk_GuiInterfIsSameText(Ctrl->wxTreeCtrl::GetItemText(Id), R->PendingText))
@@ -567,6 +592,13 @@ wxString vrk_CGuiUtilTreeCtrl::GetItemText(const wxTreeItemId &Item) const {
   return wxTreeCtrl::GetItemText(Item);
 }
 
+wxTextCtrl *vrk_CGuiUtilTreeCtrl::EditLabel(const wxTreeItemId &Item, wxClassInfo *TextCtrlClass) {
+  // The toolkit's edit control takes the text the toolkit holds.
+  vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Item);
+  if (R != nullptr && (R->TextPending || R->ImagePending)) GiveWaiting(this, R);
+  return wxTreeCtrl::EditLabel(Item, TextCtrlClass);
+}
+
 int vrk_CGuiUtilTreeCtrl::GetItemImage(const wxTreeItemId &Item, wxTreeItemIcon Which) const {
   vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Item);
   if (R != nullptr && R->ImagePending && Which == wxTreeItemIcon_Normal) return R->PendingImage;
@@ -579,7 +611,7 @@ void vrk_CGuiUtilTreeCtrl::SetItemText(const wxTreeItemId &Item, const wxString 
   if (R == nullptr) return;
   // A node shows a change of its state in its label.
   Book->Report(R);
-  if (IsHidden(this, R)) {
+  if (Waits(this, R)) {
     R->TextPending = true;
     R->PendingText = Text.utf8_string();
     return;
@@ -608,7 +640,7 @@ void vrk_CGuiUtilTreeCtrl::SetItemImage(const wxTreeItemId &Item, int Image, wxT
   if (Image >= 0)
     Book->ImageOfSuffix[R->TextPending ? SuffixKeyOf(R->PendingText.data(), R->PendingText.size())
                                        : SuffixKeyOf(wxTreeCtrl::GetItemText(Item))] = Image;
-  if (IsHidden(this, R)) {
+  if (Waits(this, R)) {
     R->ImagePending = true;
     R->PendingImage = Image;
     return;
@@ -621,8 +653,13 @@ void vrk_CGuiUtilTree::TreeSetLabel(const wxTreeItemId &Item, const vrk_CUtilStr
   vrk_CGuiUtilTreeBook::Rec *R = Ctrl->Book->Find(Item);
   if (R == nullptr) return;
   // Unseen: keep the engine's text as it is, without converting it.
-  if (IsHidden(Ctrl, R)) {
+  if (Waits(Ctrl, R)) {
     Ctrl->Book->Report(R);
+    if (R->Unseen) {
+      if (!R->TextPending || R->PendingText != Text.Std()) R->PendingText = Text.Std();
+      R->TextPending = true;
+      return;
+    }
     // The text it was made with (a folder's entry shows its name): nothing
     // waits.
     if (vrk_GuiInterfIsSameText(Ctrl->wxTreeCtrl::GetItemText(Item), Text.Std())) {
@@ -766,6 +803,8 @@ vrk_CGuiUtilTreeCtrl::vrk_CGuiUtilTreeCtrl(wxWindow *Parent, wxWindowID Id, cons
   // until the last folder is read.
   Bind(wxEVT_CHAR, &vrk_CGuiUtilTreeCtrl::OnChar, this);
   Bind(wxEVT_IDLE, &vrk_CGuiUtilTreeCtrl::OnIdle, this);
+  // Before the toolkit paints: what waits for the rows it paints is given.
+  Bind(wxEVT_PAINT, &vrk_CGuiUtilTreeCtrl::OnPaintSeen, this);
   Tree->GetRootId();
 }
 
@@ -1005,12 +1044,20 @@ void vrk_CGuiUtilTreeCtrl::InsertKidsAtOnce(void *ParentId, const std::vector<in
   }
   wxTreeItemId Parent(ParentId);
   size_t End = static_cast<size_t>(vrk_CGuiUtilTreeBook::CntOf(P));
+  // In a window on the screen, only what is painted is measured: the texts
+  // of the others wait (a folder of thousands shows a few dozen).
+  const bool Later = IsShownOnScreen();
   for (size_t I = 0; I < Idxs.size(); ++I) {
-    int Shown = GuessImage(Labels[I], -1);
-    wxTreeItemId Id = wxTreeCtrl::DoInsertItem(Parent, End++, Labels[I], Shown, -1, nullptr);
+    int Shown = Later ? -1 : GuessImage(Labels[I], -1);
+    wxTreeItemId Id = wxTreeCtrl::DoInsertItem(Parent, End++, Later ? wxString() : Labels[I], Shown, -1, nullptr);
     if (!Appended) Keys.Put(Id.GetID(), Idxs[I]);
     Rec *R = Book->NewRec(Id.GetID());
     vrk_CGuiUtilTreeBook::Link(R, P, static_cast<size_t>(Idxs[I]));
+    if (Later) {
+      R->Unseen = true;
+      R->TextPending = !Labels[I].empty();
+      if (R->TextPending) R->PendingText = Labels[I].utf8_string();
+    }
     if (Shown >= 0) {
       R->ImageGuessed = true;
       Book->Guessed.insert(R->Id);
@@ -1068,6 +1115,51 @@ void vrk_CGuiUtilTreeCtrl::ExpandAllBelow(const wxTreeItemId &Item) {
 void vrk_CGuiUtilTreeCtrl::OnIdle(wxIdleEvent &Event) {
   Event.Skip();
   DropGuesses();
+  // Items painted for the first time got their widths: the scrollbars
+  // follow, once the painting is over.
+  if (WidthsMoved && !m_dirty) {
+    WidthsMoved = false;
+    AdjustMyScrollbars();
+  }
+}
+
+void vrk_CGuiUtilTreeCtrl::OnPaintSeen(wxPaintEvent &Event) {
+  Event.Skip();
+  PaintSeen();
+}
+
+void vrk_CGuiUtilTreeCtrl::PaintSeen() {
+  using Rec = vrk_CGuiUtilTreeBook::Rec;
+  // Laid out afresh first: the toolkit paints again then.
+  if (m_dirty || Dying || !GetRootItem().IsOk()) return;
+  const wxSize Client = GetClientSize();
+  if (Client.y <= 0) return;
+  // The toolkit finds the item of a row by its position: the first row
+  // that shows at the top.
+  wxTreeItemId First;
+  for (int Y : {1, 2, 3, std::max(1, m_lineHeight / 2)}) {
+    int Flags = 0;
+    First = HitTest(wxPoint(1, Y), Flags);
+    if (First.IsOk()) break;
+  }
+  Rec *R = Book->Find(First);
+  // Rows at the window's height, and one more in part.
+  int Rows = m_lineHeight > 0 ? Client.y / m_lineHeight + 2 : 64;
+  while (R != nullptr && Rows-- > 0) {
+    if (R->Unseen) {
+      GiveWaiting(this, R);
+      WidthsMoved = true;
+    }
+    // The next row: the first child of an open item, else the next sibling
+    // of it or of the nearest ancestor that has one.
+    if (R->Kids != nullptr && IsExpanded(wxTreeItemId(R->Id))) {
+      R = vrk_CGuiUtilTreeBook::FirstKid(R);
+      continue;
+    }
+    Rec *Next = nullptr;
+    for (; R != nullptr && R->Parent != nullptr && Next == nullptr; R = R->Parent) Next = vrk_CGuiUtilTreeBook::Next(R);
+    R = Next;
+  }
 }
 
 void vrk_CGuiUtilTreeCtrl::DropGuesses() {
@@ -1104,6 +1196,16 @@ void vrk_CGuiUtilTreeCtrl::OnItemExpanding(wxTreeEvent &Event) {
   // be seen and get their texts and images.
   vrk_CGuiUtilBusy Busy(this, ExpandingTitle());
   if (Tree != nullptr && Tree->OnExpanding) Tree->OnExpanding(Event.GetItem());
+  // Many children in a window on the screen wait until they are painted.
+  auto It = Book->Recs.find(Id);
+  R = It != Book->Recs.end() && It->second.Serial == Serial ? &It->second : nullptr;
+  if (R != nullptr && !vrk_CGuiUtilBusy::IsCancelled() && vrk_CGuiUtilTreeBook::CntOf(R) >= BatchMin &&
+      IsShownOnScreen()) {
+    for (vrk_CGuiUtilTreeBook::Rec *K = vrk_CGuiUtilTreeBook::FirstKid(R); K != nullptr;
+         K = vrk_CGuiUtilTreeBook::Next(K))
+      if (K->TextPending || K->ImagePending || K->ImageGuessed) K->Unseen = true;
+    return;
+  }
   if (ShowPendingChildrenOpening(this, Book.get(), Id, Serial)) return;
   // Cancelled, or the item went meanwhile: the toolkit must not open it (a
   // skipped event's veto is not heard).
@@ -1178,7 +1280,7 @@ bool vrk_CGuiUtilTreeCtrl::CheckRecord(std::string &Why) const {
       Kid = vrk_CGuiUtilTreeBook::Next(Kid);
     }
     if (Kid != nullptr || CtrlCnt != Cnt) return Fail("the record holds children the control has not", Item);
-    if ((R->TextPending || R->ImagePending) && !IsHidden(this, R))
+    if ((R->TextPending || R->ImagePending) && !Waits(this, R))
       return Fail("a text or image waits while it can be seen", Item);
     if (R->ImageGuessed != (Book->Guessed.count(R->Id) != 0)) return Fail("a guessed image is not noted", Item);
     auto *Data = dynamic_cast<NodeData *>(GetItemData(Item));

@@ -12,8 +12,11 @@
 // - which item each node is found at (the later one, when a node was put on
 //   two items);
 // - the text and image of an item whose parent is collapsed, waiting until
-//   the parent opens (the toolkit measures an item's text on every change);
-//   the control's getters answer these waiting values;
+//   the parent opens (the toolkit measures an item's text on every change),
+//   and, in a window on the screen, those of many children made or opened
+//   at once, waiting until their rows are painted (the toolkit measures
+//   every item it lays out, whether it shows or not); the control's getters
+//   answer these waiting values;
 // - the items whose image the control shows on a guess (the image of the
 //   last item whose label has the same suffix, given when an item is made
 //   with a label), until their node gives theirs; a guess nobody confirmed is
@@ -24,7 +27,9 @@
 // The invariant between them: the record's items are exactly the control's,
 // with the same parents in the same order; each node found at an item is the
 // node its data holds; a waiting text or image belongs to an item under a
-// collapsed parent, and so does a guessed image that is not taken back
+// collapsed parent or to one not painted since it was made or its parent
+// opened, and a guessed image that is not taken back belongs to one under a
+// collapsed parent
 // (except until the next idle moment, for an item made where it is seen).
 // Every item that appears or disappears updates the
 // record, whether the tree object made it or a node called
@@ -162,6 +167,8 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
   void SetItemText(const wxTreeItemId &Item, const wxString &Text) override;
   void SetItemImage(const wxTreeItemId &Item, int Image, wxTreeItemIcon Which = wxTreeItemIcon_Normal) override;
   wxString GetItemText(const wxTreeItemId &Item) const override;
+  // The edit starts from the item's own text, whether it waits or not.
+  wxTextCtrl *EditLabel(const wxTreeItemId &Item, wxClassInfo *TextCtrlClass = wxCLASSINFO(wxTextCtrl)) override;
   int GetItemImage(const wxTreeItemId &Item, wxTreeItemIcon Which = wxTreeItemIcon_Normal) const override;
 
   // Whether the record and the control agree (see the top of this file);
@@ -185,6 +192,10 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
   wxString ExpandingTitle() const;
   void OnChar(wxKeyEvent &Event);
   void OnIdle(wxIdleEvent &Event);
+  void OnPaintSeen(wxPaintEvent &Event);
+  // Gives the toolkit the waiting texts and images of the rows it is about
+  // to paint.
+  void PaintSeen();
   // While a batch orders children by the keys it gave them (SortKeys).
   int OnCompareItems(const wxTreeItemId &Item1, const wxTreeItemId &Item2) override;
   // The items are made at the end of Parent's children, then all put in
@@ -201,6 +212,8 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
   std::unique_ptr<vrk_CGuiUtilTreeBook> Book;
   std::unique_ptr<vrk_CGuiUtilTree> Tree;
   bool Dying = false;
+  // Items got their widths at a painting; the scrollbars follow at idle.
+  bool WidthsMoved = false;
   // The places of the children a batch sorts, or null.
   const vrk_CGuiUtilTreeKeys *SortKeys = nullptr;
 };

@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/imaglist.h>
+#include <wx/textctrl.h>
+#include <wx/utils.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -997,5 +1001,128 @@ INSTANTIATE_TEST_SUITE_P(Cases, GuiUtilTreeInsertMany,
                          [](const testing::TestParamInfo<InsertManyCase> &Info) {
                            return std::string(Info.param.Name);
                          });
+
+}  // namespace
+
+namespace {
+
+// In a window on the screen, many children made or opened at once keep
+// their texts and images in the record until their rows are painted: the
+// toolkit measures only what shows. The control answers them all along.
+class GuiUtilTreeShown : public GuiUtilTree {
+ public:
+  void SetUp() override {
+    GuiUtilTree::SetUp();
+    Frame = new wxFrame(nullptr, wxID_ANY, "shown", wxDefaultPosition, wxSize(300, 200));
+    Shown = new vrk_CGuiUtilTreeCtrl(Frame, wxID_ANY, wxDefaultPosition, wxSize(300, 200));
+    Frame->Show();
+    Big = Shown->GetTree()->TreeInsertChildAt(Shown->GetTree()->GetRootId(), 0);
+    Shown->GetTree()->TreeSetLabel(Big, "big");
+  }
+  void TearDown() override {
+    Frame->Destroy();
+    vrk_TestWxYield();
+    GuiUtilTree::TearDown();
+  }
+  // Children "e000".."e299" made in one step under the open folder; every
+  // other one gets image 1.
+  void Make() {
+    Shown->GetTree()->TreeSetHasChildren(Big, true);
+    Shown->Expand(Big);
+    vrk_CUtilArray<int> Idxs;
+    vrk_CUtilArray<vrk_CUtilStr> Labels;
+    for (int I = 0; I < Cnt; ++I) {
+      Idxs.InsertBack(I);
+      Labels.InsertBack(vrk_CUtilStr(Name(I)));
+    }
+    vrk_CUtilArray<wxTreeItemId> Made;
+    Shown->GetTree()->TreeInsertChildren(Big, Idxs, Labels, Made);
+    for (int I = 0; I < Cnt; I += 2) Shown->SetItemImage(Kid(I), 1);
+  }
+  static std::string Name(int I) {
+    char Buf[16];
+    std::snprintf(Buf, sizeof Buf, "e%03d", I);
+    return Buf;
+  }
+  wxTreeItemId Kid(int I) { return Shown->GetTree()->TreeGetChildAt(Big, I); }
+  // The window laid out and painted, as after the toolkit's idle moment;
+  // the first paint waits until the window is on the screen.
+  void Paint() {
+    for (int Try = 0; Try < 100; ++Try) {
+      wxTheApp->ProcessIdle();
+      Shown->Refresh();
+      Shown->Update();
+      vrk_TestWxYield();
+      if (!ToolkitText(Shown, Big).empty() && !ToolkitText(Shown, Kid(0)).empty()) return;
+      wxMilliSleep(10);
+    }
+  }
+  void ExpectShownWhole() {
+    std::string Why;
+    EXPECT_TRUE(Shown->CheckRecord(Why)) << Why;
+  }
+  static constexpr int Cnt = 300;
+  wxFrame *Frame = nullptr;
+  vrk_CGuiUtilTreeCtrl *Shown = nullptr;
+  wxTreeItemId Big;
+};
+
+TEST_F(GuiUtilTreeShown, OnlyPaintedRowsGetTheirTextsAndImagesAndTheControlAnswersAll) {
+  Make();
+  ExpectShownWhole();
+  for (int I : {0, 150, Cnt - 1}) {
+    EXPECT_EQ(Shown->GetItemText(Kid(I)).utf8_string(), Name(I));
+    EXPECT_EQ(Shown->GetItemImage(Kid(I)), I % 2 == 0 ? 1 : -1);
+  }
+  EXPECT_EQ(ToolkitText(Shown, Kid(0)), "") << "not painted yet";
+  Paint();
+  ExpectShownWhole();
+  EXPECT_EQ(ToolkitText(Shown, Kid(0)), Name(0));
+  EXPECT_EQ(Shown->wxTreeCtrl::GetItemImage(Kid(0)), 1);
+  EXPECT_EQ(ToolkitText(Shown, Kid(1)), Name(1));
+  EXPECT_EQ(ToolkitText(Shown, Kid(Cnt - 1)), "") << "far below the window";
+  // A waiting text that changes waits with its new value.
+  Shown->GetTree()->TreeSetLabel(Kid(Cnt - 1), "renamed");
+  EXPECT_EQ(Shown->GetItemText(Kid(Cnt - 1)).utf8_string(), "renamed");
+  ExpectShownWhole();
+  // Scrolled to the end: the rows there are painted with their own.
+  Shown->EnsureVisible(Kid(Cnt - 1));
+  Paint();
+  ExpectShownWhole();
+  EXPECT_EQ(ToolkitText(Shown, Kid(Cnt - 1)), "renamed");
+  EXPECT_EQ(ToolkitText(Shown, Kid(Cnt - 2)), Name(Cnt - 2));
+  EXPECT_EQ(Shown->wxTreeCtrl::GetItemImage(Kid(Cnt - 2)), 1);
+  EXPECT_EQ(ToolkitText(Shown, Kid(150)), "") << "scrolled past";
+}
+
+TEST_F(GuiUtilTreeShown, WaitingChildrenGoAndOpenAgainAsAnyOther) {
+  Make();
+  Paint();
+  // Collapsed and opened again, the children wait again until painted;
+  // many of them go at once, seen or not.
+  Shown->Collapse(Big);
+  Shown->GetTree()->TreeSetLabel(Kid(0), "first");
+  Shown->Expand(Big);
+  ExpectShownWhole();
+  EXPECT_EQ(Shown->GetItemText(Kid(0)).utf8_string(), "first");
+  vrk_CUtilArray<wxTreeItemId> Gone;
+  for (int I = 1; I < Cnt; I += 2) Gone.InsertBack(Kid(I));
+  Shown->SelectItem(Kid(1));
+  Shown->GetTree()->TreeDestroyItems(Gone);
+  ExpectShownWhole();
+  ASSERT_EQ(Shown->GetTree()->TreeGetChildCnt(Big), Cnt / 2);
+  Paint();
+  ExpectShownWhole();
+  EXPECT_EQ(ToolkitText(Shown, Kid(0)), "first");
+  EXPECT_EQ(ToolkitText(Shown, Kid(1)), Name(2));
+  EXPECT_EQ(Shown->GetItemText(Kid(Cnt / 2 - 1)).utf8_string(), Name(Cnt - 2));
+  // Editing the label of one that waits starts from its own text.
+  wxTextCtrl *Edit = Shown->EditLabel(Kid(Cnt / 2 - 1));
+  ASSERT_NE(Edit, nullptr);
+  EXPECT_EQ(Edit->GetValue().utf8_string(), Name(Cnt - 2));
+  Shown->EndEditLabel(Kid(Cnt / 2 - 1), true);
+  vrk_TestWxYield();
+  ExpectShownWhole();
+}
 
 }  // namespace
