@@ -823,6 +823,9 @@ struct DeleteManyCase {
   int Every;     // every Every-th child goes...
   int From;      // ...from this one
   int Selected;  // the child selected before, or -1
+  // The children that have one of their own are open, and the one
+  // selected is the inner item of child Selected.
+  bool Opened = false;
 };
 
 class GuiUtilTreeDeleteMany : public GuiUtilTree, public testing::WithParamInterface<DeleteManyCase> {
@@ -841,6 +844,8 @@ class GuiUtilTreeDeleteMany : public GuiUtilTree, public testing::WithParamInter
       if (I % 5 == 0) Append(Item, "inner");
     }
     Ctrl->Expand(Parent);
+    if (GetParam().Opened)
+      for (int I = 0; I < GetParam().Cnt; I += 5) Ctrl->Expand(Tree->TreeGetChildAt(Parent, I));
     return Parent;
   }
   std::vector<wxTreeItemId> Doomed(const wxTreeItemId &Parent) {
@@ -850,7 +855,17 @@ class GuiUtilTreeDeleteMany : public GuiUtilTree, public testing::WithParamInter
     return Out;
   }
   void Select(const wxTreeItemId &Parent) {
-    if (GetParam().Selected >= 0) Ctrl->SelectItem(Tree->TreeGetChildAt(Parent, GetParam().Selected));
+    if (GetParam().Selected < 0) return;
+    wxTreeItemId Item = Tree->TreeGetChildAt(Parent, GetParam().Selected);
+    if (GetParam().Opened) Item = Tree->TreeGetFirstChild(Item);
+    Ctrl->SelectItem(Item);
+  }
+  // Which children are open: "0 5 ...".
+  std::string OpenKids(const wxTreeItemId &Parent) {
+    std::string Out;
+    for (wxTreeItemId C = Tree->TreeGetFirstChild(Parent); C.IsOk(); C = Tree->TreeGetNextSibling(C))
+      if (Ctrl->IsExpanded(C)) Out += Ctrl->GetItemText(C).utf8_string() + " ";
+    return Out;
   }
   // The selected item's label once the toolkit has had its idle moment,
   // the parent's as "parent".
@@ -870,6 +885,7 @@ TEST_P(GuiUtilTreeDeleteMany, EndsAsDeletingOneByOneFromTheLast) {
   std::vector<wxTreeItemId> TwinGone = Doomed(Twin);
   for (auto It = TwinGone.rbegin(); It != TwinGone.rend(); ++It) Tree->TreeDestroyItem(*It);
   std::string TwinSel = SelectedAfterIdle(Twin);
+  std::string TwinOpen = OpenKids(Twin);
   std::vector<std::string> TwinClosed;
   TwinClosed.swap(Closed);
   ExpectRecordWhole();
@@ -889,6 +905,7 @@ TEST_P(GuiUtilTreeDeleteMany, EndsAsDeletingOneByOneFromTheLast) {
   EXPECT_EQ(Render(Parent), Render(Twin));
   EXPECT_EQ(Closed, TwinClosed);
   EXPECT_EQ(SelectedAfterIdle(Parent), TwinSel);
+  EXPECT_EQ(OpenKids(Parent), TwinOpen);
   ExpectRecordMatchesCtrl(Root);
 }
 
@@ -900,7 +917,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, GuiUtilTreeDeleteMany,
                                          DeleteManyCase{"SelectedStays", 400, 3, 0, 301},
                                          DeleteManyCase{"SelectedLastGoesToTheParent", 400, 1, 300, 399},
                                          DeleteManyCase{"AllGoSelectionToTheParent", 300, 1, 0, 150},
-                                         DeleteManyCase{"FewGoOneByOne", 400, 50, 7, 57}),
+                                         DeleteManyCase{"FewGoOneByOne", 400, 50, 7, 57},
+                                         // The first, the last and one in the middle of every fifth go
+                                         // open, with the selection inside one of them.
+                                         DeleteManyCase{"OpenOnesGoSelectionInsideTheFirst", 400, 5, 0, 0, true},
+                                         DeleteManyCase{"OpenOnesGoSelectionInsideTheMiddle", 400, 5, 0, 200, true},
+                                         DeleteManyCase{"OpenOnesGoSelectionInsideTheLast", 400, 5, 0, 395, true},
+                                         DeleteManyCase{"OpenOnesStaySelectionInsideOne", 400, 5, 1, 200, true}),
                          [](const testing::TestParamInfo<DeleteManyCase> &Info) {
                            return std::string(Info.param.Name);
                          });
