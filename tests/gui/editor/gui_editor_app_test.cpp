@@ -355,10 +355,12 @@ TEST_F(EditorOnADesktop, EscapeCancelsOpeningABigLevelAndTheNextOpenWorks) {
     Out << "%snk 1\nname = \"Huge\"\nobjects {\n";
     const char *const Kinds[] = {"rock", "tree", "light"};
     char Buf[160];
-    // Long enough to show the progress: the sanitizer build takes about ten
-    // times as long for each element.
+    // Long enough to show the progress and take the Escape while the
+    // elements are made (their texts wait until they are painted, so making
+    // them is all the open does): the sanitizer build takes about ten times
+    // as long for each element.
 #if defined(__SANITIZE_ADDRESS__)
-    constexpr int ElemCnt = 30000;
+    constexpr int ElemCnt = 60000;
 #else
     constexpr int ElemCnt = 200000;
 #endif
