@@ -32,7 +32,6 @@
 #include "gui/interf/gui_interf_cmd.h"
 #include "gui/interf/gui_interf_node.h"
 #include "gui/interf/gui_interf_wxstr.h"
-#include "gui/util/gui_util_busy.h"
 #include "gui/util/gui_util_ctxmenu.h"
 #include "gui/util/gui_util_decor.h"
 #include "gui/util/gui_util_tree.h"
@@ -106,8 +105,8 @@ vrk_CGuiEditorFrame::vrk_CGuiEditorFrame(vrk_CGuiEditorEnv *InEnv)
   vrk_CGuiUtilTree *Tree = TreeCtrl->GetTree();
   Tree->SetEnv(Env);
   Tree->SetOnExpanding([this](const wxTreeItemId &Item) {
-    // One action, however many files the node reads for it.
-    vrk_CGuiUtilBusy Busy(this, WxStr(Text("Reading", "progress_read")));
+    // The tree holds the expand as one action, however many files the node
+    // reads for it.
     vrk_CUtilPtr<vrk_CGuiInterfNode> Node(vrk_CGuiInterfNode::NodeOfTreeItemId(GetTree(), Item));
     if (Node) Node->DepMenuCmd(vrk_GuiInterfCmdRead);
   });

@@ -136,6 +136,12 @@ struct vrk_CGuiUtilTreeBook {
     auto It = Recs.find(Item.GetID());
     return It != Recs.end() ? &It->second : nullptr;
   }
+  // The item at Id, if it is still the one made with Serial: across the
+  // event loop an item may go and another come at its address.
+  Rec *Find(void *Id, std::uint64_t Serial) {
+    auto It = Recs.find(Id);
+    return It != Recs.end() && It->second.Serial == Serial ? &It->second : nullptr;
+  }
 
   static int SizeOf(const Rec *R) { return R != nullptr ? R->Size : 0; }
   static int CntOf(const Rec *Parent) { return SizeOf(Parent->Kids); }
@@ -557,11 +563,7 @@ bool ShowPendingChildrenOpening(vrk_CGuiUtilTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook
                                 std::uint64_t Serial) {
   using Rec = vrk_CGuiUtilTreeBook::Rec;
   constexpr int Run = 512;
-  auto FindParent = [&]() -> Rec * {
-    auto It = Book->Recs.find(ParentId);
-    return It != Book->Recs.end() && It->second.Serial == Serial ? &It->second : nullptr;
-  };
-  Rec *P = FindParent();
+  Rec *P = Book->Find(ParentId, Serial);
   if (P == nullptr || vrk_CGuiUtilBusy::IsCancelled()) return false;
   int Done = 0;
   bool Ticked = false;
@@ -575,7 +577,7 @@ bool ShowPendingChildrenOpening(vrk_CGuiUtilTreeCtrl *Ctrl, vrk_CGuiUtilTreeBook
     bool Going = vrk_CGuiUtilBusy::TickWith([&] { return Ctrl->GetItemText(wxTreeItemId(ParentId)); });
     if (Thawed) Ctrl->Freeze();
     Ticked = true;
-    P = FindParent();
+    P = Book->Find(ParentId, Serial);
     if (!Going || P == nullptr) return false;
     R = vrk_CGuiUtilTreeBook::At(P, Done);
   }
@@ -868,10 +870,7 @@ void vrk_CGuiUtilTreeCtrl::DeleteMany(const std::vector<wxTreeItemId> &Items) {
     if (New) Groups.emplace_back(ParentId, std::vector<Ref>());
     Groups[It->second].second.emplace_back(R->Id, R->Serial);
   }
-  auto Found = [this](const Ref &At) -> Rec * {
-    auto It = Book->Recs.find(At.first);
-    return It != Book->Recs.end() && It->second.Serial == At.second ? &It->second : nullptr;
-  };
+  auto Found = [this](const Ref &At) { return Book->Find(At.first, At.second); };
   std::vector<Ref> OneByOne;
   for (auto &[ParentId, Doomed] : Groups) {
     Rec *P = ParentId != nullptr ? Book->Find(wxTreeItemId(ParentId)) : nullptr;
@@ -1090,21 +1089,20 @@ void vrk_CGuiUtilTreeCtrl::ExpandAllBelow(const wxTreeItemId &Item) {
   while (!Todo.empty()) {
     auto [Id, Serial] = Todo.back();
     Todo.pop_back();
-    auto It = Book->Recs.find(Id);
-    if (It == Book->Recs.end() || It->second.Serial != Serial) continue;
+    vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Id, Serial);
+    if (R == nullptr) continue;
     // Thawed for the moments the window repaints, so the tree paints too.
     bool Due = vrk_CGuiUtilBusy::IsStepDue();
     if (Due) Thaw();
     bool Going = vrk_CGuiUtilBusy::Tick(GetItemText(wxTreeItemId(Id)));
     if (Due) Freeze();
     if (!Going) break;
-    vrk_CGuiUtilTreeBook::Rec *R = &It->second;
     if (R->Parent != nullptr || !HasFlag(wxTR_HIDE_ROOT)) Expand(wxTreeItemId(Id));
     // The node read its children while the item expanded.
-    It = Book->Recs.find(Id);
-    if (It == Book->Recs.end() || It->second.Serial != Serial) continue;
+    R = Book->Find(Id, Serial);
+    if (R == nullptr) continue;
     std::vector<vrk_CGuiUtilTreeBook::Rec *> Kids;
-    vrk_CGuiUtilTreeBook::AppendKids(&It->second, Kids);
+    vrk_CGuiUtilTreeBook::AppendKids(R, Kids);
     // Last first on the stack, so the first child is expanded first.
     for (auto K = Kids.rbegin(); K != Kids.rend(); ++K)
       if (ItemHasChildren(wxTreeItemId((*K)->Id))) Todo.emplace_back((*K)->Id, (*K)->Serial);
@@ -1197,8 +1195,7 @@ void vrk_CGuiUtilTreeCtrl::OnItemExpanding(wxTreeEvent &Event) {
   vrk_CGuiUtilBusy Busy(this, ExpandingTitle());
   if (Tree != nullptr && Tree->OnExpanding) Tree->OnExpanding(Event.GetItem());
   // Many children in a window on the screen wait until they are painted.
-  auto It = Book->Recs.find(Id);
-  R = It != Book->Recs.end() && It->second.Serial == Serial ? &It->second : nullptr;
+  R = Book->Find(Id, Serial);
   if (R != nullptr && !vrk_CGuiUtilBusy::IsCancelled() && vrk_CGuiUtilTreeBook::CntOf(R) >= BatchMin &&
       IsShownOnScreen()) {
     for (vrk_CGuiUtilTreeBook::Rec *K = vrk_CGuiUtilTreeBook::FirstKid(R); K != nullptr;
