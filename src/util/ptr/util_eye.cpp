@@ -3,26 +3,31 @@
 vrk_CUtilEyeBase::~vrk_CUtilEyeBase() { vrk_CUtilEyeBase::EyeNotifDisconnect(); }
 
 void vrk_CUtilEyeBase::EyeNotifDisconnect() {
-  while (EyeFirst != nullptr) {
-    vrk_CUtilEyeRef *Ref = EyeFirst;
-    Ref->EyeAttachTo(nullptr);
-  }
+  // The references keep the record, now naming nothing; a later attach
+  // makes a new one.
+  if (EyeSeen == nullptr) return;
+  EyeSeen->Target = nullptr;
+  EyeSeen = nullptr;
 }
 
 void vrk_CUtilEyeRef::EyeAttachTo(vrk_CUtilEyeBase *NewTarget) {
-  if (NewTarget == Target) return;
-  if (Target != nullptr) {
-    if (Prev != nullptr)
-      Prev->Next = Next;
-    else
-      Target->EyeFirst = Next;
-    if (Next != nullptr) Next->Prev = Prev;
-    Prev = Next = nullptr;
+  if (NewTarget != nullptr && EyeGetTarget() == NewTarget) return;
+  Detach();
+  if (NewTarget == nullptr) return;
+  vrk_CUtilEyeBase::EyeShared *S = NewTarget->EyeSeen;
+  if (S == nullptr) {
+    S = new vrk_CUtilEyeBase::EyeShared{NewTarget, 0};
+    NewTarget->EyeSeen = S;
   }
-  Target = NewTarget;
-  if (Target != nullptr) {
-    Next = Target->EyeFirst;
-    if (Next != nullptr) Next->Prev = this;
-    Target->EyeFirst = this;
-  }
+  ++S->Refs;
+  At = S;
+}
+
+void vrk_CUtilEyeRef::Detach() {
+  vrk_CUtilEyeBase::EyeShared *S = At;
+  if (S == nullptr) return;
+  At = nullptr;
+  if (--S->Refs != 0) return;
+  if (S->Target != nullptr) S->Target->EyeSeen = nullptr;
+  delete S;
 }

@@ -9,6 +9,11 @@ class vrk_CUtilEyeRef;
 
 // A target of weak references. When it is destroyed, or when it calls
 // EyeNotifDisconnect earlier, every reference attached to it reads null.
+//
+// The references to one target share one small counted record that names
+// the target, made at the first attach and cleared when the target goes; the
+// last reference to let go frees it. A reference is one pointer: thousands
+// of nodes watch the same tree and owner.
 class vrk_CUtilEyeBase {
  public:
   vrk_CUtilEyeBase() = default;
@@ -22,31 +27,33 @@ class vrk_CUtilEyeBase {
 
  private:
   friend class vrk_CUtilEyeRef;
-  vrk_CUtilEyeRef *EyeFirst = nullptr;
+  struct EyeShared {
+    vrk_CUtilEyeBase *Target;
+    unsigned long Refs;
+  };
+  EyeShared *EyeSeen = nullptr;
 };
 
 // An untyped weak reference. Attaching and detaching take constant time.
 class vrk_CUtilEyeRef {
  public:
   vrk_CUtilEyeRef() = default;
-  vrk_CUtilEyeRef(const vrk_CUtilEyeRef &Other) { EyeAttachTo(Other.Target); }
+  vrk_CUtilEyeRef(const vrk_CUtilEyeRef &Other) { EyeAttachTo(Other.EyeGetTarget()); }
   vrk_CUtilEyeRef &operator=(const vrk_CUtilEyeRef &Other) {
-    if (this != &Other) EyeAttachTo(Other.Target);
+    if (this != &Other) EyeAttachTo(Other.EyeGetTarget());
     return *this;
   }
   // Not virtual, and no virtual hook: a node holds a few of these, and a
   // level holds a node per element.
-  ~vrk_CUtilEyeRef() { EyeAttachTo(nullptr); }
+  ~vrk_CUtilEyeRef() { Detach(); }
 
   // Attaches to Target; null detaches.
   void EyeAttachTo(vrk_CUtilEyeBase *NewTarget);
-  vrk_CUtilEyeBase *EyeGetTarget() const { return Target; }
+  vrk_CUtilEyeBase *EyeGetTarget() const { return At != nullptr ? At->Target : nullptr; }
 
  private:
-  friend class vrk_CUtilEyeBase;
-  vrk_CUtilEyeBase *Target = nullptr;
-  vrk_CUtilEyeRef *Prev = nullptr;
-  vrk_CUtilEyeRef *Next = nullptr;
+  void Detach();
+  vrk_CUtilEyeBase::EyeShared *At = nullptr;
 };
 
 // A weak reference with a typed pointer to its target. T must derive

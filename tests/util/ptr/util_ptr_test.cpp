@@ -75,4 +75,34 @@ TEST(UtilEye, ReferencesDetachInAnyOrder) {
   delete C;
 }
 
+// The references share what they know of the target: each way it can end
+// (disconnected and watched again, every reference gone and new ones come,
+// the target gone before its references) keeps every reference right.
+TEST(UtilEye, ReferencesComeAndGoAroundATargetsEnd) {
+  int Alive = 0;
+  auto *Target = new Counted(&Alive);
+  vrk_CUtilEyePtr<Counted> Old(Target);
+  Target->EyeNotifDisconnect();
+  vrk_CUtilEyePtr<Counted> After(Target);
+  EXPECT_EQ(Old.Get(), nullptr);
+  EXPECT_EQ(After.Get(), Target);
+  Old = After;
+  EXPECT_EQ(Old.Get(), Target);
+  Old.Attach(nullptr);
+  After.Attach(nullptr);
+  // None is left: a new reference starts afresh.
+  vrk_CUtilEyePtr<Counted> Fresh(Target);
+  vrk_CUtilEyePtr<Counted> Again(Target);
+  Again.Attach(Target);
+  EXPECT_EQ(Fresh.Get(), Target);
+  delete Target;
+  EXPECT_EQ(Fresh.Get(), nullptr);
+  EXPECT_EQ(Again.Get(), nullptr);
+  // A reference to a target that is gone attaches to a new one.
+  Counted Next(&Alive);
+  Fresh.Attach(&Next);
+  EXPECT_EQ(Fresh.Get(), &Next);
+  EXPECT_EQ(Again.Get(), nullptr);
+}
+
 }  // namespace
