@@ -43,10 +43,80 @@ std::uint64_t SuffixKeyOf(const Ch *Text, std::size_t Len) {
 
 std::uint64_t SuffixKeyOf(const wxString &Text) { return SuffixKeyOf(Text.wc_str(), Text.length()); }
 
-// What an item holds: the tree's one reference to its node.
-class NodeData : public wxTreeItemData {
+// A table of records by a pointer they hold (KeyOf): open addressing, one
+// pointer a slot, so a tree of hundreds of thousands of items pays a few
+// bytes an item for each way it is looked up, not a node of a hash map.
+// Erasing shifts the probes after it back, so no slot is ever a tombstone.
+template <class T, class KeyOf>
+class FlatTable {
  public:
-  NodeRef Node;
+  FlatTable() = default;
+  FlatTable(const FlatTable &) = delete;
+  FlatTable &operator=(const FlatTable &) = delete;
+
+  T *Find(const void *Key) const {
+    if (Cnt == 0) return nullptr;
+    for (std::size_t At = SlotOf(Key);; At = (At + 1) & Mask) {
+      T *X = Slots[At];
+      if (X == nullptr) return nullptr;
+      if (KeyOf()(X) == Key) return X;
+    }
+  }
+  // Answers what held the same key before, or null.
+  T *Put(T *X) {
+    if ((Cnt + 1) * 4 > Slots.size() * 3) Grow();
+    const void *Key = KeyOf()(X);
+    std::size_t At = SlotOf(Key);
+    while (Slots[At] != nullptr && KeyOf()(Slots[At]) != Key) At = (At + 1) & Mask;
+    T *Old = Slots[At];
+    if (Old == nullptr) ++Cnt;
+    Slots[At] = X;
+    return Old;
+  }
+  // Takes out what is held at Key if it is Only (any when Only is null);
+  // answers it, or null.
+  T *Take(const void *Key, const T *Only = nullptr) {
+    if (Cnt == 0) return nullptr;
+    std::size_t At = SlotOf(Key);
+    while (Slots[At] != nullptr && KeyOf()(Slots[At]) != Key) At = (At + 1) & Mask;
+    T *X = Slots[At];
+    if (X == nullptr || (Only != nullptr && X != Only)) return nullptr;
+    Slots[At] = nullptr;
+    --Cnt;
+    // Every entry after it that probed past the hole moves into it.
+    for (std::size_t Hole = At, Next = (At + 1) & Mask; Slots[Next] != nullptr; Next = (Next + 1) & Mask) {
+      std::size_t Home = SlotOf(KeyOf()(Slots[Next]));
+      if (((Next - Home) & Mask) >= ((Next - Hole) & Mask)) {
+        Slots[Hole] = Slots[Next];
+        Slots[Next] = nullptr;
+        Hole = Next;
+      }
+    }
+    return X;
+  }
+  std::size_t Size() const { return Cnt; }
+  bool Empty() const { return Cnt == 0; }
+  template <class Func>
+  void ForEach(Func &&F) const {
+    for (T *X : Slots)
+      if (X != nullptr) F(X);
+  }
+
+ private:
+  std::size_t SlotOf(const void *Key) const {
+    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(Key) >> 3) * 0x9E3779B97F4A7C15ull >> 24) & Mask;
+  }
+  void Grow() {
+    std::vector<T *> Old(Slots.empty() ? 16 : Slots.size() * 2, nullptr);
+    Old.swap(Slots);
+    Mask = Slots.size() - 1;
+    Cnt = 0;
+    for (T *X : Old)
+      if (X != nullptr) Put(X);
+  }
+  std::vector<T *> Slots;
+  std::size_t Mask = 0;
+  std::size_t Cnt = 0;
 };
 
 // Deleting one child costs the toolkit a search and a shift of its
@@ -81,39 +151,61 @@ struct vrk_CGuiUtilTreeBook {
   // One item. The children of an item form a treap ordered by position
   // (Kids is its root): sizes give positions, random priorities keep it
   // balanced, so every step below costs O(log n) in the number of siblings.
+  //
+  // A level holds an item per element: the record is laid out to stay in
+  // 120 bytes, the size of one small heap block.
   struct Rec {
     void *Id = nullptr;
     Rec *Parent = nullptr;
     Rec *Kids = nullptr;
     // This item's links among its siblings.
     Rec *Left = nullptr, *Right = nullptr, *Up = nullptr;
-    int Size = 1;
-    std::uint32_t Prio = 0;
-    // Told apart from a later item at the same address.
-    std::uint64_t Serial = 0;
     // Where the last look-up among the children landed, so a walk by index
     // takes a step per child; cleared by every change of the children.
     Rec *CursorRec = nullptr;
+    // The tree's one reference to the item's node.
+    NodeRef Node;
+    int Size = 1;
+    std::uint32_t Prio = 0;
+    // Told apart from a later item at the same address.
+    std::uint32_t Serial = 0;
     int CursorIdx = -1;
-    // Text and image that wait until the item can be seen.
-    bool TextPending = false;
-    bool ImagePending = false;
-    // The control shows an image its node has not given yet (see Guessed).
-    bool ImageGuessed = false;
-    // Its node reported since the unsaved mark was worked out (see Reported).
-    bool Reported = false;
     int PendingImage = -1;
-    std::string PendingText;  // UTF-8: converted only when shown
+    // Text and image that wait until the item can be seen.
+    bool TextPending : 1 = false;
+    bool ImagePending : 1 = false;
+    // The control shows an image its node has not given yet (see Guessed).
+    bool ImageGuessed : 1 = false;
+    // Its node reported since the unsaved mark was worked out (see Reported).
+    bool Reported : 1 = false;
     // Set only while a batch deletes its parent's children.
-    bool Going = false;
+    bool Going : 1 = false;
     // One of many made or opened in a window on the screen: its text and
     // image wait until it is painted (see PaintSeen).
-    bool Unseen = false;
+    bool Unseen : 1 = false;
+    std::string PendingText;  // UTF-8: converted only when shown
+  };
+  static_assert(sizeof(Rec) <= 120, "a record outgrows its heap block");
+  struct IdOf {
+    const void *operator()(const Rec *R) const { return R->Id; }
+  };
+  struct DepOf {
+    const void *operator()(const Rec *R) const { return static_cast<const vrk_CGuiInterfDep *>(R->Node.Get()); }
   };
 
-  // Node-based: a Rec stays where it is while others come and go.
-  std::unordered_map<void *, Rec> Recs;
-  std::unordered_map<vrk_CGuiInterfDep *, void *> ItemOfDep;
+  // Each record on the heap of its own: it stays where it is while others
+  // come and go. Recs owns them; ItemOfDep names, for each node, the item
+  // that holds it.
+  FlatTable<Rec, IdOf> Recs;
+  FlatTable<Rec, DepOf> ItemOfDep;
+
+  vrk_CGuiUtilTreeBook() = default;
+  vrk_CGuiUtilTreeBook(const vrk_CGuiUtilTreeBook &) = delete;
+  vrk_CGuiUtilTreeBook &operator=(const vrk_CGuiUtilTreeBook &) = delete;
+  ~vrk_CGuiUtilTreeBook() {
+    Recs.ForEach([](Rec *R) { delete R; });
+  }
+  void Drop(Rec *R) { delete Recs.Take(R->Id, R); }
   // Items whose nodes reported since the unsaved mark was worked out (a
   // flag on the record, so each is listed once; the list may also name
   // items gone since, which are skipped), and the items whose nodes were
@@ -128,19 +220,18 @@ struct vrk_CGuiUtilTreeBook {
   // can be seen. Guessed holds the items whose guess waits.
   std::unordered_map<std::uint64_t, int> ImageOfSuffix;
   std::unordered_set<void *> Guessed;
-  std::uint64_t NextSerial = 1;
+  std::uint32_t NextSerial = 1;
   std::uint32_t Seed = 0x9e3779b9u;
 
   Rec *Find(const wxTreeItemId &Item) {
     if (!Item.IsOk()) return nullptr;
-    auto It = Recs.find(Item.GetID());
-    return It != Recs.end() ? &It->second : nullptr;
+    return Recs.Find(Item.GetID());
   }
   // The item at Id, if it is still the one made with Serial: across the
   // event loop an item may go and another come at its address.
   Rec *Find(void *Id, std::uint64_t Serial) {
-    auto It = Recs.find(Id);
-    return It != Recs.end() && It->second.Serial == Serial ? &It->second : nullptr;
+    Rec *R = Recs.Find(Id);
+    return R != nullptr && R->Serial == Serial ? R : nullptr;
   }
 
   static int SizeOf(const Rec *R) { return R != nullptr ? R->Size : 0; }
@@ -260,16 +351,20 @@ struct vrk_CGuiUtilTreeBook {
   }
 
   Rec *NewRec(void *Id) {
-    Rec &R = Recs[Id];
-    R = Rec();
-    R.Id = Id;
-    R.Serial = NextSerial++;
+    Rec *R = new Rec;
+    R->Id = Id;
+    R->Serial = NextSerial++;
     // xorshift: deterministic, and balanced whatever the order of insertion
     Seed ^= Seed << 13;
     Seed ^= Seed >> 17;
     Seed ^= Seed << 5;
-    R.Prio = Seed;
-    return &R;
+    R->Prio = Seed;
+    // A record left at a freed address is a stale one.
+    if (Rec *Stale = Recs.Put(R)) {
+      if (Stale->Node) ItemOfDep.Take(DepOf()(Stale), Stale);
+      delete Stale;
+    }
+    return R;
   }
 
   Rec *AddRoot(void *Id) { return NewRec(Id); }
@@ -371,37 +466,35 @@ struct vrk_CGuiUtilTreeBook {
   // Takes the nodes of R's subtree (R itself when WithSelf) out of their
   // items into Released, parents first, and drops the subtree's records. The
   // items themselves are left to the control.
-  void Forget(wxTreeCtrl *Ctrl, Rec *R, bool WithSelf, std::vector<NodeRef> &Released) {
+  void Forget(Rec *R, bool WithSelf, std::vector<NodeRef> &Released) {
     std::vector<Rec *> Order;
     if (WithSelf) {
       Order.push_back(R);
     } else {
       AppendKids(R, Order);
     }
-    ReleaseBelow(Ctrl, Order, Released);
+    ReleaseBelow(Order, Released);
     if (WithSelf) {
       Unlink(R);
     } else {
       SetKids(R, nullptr);
     }
-    for (Rec *D : Order) Recs.erase(D->Id);
+    for (Rec *D : Order) Drop(D);
   }
 
   // Order: the records that go, each before its children; it grows by their
   // descendants as it is read (a walk in breadth). Their nodes leave their
   // items for Released, and nothing of the record names them any more but
   // their links and Recs.
-  void ReleaseBelow(wxTreeCtrl *Ctrl, std::vector<Rec *> &Order, std::vector<NodeRef> &Released) {
+  void ReleaseBelow(std::vector<Rec *> &Order, std::vector<NodeRef> &Released) {
     for (size_t I = 0; I < Order.size(); ++I) AppendKids(Order[I], Order);
     for (Rec *D : Order) {
       // Empty tables cost nothing to ask; a folder's entries rarely are in them.
       if (!Guessed.empty()) Guessed.erase(D->Id);
       if (!Dirty.empty()) Dirty.erase(D->Id);
-      auto *Data = dynamic_cast<NodeData *>(Ctrl->GetItemData(wxTreeItemId(D->Id)));
-      if (Data == nullptr || !Data->Node) continue;
-      auto It = ItemOfDep.find(Data->Node.Get());
-      if (It != ItemOfDep.end() && It->second == D->Id) ItemOfDep.erase(It);
-      Released.push_back(std::move(Data->Node));
+      if (!D->Node) continue;
+      ItemOfDep.Take(DepOf()(D), D);
+      Released.push_back(std::move(D->Node));
     }
   }
 };
@@ -709,41 +802,28 @@ void vrk_CGuiUtilTree::TreeSelectItem(const wxTreeItemId &Item) {
 }
 
 vrk_CGuiInterfNode *vrk_CGuiUtilTree::TreeGetNode(const wxTreeItemId &Item) {
-  if (Ctrl->Book->Find(Item) == nullptr) return nullptr;
-  auto *Data = dynamic_cast<NodeData *>(Ctrl->GetItemData(Item));
-  return Data != nullptr ? Data->Node.Get() : nullptr;
+  vrk_CGuiUtilTreeBook::Rec *R = Ctrl->Book->Find(Item);
+  return R != nullptr ? R->Node.Get() : nullptr;
 }
 
 void vrk_CGuiUtilTree::TreeAssignNode(const wxTreeItemId &Item, vrk_CGuiInterfNode *Node) {
   vrk_CGuiUtilTreeBook *Book = Ctrl->Book.get();
-  if (Book->Find(Item) == nullptr) return;
-  wxTreeItemData *Old = Ctrl->GetItemData(Item);
-  auto *Data = dynamic_cast<NodeData *>(Old);
-  if (Data == nullptr) {
-    if (Node == nullptr) return;
-    Data = new NodeData;
-    Ctrl->SetItemData(Item, Data);
-    // The toolkit does not delete data it no longer holds.
-    delete Old;
-  }
+  vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Item);
+  if (R == nullptr) return;
   // The earlier node goes last, once the record names the new one.
-  NodeRef Earlier = std::move(Data->Node);
-  Data->Node = Node;
-  if (Earlier) {
-    auto It = Book->ItemOfDep.find(Earlier.Get());
-    if (It != Book->ItemOfDep.end() && It->second == Item.GetID()) Book->ItemOfDep.erase(It);
-  }
-  if (Node != nullptr) Book->ItemOfDep[Node] = Item.GetID();
-  Book->Report(Book->Find(Item));
+  if (R->Node) Book->ItemOfDep.Take(vrk_CGuiUtilTreeBook::DepOf()(R), R);
+  NodeRef Earlier = std::move(R->Node);
+  R->Node = Node;
+  // A node bound to a second item is found at the second.
+  if (Node != nullptr) Book->ItemOfDep.Put(R);
+  Book->Report(R);
   if (Earlier.Get() != Node) CloseLeaving(Earlier.Get());
 }
 
 int vrk_CGuiUtilTree::TreeGetIdxOfDep(const wxTreeItemId &Parent, vrk_CGuiInterfDep *Dep) {
   if (Dep == nullptr || !Parent.IsOk()) return -1;
   vrk_CGuiUtilTreeBook *Book = Ctrl->Book.get();
-  auto It = Book->ItemOfDep.find(Dep);
-  if (It == Book->ItemOfDep.end()) return -1;
-  vrk_CGuiUtilTreeBook::Rec *R = Book->Find(wxTreeItemId(It->second));
+  vrk_CGuiUtilTreeBook::Rec *R = Book->ItemOfDep.Find(Dep);
   if (R == nullptr || R->Parent == nullptr || R->Parent->Id != Parent.GetID()) return -1;
   // A walk by index asks each child's place right after taking the child:
   // the place of the last look-up needs no walk up the siblings' tree.
@@ -774,8 +854,8 @@ bool vrk_CGuiUtilTree::IsAnyDirty(bool AskAll) {
   vrk_CGuiUtilTreeBook *Book = Ctrl->Book.get();
   std::vector<void *> Ask;
   if (AskAll) {
-    Ask.reserve(Book->Recs.size());
-    for (const auto &[Id, R] : Book->Recs) Ask.push_back(Id);
+    Ask.reserve(Book->Recs.Size());
+    Book->Recs.ForEach([&](const vrk_CGuiUtilTreeBook::Rec *R) { Ask.push_back(R->Id); });
   } else {
     Ask.swap(Book->Reported);
     Ask.insert(Ask.end(), Book->Dirty.begin(), Book->Dirty.end());
@@ -785,7 +865,7 @@ bool vrk_CGuiUtilTree::IsAnyDirty(bool AskAll) {
     if (vrk_CGuiUtilTreeBook::Rec *R = Book->Find(wxTreeItemId(Id))) R->Reported = false;
   for (void *Id : Ask) {
     // A node's answer may let items go: each is looked up again.
-    if (Book->Recs.count(Id) == 0) continue;
+    if (Book->Recs.Find(Id) == nullptr) continue;
     vrk_CGuiInterfNode *Node = TreeGetNode(wxTreeItemId(Id));
     if (Node != nullptr && Node->DepIsDirty())
       Book->Dirty.insert(Id);
@@ -832,7 +912,7 @@ void vrk_CGuiUtilTreeCtrl::Delete(const wxTreeItemId &Item) {
   vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Item);
   if (R == nullptr) return;
   std::vector<NodeRef> Released;
-  Book->Forget(this, R, true, Released);
+  Book->Forget(R, true, Released);
   wxTreeCtrl::Delete(Item);
   ReleaseAll(Released);
 }
@@ -841,7 +921,7 @@ void vrk_CGuiUtilTreeCtrl::DeleteChildren(const wxTreeItemId &Item) {
   vrk_CGuiUtilTreeBook::Rec *R = Book->Find(Item);
   if (R == nullptr) return;
   std::vector<NodeRef> Released;
-  Book->Forget(this, R, false, Released);
+  Book->Forget(R, false, Released);
   wxTreeCtrl::DeleteChildren(Item);
   ReleaseAll(Released);
 }
@@ -931,9 +1011,9 @@ void vrk_CGuiUtilTreeCtrl::DeleteKidsAtOnce(void *ParentId) {
   // The record first, in one pass over the children: the nodes leave their
   // items, the children that stay are linked again as they are.
   std::vector<NodeRef> Released;
-  Book->ReleaseBelow(this, Gone, Released);
+  Book->ReleaseBelow(Gone, Released);
   vrk_CGuiUtilTreeBook::BuildKids(P, Kept);
-  for (const Rec *D : Gone) Book->Recs.erase(D->Id);
+  for (Rec *D : Gone) Book->Drop(D);
   SortKeys = &Keys;
   wxTreeCtrl::SortChildren(wxTreeItemId(ParentId));
   SortKeys = nullptr;
@@ -1251,7 +1331,7 @@ bool vrk_CGuiUtilTreeCtrl::CheckRecord(std::string &Why) const {
   };
   wxTreeItemId Root = GetRootItem();
   if (!Root.IsOk()) {
-    if (!Book->Recs.empty()) return Fail("the record holds items the control has not", Root);
+    if (!Book->Recs.Empty()) return Fail("the record holds items the control has not", Root);
     return true;
   }
   size_t Visited = 0;
@@ -1280,25 +1360,30 @@ bool vrk_CGuiUtilTreeCtrl::CheckRecord(std::string &Why) const {
     if ((R->TextPending || R->ImagePending) && !Waits(this, R))
       return Fail("a text or image waits while it can be seen", Item);
     if (R->ImageGuessed != (Book->Guessed.count(R->Id) != 0)) return Fail("a guessed image is not noted", Item);
-    auto *Data = dynamic_cast<NodeData *>(GetItemData(Item));
-    if (Data != nullptr && Data->Node) {
-      auto It = Book->ItemOfDep.find(Data->Node.Get());
-      if (It == Book->ItemOfDep.end()) return Fail("a node is not found at its item", Item);
-      auto *At = dynamic_cast<NodeData *>(GetItemData(wxTreeItemId(It->second)));
-      if (At == nullptr || At->Node.Get() != Data->Node.Get()) return Fail("a node is found at another item", Item);
+    if (R->Node) {
+      const Rec *At = Book->ItemOfDep.Find(vrk_CGuiUtilTreeBook::DepOf()(R));
+      if (At == nullptr) return Fail("a node is not found at its item", Item);
+      if (At->Node.Get() != R->Node.Get()) return Fail("a node is found at another item", Item);
     }
   }
-  if (Visited != Book->Recs.size()) return Fail("the record holds items the control has not", Root);
-  for (const auto &[Dep, Id] : Book->ItemOfDep) {
-    if (Book->Recs.count(Id) == 0) return Fail("a node is found at an item that is gone", Root);
-    auto *Data = dynamic_cast<NodeData *>(GetItemData(wxTreeItemId(Id)));
-    if (Data == nullptr || Data->Node.Get() != Dep) return Fail("a node is found at an item that holds another", Root);
-  }
+  if (Visited != Book->Recs.Size()) return Fail("the record holds items the control has not", Root);
+  std::string Bad;
+  Book->ItemOfDep.ForEach([&](const Rec *At) {
+    if (!Bad.empty()) return;
+    if (Book->Recs.Find(At->Id) != At)
+      Bad = "a node is found at an item that is gone";
+    else if (!At->Node)
+      Bad = "a node is found at an item that holds none";
+  });
+  if (!Bad.empty()) return Fail(Bad, Root);
   for (const auto *Set : {&Book->Dirty, &Book->Guessed})
     for (void *Id : *Set)
-      if (Book->Recs.count(Id) == 0) return Fail("a report names an item that is gone", Root);
+      if (Book->Recs.Find(Id) == nullptr) return Fail("a report names an item that is gone", Root);
   std::unordered_set<void *> Listed(Book->Reported.begin(), Book->Reported.end());
-  for (const auto &[Id, R] : Book->Recs)
-    if (R.Reported && Listed.count(Id) == 0) return Fail("a report is not listed", wxTreeItemId(Id));
+  wxTreeItemId Unlisted;
+  Book->Recs.ForEach([&](const Rec *R) {
+    if (R->Reported && Listed.count(R->Id) == 0) Unlisted = wxTreeItemId(R->Id);
+  });
+  if (Unlisted.IsOk()) return Fail("a report is not listed", Unlisted);
   return true;
 }
