@@ -38,7 +38,7 @@ void BM_Idle(benchmark::State &State) {
   for (auto _ : State) wxTheApp->ProcessIdle();
   if (E.Tree()->TreeGetChildCnt(Props) != State.range(0)) State.SkipWithError("wrong child count");
 }
-BENCHMARK(BM_Idle)->Arg(IdleSmall)->Arg(IdleLarge)->Unit(benchmark::kMicrosecond)->Repetitions(3);
+BENCHMARK(BM_Idle)->Arg(IdleSmall)->Arg(IdleLarge)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 
 // Levels of three objects each (forty thousand items when all are open), and
 // one level with many fields.
@@ -83,8 +83,8 @@ void ExpandAll(benchmark::State &State, bool WithEditor) {
 }
 void BM_ExpandAllWithoutEditor(benchmark::State &State) { ExpandAll(State, false); }
 void BM_ExpandAllWithEditor(benchmark::State &State) { ExpandAll(State, true); }
-BENCHMARK(BM_ExpandAllWithoutEditor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
-BENCHMARK(BM_ExpandAllWithEditor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
+BENCHMARK(BM_ExpandAllWithoutEditor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_ExpandAllWithEditor)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
 }  // namespace
 
