@@ -75,21 +75,21 @@ void vrk_CGuiStdNodeEditChunk::NodeAttachItem(vrk_CGuiInterfTree *Tree, const wx
   Bound.Bind(Tree, NewItemId);
 }
 
-bool vrk_CGuiStdNodeEditChunk::DepPreventModify() { return Editor.Ask(&vrk_CGuiInterfDep::DepPreventModify); }
+bool vrk_CGuiStdNodeEditChunk::DepPreventModify() { return AskEditor(&vrk_CGuiInterfDep::DepPreventModify); }
 
-bool vrk_CGuiStdNodeEditChunk::DepWantLeave() { return Editor.Ask(&vrk_CGuiInterfDep::DepWantLeave); }
+bool vrk_CGuiStdNodeEditChunk::DepWantLeave() { return AskEditor(&vrk_CGuiInterfDep::DepWantLeave); }
 
-bool vrk_CGuiStdNodeEditChunk::DepWantClose() { return Editor.Ask(&vrk_CGuiInterfDep::DepWantClose); }
+bool vrk_CGuiStdNodeEditChunk::DepWantClose() { return AskEditor(&vrk_CGuiInterfDep::DepWantClose); }
 
 void vrk_CGuiStdNodeEditChunk::DepClose() {
-  if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepClose();
+  if (vrk_CGuiInterfDep *Ed = GetEditor()) Ed->DepClose();
 }
 
-bool vrk_CGuiStdNodeEditChunk::DepIsDirty() { return Editor.Ask(&vrk_CGuiInterfDep::DepIsDirty, false); }
+bool vrk_CGuiStdNodeEditChunk::DepIsDirty() { return AskEditor(&vrk_CGuiInterfDep::DepIsDirty, false); }
 
-bool vrk_CGuiStdNodeEditChunk::DepSaveDirty() { return Editor.Ask(&vrk_CGuiInterfDep::DepSaveDirty); }
+bool vrk_CGuiStdNodeEditChunk::DepSaveDirty() { return AskEditor(&vrk_CGuiInterfDep::DepSaveDirty); }
 
-bool vrk_CGuiStdNodeEditChunk::DepUpdateCurrent() { return Editor.Ask(&vrk_CGuiInterfDep::DepUpdateCurrent); }
+bool vrk_CGuiStdNodeEditChunk::DepUpdateCurrent() { return AskEditor(&vrk_CGuiInterfDep::DepUpdateCurrent); }
 
 void vrk_CGuiStdNodeEditChunk::DepSetOwn(vrk_CGuiInterfOwn *Own) { OwnRef.Attach(Own); }
 
@@ -99,14 +99,14 @@ void vrk_CGuiStdNodeEditChunk::DepSetChunk(vrk_CUtilSnkChunk *NewChunk) {
   // An open editor follows another chunk (a file read again, or closed):
   // left on the old one, what it applies would never reach the file.
   if (Changed)
-    if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepSetChunk(NewChunk);
+    if (vrk_CGuiInterfDep *Ed = GetEditor()) Ed->DepSetChunk(NewChunk);
   UpdateLabel();
 }
 
 void vrk_CGuiStdNodeEditChunk::DepRefresh() { UpdateLabel(); }
 
 void vrk_CGuiStdNodeEditChunk::DepResetDirty() {
-  vrk_CGuiInterfDep *Ed = Editor.Get();
+  vrk_CGuiInterfDep *Ed = GetEditor();
   if (Ed == nullptr) return;
   Ed->DepResetDirty();
   // The modified mark follows the editor, which has just forgotten its changes.
@@ -117,7 +117,7 @@ bool vrk_CGuiStdNodeEditChunk::DepShowCtxInfo(const vrk_CUtilStr &CtxInfo) {
   if (!vrk_CUtilSnkWork::ChunkHasInfo(Chunk.Get(), CtxInfo)) return false;
   Bound.Select();
   OpenEditor();
-  if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepShowCtxInfo(CtxInfo);
+  if (vrk_CGuiInterfDep *Ed = GetEditor()) Ed->DepShowCtxInfo(CtxInfo);
   return true;
 }
 
@@ -172,18 +172,18 @@ void vrk_CGuiStdNodeEditChunk::DepSelfTest(vrk_CUtilSet<vrk_CUtilStr> &Problems)
 void vrk_CGuiStdNodeEditChunk::OwnRefresh() { UpdateLabel(); }
 
 bool vrk_CGuiStdNodeEditChunk::OwnWantModify(vrk_CGuiInterfDep *Dep) {
-  BeforeEdit = nullptr;
-  if (Dep != nullptr && Dep == Editor.Get() && Chunk && vrk_GuiStdNodeHistoryOf(OwnRef.Get(), this) != nullptr)
-    BeforeEdit = vrk_CUtilSnkWork::CreateChunkCopy(Chunk.Get());
+  if (Edit) Edit->BeforeEdit = nullptr;
+  if (Dep != nullptr && Dep == GetEditor() && Chunk && vrk_GuiStdNodeHistoryOf(OwnRef.Get(), this) != nullptr)
+    Edit->BeforeEdit = vrk_CUtilSnkWork::CreateChunkCopy(Chunk.Get());
   return true;
 }
 
 void vrk_CGuiStdNodeEditChunk::OwnModified(vrk_CGuiInterfDep *Dep) {
-  if (Dep != nullptr && Dep == Editor.Get() && BeforeEdit && Chunk) {
+  if (Dep != nullptr && Dep == GetEditor() && Edit->BeforeEdit && Chunk) {
     if (vrk_CUtilSnkHistory *History = vrk_GuiStdNodeHistoryOf(OwnRef.Get(), this))
-      History->RecordEdit(vrk_GuiStdNodeStepName(GetEnv(), "step_edit", "Edit"), Chunk.Get(), BeforeEdit);
+      History->RecordEdit(vrk_GuiStdNodeStepName(GetEnv(), "step_edit", "Edit"), Chunk.Get(), Edit->BeforeEdit);
   }
-  BeforeEdit = nullptr;
+  if (Edit) Edit->BeforeEdit = nullptr;
   if (vrk_CGuiInterfOwn *Own = OwnRef.Get()) Own->OwnModified(this);
   UpdateLabel();
 }
@@ -237,12 +237,13 @@ void vrk_CGuiStdNodeEditChunk::OpenEditor() {
   vrk_CGuiInterfOwn *Own = OwnRef.Get();
   if (Own == nullptr || !Own->OwnWantModify(this)) return;
   Bound.Select();
-  if (vrk_CGuiInterfDep *Ed = Editor.Get()) {
+  if (vrk_CGuiInterfDep *Ed = GetEditor()) {
     Ed->DepActivate();
     return;
   }
   if (!Cfg) return;
-  if (vrk_CGuiInterfDep *Ed = Editor.Open(Cfg->EditorDesc, GetEnv(), this)) Ed->DepSetChunk(Chunk.Get());
+  if (!Edit) Edit = std::make_unique<Editing>();
+  if (vrk_CGuiInterfDep *Ed = Edit->Editor.Open(Cfg->EditorDesc, GetEnv(), this)) Ed->DepSetChunk(Chunk.Get());
 }
 
 void vrk_CGuiStdNodeEditChunk::Rename() {
@@ -267,7 +268,7 @@ void vrk_CGuiStdNodeEditChunk::Rename() {
   Ilk->IlkSetName(Chunk.Get(), Val);
   if (vrk_CUtilSnkHistory *History = vrk_GuiStdNodeHistoryOf(OwnRef.Get(), this))
     History->RecordEdit(vrk_GuiStdNodeStepName(Env, "step_rename", "Rename"), Chunk.Get(), Before);
-  if (vrk_CGuiInterfDep *Ed = Editor.Get()) Ed->DepSetChunk(Chunk.Get());
+  if (vrk_CGuiInterfDep *Ed = GetEditor()) Ed->DepSetChunk(Chunk.Get());
   if (vrk_CGuiInterfOwn *Up = OwnRef.Get()) {
     Up->OwnModified(this);
     Up->OwnMakeDirty(this);
@@ -280,7 +281,7 @@ void vrk_CGuiStdNodeEditChunk::UpdateLabel() {
   if (Tree == nullptr) return;
   vrk_CGuiInterfOwn *Own = OwnRef.Get();
   // One mark: the editor's pending edits, else the owner's (a file's unsaved changes).
-  vrk_CGuiInterfDep *Ed = Editor.Get();
+  vrk_CGuiInterfDep *Ed = GetEditor();
   bool EdDirty = Ed != nullptr && Ed->DepIsDirty();
   vrk_CUtilStr Label =
       Own != nullptr ? Own->OwnGetDepLabel(this, /*WithDesc=*/false, /*WithMarks=*/!EdDirty) : vrk_CUtilStr();

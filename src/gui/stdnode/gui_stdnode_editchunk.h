@@ -4,6 +4,8 @@
 // its own behalf; it renames the chunk through its kind.
 #pragma once
 
+#include <memory>
+
 #include "gui/stdnode/gui_stdnode_nodeutil.h"
 
 // What NodeInit read from one parameter chunk, shared by every node made
@@ -79,15 +81,24 @@ class vrk_CGuiStdNodeEditChunk : public vrk_CGuiInterfNode, public vrk_CGuiInter
   void UpdateLabel();
 
   vrk_CGuiInterfEnv *GetEnv() const { return Cfg ? Cfg->EnvRef.Get() : nullptr; }
+  vrk_CGuiInterfDep *GetEditor() const { return Edit ? Edit->Editor.Get() : nullptr; }
+  bool AskEditor(bool (vrk_CGuiInterfDep::*Query)(), bool Default = true) const {
+    return Edit ? Edit->Editor.Ask(Query, Default) : Default;
+  }
 
   // Null until NodeInit.
   vrk_CUtilPtr<vrk_CGuiStdNodeEditChunkCfg> Cfg;
   vrk_CUtilEyePtr<vrk_CGuiInterfOwn> OwnRef;
   vrk_CGuiStdNodeBoundItem Bound;
-  vrk_CGuiStdNodeEditorSlot Editor;
-  // A copy of the chunk from when the editor last asked to write, until its
-  // change is recorded in the file's history.
-  vrk_CUtilPtr<vrk_CUtilSnkChunk> BeforeEdit;
+  // What only an edited element needs, made when its editor first opens:
+  // a level holds a node per element and edits a few.
+  struct Editing {
+    vrk_CGuiStdNodeEditorSlot Editor;
+    // A copy of the chunk from when the editor last asked to write, until
+    // its change is recorded in the file's history.
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> BeforeEdit;
+  };
+  std::unique_ptr<Editing> Edit;
   // Shared with the owner and changed in place, never copied.
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Chunk;
 };
