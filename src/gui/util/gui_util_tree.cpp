@@ -103,8 +103,12 @@ class FlatTable {
   }
 
  private:
+  // Records and items made one after the other lie one after the other in
+  // memory; so do their slots: within 64 KiB of addresses a key's slot
+  // follows its address, and each 64 KiB starts at a place of its own.
   std::size_t SlotOf(const void *Key) const {
-    return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(Key) >> 3) * 0x9E3779B97F4A7C15ull >> 24) & Mask;
+    const auto A = reinterpret_cast<std::uintptr_t>(Key);
+    return static_cast<std::size_t>((A >> 4) + ((A >> 16) * 0x9E3779B97F4A7C15ull >> 32)) & Mask;
   }
   void Grow() {
     std::vector<T *> Old(Slots.empty() ? 16 : Slots.size() * 2, nullptr);
