@@ -1021,6 +1021,12 @@ void vrk_CGuiUtilTreeCtrl::DeleteKidsAtOnce(void *ParentId) {
   SortKeys = &Keys;
   wxTreeCtrl::SortChildren(wxTreeItemId(ParentId));
   SortKeys = nullptr;
+  // Each deletion still shifts every child after it in the toolkit's list:
+  // k of n children cost k times n moves. Deleting all the children and
+  // making those that stay again would take one pass, but would give them
+  // new ids, and ids are held across the event loop where the tree cannot
+  // follow them (a drop or a rename waiting for idle, a folder's children
+  // asked before they go, any module's node).
   for (void *Id : GoneIds) wxTreeCtrl::Delete(wxTreeItemId(Id));
   if (NextSel != nullptr) m_select_me = static_cast<wxGenericTreeItem *>(NextSel);
   ReleaseAll(Released);

@@ -149,8 +149,8 @@ class vrk_CGuiUtilTreeCtrl : public wxTreeCtrl {
   // the last (the same items stay, in the same order, and the same item is
   // selected next), but many children of one parent in one pass over its
   // children: the toolkit searches a parent's children at every deletion.
-  // Unknown and repeated items, and items below another of Items, are
-  // ignored.
+  // The items that stay keep their ids. Unknown and repeated items, and
+  // items below another of Items, are ignored.
   void DeleteMany(const std::vector<wxTreeItemId> &Items);
   void SortChildren(const wxTreeItemId &Item) override;
   // Expands Item (unless it is the hidden root) and everything below it, as

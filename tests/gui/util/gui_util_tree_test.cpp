@@ -9,7 +9,9 @@
 
 #include <cstdio>
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gui/interf/gui_interf_node.h"
@@ -900,8 +902,21 @@ TEST_P(GuiUtilTreeDeleteMany, EndsAsDeletingOneByOneFromTheLast) {
     wxTreeItemId Inner = Tree->TreeGetFirstChild(Gone.FetchAt(0));
     if (Inner.IsOk()) Gone.InsertBack(Inner);
   }
+  // The children that stay, by id and node: the ids are held by callers
+  // across the event loop, so they must not change.
+  std::vector<std::pair<wxTreeItemId, vrk_CGuiInterfNode *>> Stay;
+  {
+    std::set<void *> Going;
+    for (const wxTreeItemId &Item : Doomed(Parent)) Going.insert(Item.GetID());
+    for (wxTreeItemId C = Tree->TreeGetFirstChild(Parent); C.IsOk(); C = Tree->TreeGetNextSibling(C))
+      if (Going.count(C.GetID()) == 0) Stay.emplace_back(C, Tree->TreeGetNode(C));
+  }
   Tree->TreeDestroyItems(Gone);
   ExpectRecordWhole();
+  std::vector<std::pair<wxTreeItemId, vrk_CGuiInterfNode *>> After;
+  for (wxTreeItemId C = Tree->TreeGetFirstChild(Parent); C.IsOk(); C = Tree->TreeGetNextSibling(C))
+    After.emplace_back(C, Tree->TreeGetNode(C));
+  EXPECT_EQ(After, Stay);
   EXPECT_EQ(Render(Parent), Render(Twin));
   EXPECT_EQ(Closed, TwinClosed);
   EXPECT_EQ(SelectedAfterIdle(Parent), TwinSel);
