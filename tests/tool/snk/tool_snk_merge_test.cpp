@@ -1,6 +1,11 @@
 #include "tool/snk/tool_snk_merge.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
 
 #include "tool/snk/tool_snk_run.h"
 
@@ -235,11 +240,18 @@ class ToolSnkMergeGit : public ::testing::Test, protected vrk_CToolSnkFixture {
   vrk_CToolSnkRunResult Git(const std::vector<std::string> &Args) {
     std::vector<std::string> Argv{"git"};
     Argv.insert(Argv.end(), Args.begin(), Args.end());
-    // Nobody's own settings take part.
-    return vrk_ToolSnkRunProgram(
-        Argv, Dir / "repo",
-        {"HOME=" + Dir / "home", "GIT_CONFIG_NOSYSTEM=1", "GIT_CONFIG_GLOBAL=/dev/null", "GIT_AUTHOR_NAME=t",
-         "GIT_AUTHOR_EMAIL=t@t", "GIT_COMMITTER_NAME=t", "GIT_COMMITTER_EMAIL=t@t", "LC_ALL=C"});
+    // Nobody's own settings take part, and no repository but this one: the
+    // tests may run inside git (a hook, a rebase's exec), whose GIT_DIR
+    // would make these commands work on the developer's repository.
+    std::vector<std::string> Env;
+    for (char **E = environ; *E != nullptr; ++E)
+      if (std::string_view(*E).starts_with("GIT_")) Env.emplace_back(*E, std::strcspn(*E, "="));
+    for (std::string Set :
+         {"HOME=" + Dir / "home", std::string("GIT_CONFIG_NOSYSTEM=1"), std::string("GIT_CONFIG_GLOBAL=/dev/null"),
+          std::string("GIT_AUTHOR_NAME=t"), std::string("GIT_AUTHOR_EMAIL=t@t"), std::string("GIT_COMMITTER_NAME=t"),
+          std::string("GIT_COMMITTER_EMAIL=t@t"), std::string("LC_ALL=C")})
+      Env.push_back(std::move(Set));
+    return vrk_ToolSnkRunProgram(Argv, Dir / "repo", Env);
   }
   void Commit(const std::string &Msg) {
     ASSERT_EQ(Git({"add", "-A"}).Code, 0);
@@ -277,6 +289,44 @@ TEST_F(ToolSnkMergeGit, SameValueOnBothBranchesIsAConflictLeftAsOurs) {
       << R.Err;
   EXPECT_EQ(Get("repo/forest.lvl"), Edit({{"scale = 1.5", "scale = 2.0"}}));
   EXPECT_EQ(Git({"status", "--porcelain"}).Out, "UU forest.lvl\n");
+}
+
+// The tests run inside git at times (a hook, a rebase's exec), with GIT_DIR
+// and GIT_WORK_TREE naming the developer's repository: the fixture's git
+// must still work on its own repository alone.
+class ToolSnkMergeGitInsideGit : public ToolSnkMergeGit {
+ protected:
+  void SetUp() override {
+    Dir.MakeDir("outer");
+    Put("outer/kept.txt", "kept\n");
+    for (const std::vector<std::string> &Args :
+         {std::vector<std::string>{"init", "-q", "-b", "main"}, {"add", "kept.txt"}, {"commit", "-q", "-m", "outer"}})
+      ASSERT_EQ(Outer(Args).Code, 0);
+    setenv("GIT_DIR", (Dir / "outer/.git").c_str(), 1);
+    setenv("GIT_WORK_TREE", (Dir / "outer").c_str(), 1);
+    ToolSnkMergeGit::SetUp();
+  }
+  void TearDown() override {
+    unsetenv("GIT_DIR");
+    unsetenv("GIT_WORK_TREE");
+  }
+  vrk_CToolSnkRunResult Outer(const std::vector<std::string> &Args) {
+    std::vector<std::string> Argv{"git", "-C", Dir / "outer"};
+    Argv.insert(Argv.end(), Args.begin(), Args.end());
+    return vrk_ToolSnkRunProgram(
+        Argv, "",
+        {"GIT_DIR", "GIT_WORK_TREE", "HOME=" + Dir / "home", "GIT_CONFIG_NOSYSTEM=1", "GIT_CONFIG_GLOBAL=/dev/null",
+         "GIT_AUTHOR_NAME=t", "GIT_AUTHOR_EMAIL=t@t", "GIT_COMMITTER_NAME=t", "GIT_COMMITTER_EMAIL=t@t", "LC_ALL=C"});
+  }
+};
+
+TEST_F(ToolSnkMergeGitInsideGit, LeavesTheOuterRepositoryAsItWas) {
+  Branch("rock", "objects/0/scale", "2.0");
+  ASSERT_EQ(Git({"checkout", "-q", "main"}).Code, 0);
+  EXPECT_EQ(Git({"log", "--format=%s"}).Out, "the forest\n");
+  EXPECT_EQ(Outer({"log", "--all", "--format=%s"}).Out, "outer\n");
+  EXPECT_EQ(Outer({"config", "core.bare"}).Out, "false\n");
+  EXPECT_EQ(Outer({"status", "--porcelain"}).Out, "");
 }
 
 // A binary level shows in git's diff as text, through textconv.

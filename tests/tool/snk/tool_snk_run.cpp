@@ -19,9 +19,18 @@ vrk_CToolSnkRunResult vrk_ToolSnkRunProgram(const std::vector<std::string> &Argv
                                             const std::vector<std::string> &Env, const std::string &Stdout) {
   vrk_CTestDir Io;
   std::string OutPath = Io / "out", ErrPath = Io / "err";
+  // A name given replaces the inherited one (the child would see the first
+  // of two); a name given without "=" is left out.
+  auto NameOf = [](const std::string &E) { return E.substr(0, E.find('=')); };
   std::vector<std::string> EnvStr;
-  for (char **E = environ; *E != nullptr; ++E) EnvStr.push_back(*E);
-  for (const std::string &E : Env) EnvStr.push_back(E);
+  for (char **E = environ; *E != nullptr; ++E) {
+    std::string Name = NameOf(*E);
+    bool Given = false;
+    for (const std::string &G : Env) Given = Given || NameOf(G) == Name;
+    if (!Given) EnvStr.push_back(*E);
+  }
+  for (const std::string &E : Env)
+    if (E.find('=') != std::string::npos) EnvStr.push_back(E);
   std::vector<char *> Args, Envp;
   for (const std::string &A : Argv) Args.push_back(const_cast<char *>(A.c_str()));
   Args.push_back(nullptr);

@@ -15,7 +15,8 @@ struct vrk_CToolSnkRunResult {
 };
 
 // Runs Argv[0] (looked up in PATH) in Cwd ("" the test's own folder) with
-// the test's environment plus Env ("NAME=value"); stdin is empty. Stdout,
+// the test's environment changed by Env: "NAME=value" sets NAME, "NAME"
+// leaves it out; stdin is empty. Stdout,
 // when not "", is that file instead (then Out stays empty).
 vrk_CToolSnkRunResult vrk_ToolSnkRunProgram(const std::vector<std::string> &Argv, const std::string &Cwd = "",
                                             const std::vector<std::string> &Env = {}, const std::string &Stdout = "");
