@@ -303,7 +303,9 @@ void BM_RapidJsonParseCold(benchmark::State &State) { ColdRead(State, "json", Th
 
 // Bytes the loaded tree holds, per byte of the text it was read from: the
 // tree itself, without the copy of the text a read keeps for the layout (the
-// text once more, as the layout allows), which is printed apart.
+// text once more, as the layout allows), which is printed apart. Long
+// strings written without escapes point into that copy, so they are not
+// counted twice; the tree of a read that keeps no text holds its own.
 double MemoryPerTextByte() {
   malloc_trim(0);
   struct mallinfo2 Before = mallinfo2();

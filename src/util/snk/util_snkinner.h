@@ -35,6 +35,11 @@ struct vrk_CUtilSnkOrigin {
   // false keeps nothing.
   vrk_CUtilPtr<vrk_CUtilBytes> Text;
   const vrk_CUtilSnkChunk *TextRoot = nullptr;
+  // StrInText: the read's long strings may stand in Text (they point there
+  // instead of being copied), so that text lives as long as the origin:
+  // once a save gives the origin another Text, StrText holds the first.
+  bool StrInText = false;
+  vrk_CUtilPtr<vrk_CUtilBytes> StrText;
   // The read's root and the references the tree held on the origin when the
   // read ended; null after a failed read.
   const vrk_CUtilSnkChunk *Root = nullptr;
@@ -82,6 +87,11 @@ struct vrk_CUtilSnkOrigin {
   void *Grow(std::size_t Size, bool Obj);
 
   std::string_view GetText() const { return Text ? Text->View() : std::string_view(); }
+  // The bytes of the file as saved now (null: none to keep).
+  void SetText(vrk_CUtilPtr<vrk_CUtilBytes> New) {
+    if (StrInText && !StrText) StrText = Text;
+    Text = std::move(New);
+  }
   // The text of a read that gave TextOf: the block it came from when that
   // is the one set before the read, else a copy.
   void KeepText(const char *Data, std::size_t Size, const vrk_CUtilSnkChunk *TextOf);
@@ -271,14 +281,20 @@ struct vrk_CUtilSnkInner {
   // A string on the heap (or inline when short).
   static void SetStrHeap(vrk_CUtilSnkVal &V, std::string_view S);
   // A string in Org's arena (or inline when short). Readable12: at least 12
-  // bytes can be read at S.
+  // bytes can be read at S. Kept: S stands in memory that lives as long as
+  // Org (the text the read keeps), so a long string that is not big points
+  // there instead of being copied.
   static void SetStrIn(vrk_CUtilSnkVal &V, vrk_CUtilSnkOrigin *Org, const char *S, std::size_t Len,
-                       bool Readable12 = false) {
+                       bool Readable12 = false, bool Kept = false) {
     if (Len <= ShortMax) {
       if (Readable12)
         SetShortStrFrom12(V, S, Len);
       else
         SetShortStr(V, S, Len);
+      return;
+    }
+    if (Kept && !IsBigStr(Len)) {
+      SetLongStr(V, S, Len, false);
       return;
     }
     char *P = PlaceLong(Org->AllocBytes(LongRoom(Len)), Len);

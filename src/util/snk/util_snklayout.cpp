@@ -610,17 +610,19 @@ bool AdoptSaved(vrk_CUtilSnkChunk *Chunk, int Format, std::string_view Saved, st
     }
   }
   if (Format == vrk_UtilSnkFormatText) {
+    vrk_CUtilPtr<vrk_CUtilBytes> Kept;
     if (Own != nullptr) {
-      Org->Text = vrk_CUtilBytes::CreateOf(std::move(*Own));
+      Kept = vrk_CUtilBytes::CreateOf(std::move(*Own));
       Own->clear();
     } else {
-      Org->Text = vrk_CUtilBytes::CreateRoom(Saved.size());
-      if (!Saved.empty()) std::memcpy(Org->Text->GetRoom(), Saved.data(), Saved.size());
-      Org->Text->SetSize(Saved.size());
+      Kept = vrk_CUtilBytes::CreateRoom(Saved.size());
+      if (!Saved.empty()) std::memcpy(Kept->GetRoom(), Saved.data(), Saved.size());
+      Kept->SetSize(Saved.size());
     }
+    Org->SetText(std::move(Kept));
     Org->TextRoot = Chunk;
   } else {
-    Org->Text = nullptr;
+    Org->SetText(nullptr);
     Org->TextRoot = nullptr;
   }
   return true;

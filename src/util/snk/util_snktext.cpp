@@ -281,6 +281,8 @@ class TextReader {
   bool InValues = false;
   // After "=", "{" or a blank a value may start right away.
   bool Spaced = false;
+  // The bytes read are the text the origin keeps (for as long as it lives).
+  bool InKept = false;
 };
 
 bool TextReader::ReadHeader() {
@@ -554,6 +556,19 @@ void TextReader::Abandon() {
 }
 
 vrk_CUtilSnkChunk *TextReader::Run() {
+  if (Rec == nullptr && Org->KeepLayout) {
+    // The text is kept first and read where it is kept, so that strings
+    // standing in it as they are need no copy of their own.
+    std::size_t Size = static_cast<std::size_t>(End - Begin);
+    Org->KeepText(Begin, Size, nullptr);
+    Org->StrInText = true;
+    const char *Kept = Org->Text->GetData();
+    LineStart = Kept + (LineStart - Begin);
+    P = Kept + (P - Begin);
+    Begin = Kept;
+    End = Kept + Size;
+    InKept = true;
+  }
   Root = Inner::ChunkCreateIn(Org, 1, 1);
   vrk_CUtilPtrBase::RefAddOf(Root);
   if (End - P >= 3 && std::memcmp(P, "\xEF\xBB\xBF", 3) == 0) P += 3;
@@ -582,7 +597,10 @@ vrk_CUtilSnkChunk *TextReader::Run() {
   CloseChunk(Root, 0);
   Inner::ChunkSetEnd(Root, Line, ColOf(P));
   // The text stays with the tree, so a save can keep what a person wrote.
-  if (Rec == nullptr) Org->KeepText(Begin, static_cast<std::size_t>(End - Begin), Root);
+  if (InKept)
+    Org->TextRoot = Root;
+  else if (Rec == nullptr)
+    Org->KeepText(Begin, static_cast<std::size_t>(End - Begin), Root);
   return std::exchange(Root, nullptr);
 }
 
@@ -665,7 +683,7 @@ bool TextReader::ReadValueStep() {
     std::string_view S;
     if (!ReadQuoted(S)) return false;
     bool Readable12 = QuotedInPlace && End - S.data() >= 12;
-    Inner::SetStrIn(NewVal(Start), Org, S.data(), S.size(), Readable12);
+    Inner::SetStrIn(NewVal(Start), Org, S.data(), S.size(), Readable12, QuotedInPlace && InKept);
   } else if (C == '-' || IsCls(C, ClsDigit) || C == 'i' || C == 'n') {
     // The slot is filled in place; on a failure the read is abandoned, and
     // an empty slot is nothing to release.

@@ -274,4 +274,30 @@ TEST(UtilSnkLayout, ABinarySaveLeavesNoLayoutAndBytesThatDifferChangeNothing) {
   EXPECT_FALSE(vrk_UtilSnkLayoutAdopt(Made.Get(), vrk_UtilSnkFormatText, ""));
 }
 
+// The strings a read takes from its text stay with its chunks however often
+// the tree is saved and whatever holds them.
+TEST(UtilSnkLayout, ChunksHeldThroughSavesKeepTheStringsOfTheTextTheyWereReadFrom) {
+  const std::string Note = "a note long enough to stand in the text itself";
+  std::string Text = "name = \"the level with a long name\"\nobjects {\n  note = \"" + Note + "\"\n  tags = \"" + Note +
+                     " too\" \"short\"\n}\n";
+  ChunkPtr Root = Read(Text);
+  Text.assign(Text.size(), 'X');
+  // Held apart, as the undo history or the clipboard holds a chunk.
+  ChunkPtr Held = Root->FindField("objects")->GetChunkAt(0);
+  vrk_CUtilSnkField Moved(std::move(*Root->FindField("name")));
+  for (const char *Made : {"first", "second"}) {
+    Root->AppendField(Made)->AppendStr("a value set in code before the save");
+    std::string Saved = Kept(Root.Get());
+    Work::AdoptSaved(Root.Get(), vrk_UtilSnkFormatText, std::move(Saved));
+    EXPECT_EQ(Root->FindField(Made)->GetInfo().Std().substr(0, 9), "/d/f.snk:");
+  }
+  Root->FindField("objects")->DeleteAllVals();
+  Root = nullptr;
+  EXPECT_EQ(Held->FindField("note")->GetStrViewAt(0), Note);
+  EXPECT_EQ(Held->FindField("tags")->GetStrViewAt(0), Note + " too");
+  EXPECT_EQ(Held->FindField("tags")->GetStrViewAt(1), "short");
+  EXPECT_EQ(Moved.GetStrViewAt(0), "the level with a long name");
+  EXPECT_EQ(Work::CreateChunkCopy(Held.Get())->FindField("note")->GetStrViewAt(0), Note);
+}
+
 }  // namespace

@@ -167,6 +167,27 @@ TEST_F(UtilSnkWorkFiles, ATextReadKeepsTheFilesOwnBytesForTheLayout) {
   }
 }
 
+// A tree read from a file keeps its strings whether it keeps the file's
+// bytes for the layout or not, after the file and its bytes are gone.
+TEST_F(UtilSnkWorkFiles, TheStringsOfAFilesReadOutliveTheFileAndItsBytes) {
+  const std::string Note = "a note long enough to stand in the file's bytes";
+  Put("notes.snk", "note = \"" + Note + "\"\nesc = \"a long string with an escape: \\\" and on\"\n");
+  for (bool KeepLayout : {true, false}) {
+    SCOPED_TRACE(KeepLayout);
+    vrk_CUtilPtr<vrk_CUtilSnkChunk> Root;
+    {
+      vrk_CUtilPtr<vrk_CUtilCachedFile> F =
+          new ("test", __LINE__) vrk_CUtilCachedFile(nullptr, "ctx", "", PathOf("notes.snk"), 0, -1);
+      int Format = 0;
+      ASSERT_TRUE(vrk_CUtilSnkWork::ReadStream(nullptr, "ctx", F.Get(), false, Format, Root, KeepLayout));
+      F->Close();
+    }
+    vrk_CUtilPtr<vrk_CUtilSnkField> Held = new ("test", __LINE__) vrk_CUtilSnkField(std::move(*Root->GetFieldAt(0)));
+    Root = nullptr;
+    EXPECT_EQ(Held->GetStrViewAt(0), Note);
+  }
+}
+
 // The caller of ReadBuffer owns its bytes: the tree keeps a copy, so bytes
 // changed or freed after the read change nothing of a later save.
 TEST(UtilSnkWork, AReadFromMemoryKeepsACopyOfTheText) {
