@@ -189,6 +189,21 @@ void vrk_CUtilSnkInner::FieldReserveVals(vrk_CUtilSnkField &F, std::uint32_t Cnt
   F.ArrOwned = 1;
 }
 
+void vrk_CUtilSnkInner::FieldOwnVals(vrk_CUtilSnkField &F) {
+  const int Cnt = F.GetValCnt();
+  vrk_CUtilSnkVal *Vals = F.ValsPtr();
+  if (F.Many && !F.ArrOwned && Cnt != 0) {
+    vrk_CUtilSnkVal *Arr = NewValArr(static_cast<std::uint32_t>(Cnt));
+    std::memcpy(static_cast<void *>(Arr), Vals, sizeof(vrk_CUtilSnkVal) * static_cast<std::size_t>(Cnt));
+    F.Vec.SetArr(Arr);
+    F.ArrOwned = 1;
+    Vals = Arr;
+  }
+  for (int I = 0; I < Cnt; ++I)
+    if (Vals[I].GetType() == vrk_UtilSnkValStr && (Tag(Vals[I]) & (TagLong | TagOwned)) == TagLong)
+      SetStrHeap(Vals[I], GetStr(Vals[I]));
+}
+
 // ---- field
 
 vrk_CUtilSnkField::vrk_CUtilSnkField() : Line(0), Many(1), ArrOwned(0), InChunk(0), Vec{} {}

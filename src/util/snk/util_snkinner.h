@@ -409,11 +409,17 @@ struct vrk_CUtilSnkInner {
     C->EndLine = EndLine;
     C->EndCol = EndCol;
   }
+  // Gives F its value array and long strings on the heap, where they stand
+  // in an arena or a kept text.
+  static void FieldOwnVals(vrk_CUtilSnkField &F);
   // Gives F a place in a file of Org; a key of another origin (or none) is
-  // replaced by one of Org with the same name.
+  // replaced by one of Org with the same name. The values of a field of
+  // another read may stand in that read's arena or text, which the old key
+  // held for a field moved out of its chunk: they take their own copies.
   static void FieldSetPlace(vrk_CUtilSnkField &F, vrk_CUtilSnkOrigin *Org, std::uint32_t Line, std::uint32_t Col) {
     if (F.Key == nullptr || F.Key->Org != Org) {
       Touch(F);
+      if (F.Key != nullptr && F.Key->Org != nullptr) FieldOwnVals(F);
       vrk_CUtilSnkKey *NewKey = KeyCreate(F.GetNameView(), Org);
       KeyAdd(NewKey);
       KeyRelease(std::exchange(F.Key, NewKey));

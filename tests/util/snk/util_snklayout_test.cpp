@@ -300,4 +300,43 @@ TEST(UtilSnkLayout, ChunksHeldThroughSavesKeepTheStringsOfTheTextTheyWereReadFro
   EXPECT_EQ(Work::CreateChunkCopy(Held.Get())->FindField("note")->GetStrViewAt(0), Note);
 }
 
+// Saves Root as the file node does: written with its layout, then the
+// places and the layout of the saved text taken.
+void Save(vrk_CUtilSnkChunk *Root) {
+  std::string Saved = Kept(Root);
+  ASSERT_FALSE(Saved.empty());
+  Work::AdoptSaved(Root, vrk_UtilSnkFormatText, std::move(Saved));
+}
+
+const std::string LongA = "the first note of an element, long enough to stand in the text";
+const std::string LongB = "the second note of an element, long enough to stand in the text";
+
+std::string Elems(const char *Tag) {
+  std::string Out = "objects {\n";
+  for (int I = 0; I < 3; ++I)
+    Out += std::string(I == 0 ? "" : "} {\n") + "  note = \"" + Tag + std::to_string(I) + " " + LongA + "\" \"" +
+           LongB + "\" 3\n";
+  return Out + "}\n";
+}
+
+// A chunk of one file put into the tree of another keeps its origin; the
+// save of that tree gives its fields places in the saved file. A field
+// moved out of it afterwards keeps its strings once both trees are gone.
+TEST(UtilSnkLayout, AFieldMovedOutOfAChunkFromAnotherFileKeepsItsValuesAfterTheSave) {
+  ChunkPtr From = Read(Elems("a"), "/d/from.snk");
+  ChunkPtr Into = Read("name = \"the level the chunk goes into\"\n");
+  ChunkPtr Elem(From->FindField("objects")->GetChunkAt(1));
+  Into->AppendField("moved")->AppendChunk(Elem);
+  From = nullptr;
+  Save(Into.Get());
+  EXPECT_EQ(Elem->FindField("note")->GetInfo().Std().substr(0, 9), "/d/f.snk:");
+  vrk_CUtilSnkField Moved(std::move(*Elem->FindField("note")));
+  Into = nullptr;
+  Elem = nullptr;
+  EXPECT_EQ(Moved.GetValCnt(), 3);
+  EXPECT_EQ(Moved.GetStrViewAt(0), "a1 " + LongA);
+  EXPECT_EQ(Moved.GetStrViewAt(1), LongB);
+  EXPECT_EQ(Moved.GetIntAt(2), 3);
+}
+
 }  // namespace
