@@ -8,6 +8,7 @@
 #include "util/msg/util_msg.h"
 #include "util/snk/util_snkchunk.h"
 #include "util/snk/util_snkformat.h"
+#include "util/snk/util_snkhistory.h"
 #include "util/snk/util_snkwork.h"
 
 namespace {
@@ -317,6 +318,68 @@ std::string Elems(const char *Tag) {
     Out += std::string(I == 0 ? "" : "} {\n") + "  note = \"" + Tag + std::to_string(I) + " " + LongA + "\" \"" +
            LongB + "\" 3\n";
   return Out + "}\n";
+}
+
+std::string Notes(const vrk_CUtilSnkChunk *C) {
+  std::string Out;
+  const vrk_CUtilSnkField *F = C->FindField("note");
+  for (int I = 0; F != nullptr && I < F->GetValCnt(); ++I)
+    if (F->GetValType(I) == vrk_UtilSnkValStr) Out += std::string(F->GetStrViewAt(I)) + ";";
+  return Out;
+}
+
+std::string Note(const char *Tag, int I) {
+  return std::string(Tag) + std::to_string(I) + " " + LongA + ";" + LongB + ";";
+}
+
+// An undo history keeps the elements a delete took and the elements a paste
+// brought (a copy from the clipboard, the root of another file): undone
+// after saves and after the tree and the other file are gone, they keep
+// their strings.
+TEST(UtilSnkLayout, TheHistoryKeepsTheStringsOfItsElementsThroughSavesAndReleases) {
+  vrk_CUtilSnkHistory History;
+  ChunkPtr Root = Read(Elems("a"));
+  ChunkPtr Copy = Work::CreateChunkCopy(Root->FindField("objects")->GetChunkAt(2));
+  {
+    vrk_CUtilSnkField *List = Root->FindField("objects");
+    vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Removed;
+    Removed.InsertBack(ChunkPtr(List->GetChunkAt(1)));
+    List->DeleteValAt(1);
+    History.RecordSplice("Delete", Root.Get(), "objects", 1, Removed, {});
+  }
+  Save(Root.Get());
+  {
+    ChunkPtr Other = Read(Elems("b"), "/d/other.snk");
+    vrk_CUtilSnkField *List = Root->FindField("objects");
+    vrk_CUtilPtrArray<vrk_CUtilSnkChunk> Inserted;
+    Inserted.InsertBack(ChunkPtr(List->InsertChunkAt(0, Copy)));
+    Inserted.InsertBack(ChunkPtr(List->InsertChunkAt(1, Other->FindField("objects")->GetChunkAt(1))));
+    History.RecordSplice("Paste", Root.Get(), "objects", 0, {}, Inserted);
+  }
+  Copy = nullptr;
+  Save(Root.Get());
+  Save(Root.Get());
+  EXPECT_EQ(Notes(Root->FindField("objects")->GetChunkAt(0)), Note("a", 2));
+  EXPECT_EQ(Notes(Root->FindField("objects")->GetChunkAt(1)), Note("b", 1));
+  EXPECT_EQ(Notes(Root->FindField("objects")->GetChunkAt(2)), Note("a", 0));
+  ASSERT_TRUE(History.Undo());
+  ASSERT_TRUE(History.Undo());
+  EXPECT_EQ(Notes(Root->FindField("objects")->GetChunkAt(1)), Note("a", 1));
+  Save(Root.Get());
+  ASSERT_TRUE(History.Redo());
+  Save(Root.Get());
+  ASSERT_TRUE(History.Redo());
+  // The tree goes, as when its file is closed: the history holds its root.
+  vrk_CUtilSnkChunk *Held = Root.Get();
+  Root = nullptr;
+  ASSERT_TRUE(History.Undo());
+  ASSERT_TRUE(History.Undo());
+  vrk_CUtilSnkField *List = Held->FindField("objects");
+  ASSERT_EQ(List->GetValCnt(), 3);
+  for (int I = 0; I < 3; ++I) EXPECT_EQ(Notes(List->GetChunkAt(I)), Note("a", I));
+  ASSERT_TRUE(History.Redo());
+  ASSERT_TRUE(History.Redo());
+  EXPECT_EQ(Notes(Held->FindField("objects")->GetChunkAt(1)), Note("b", 1));
 }
 
 // A chunk of one file put into the tree of another keeps its origin; the
