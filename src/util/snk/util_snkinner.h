@@ -327,6 +327,12 @@ struct vrk_CUtilSnkInner {
     std::memcpy(&Len, P - 8, 8);
     return std::string_view(P, static_cast<std::size_t>(Len));
   }
+  // Whether two string values hold the same bytes; those that stand at the
+  // same place of one text need no look at the bytes.
+  static bool IsStrEqual(const vrk_CUtilSnkVal &A, const vrk_CUtilSnkVal &B) {
+    std::string_view X = GetStr(A), Y = GetStr(B);
+    return X.size() == Y.size() && (X.data() == Y.data() || X == Y);
+  }
   // Releases what the value owns: a heap string, a chunk reference.
   static void Destroy(vrk_CUtilSnkVal &V) {
     unsigned char T = V.Raw[11];
@@ -591,7 +597,8 @@ struct vrk_CUtilSnkTextRec {
                                            vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root);
 
 // Reads Data as the text form (no handler, no path, the text not kept) and
-// records where every field and value stands.
+// records where every field and value stands. Long strings written without
+// escapes point into Data, which must outlive the tree.
 [[nodiscard]] bool vrk_UtilSnkTextReadRecorded(const char *Data, std::size_t Size,
                                                vrk_CUtilPtr<vrk_CUtilSnkChunk> &Root, vrk_CUtilSnkTextRec &Rec);
 

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "util/file/util_filestate.h"
 #include "util/snk/util_snkformat.h"
 #include "util/snk/util_snkinner.h"
 #include "util/snk/util_snkwork.h"
@@ -44,7 +43,7 @@ bool IsScalarEqual(const vrk_CUtilSnkVal &A, const vrk_CUtilSnkVal &B) {
   if (Type != B.GetType()) return false;
   switch (Type) {
     case vrk_UtilSnkValStr:
-      return Inner::GetStr(A) == Inner::GetStr(B);
+      return Inner::IsStrEqual(A, B);
     case vrk_UtilSnkValInt:
       return Inner::GetInt(A) == Inner::GetInt(B);
     case vrk_UtilSnkValReal: {
@@ -541,19 +540,18 @@ using PlacePairs = std::vector<std::pair<vrk_CUtilSnkChunk *, const vrk_CUtilSnk
 
 // The last text written with its layout, read back to check it: a save
 // adopts its places right after the write, without reading it once more.
-// Held until the next write or adoption (one tree at most).
+// The tree read back keeps a copy of that text, to tell it is the one
+// saved. Held until the next write or adoption (one tree at most).
 struct LastWrite {
   const vrk_CUtilSnkChunk *Chunk = nullptr;
-  std::size_t Size = 0;
-  std::uint64_t Hash = 0;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Back;
 };
 thread_local LastWrite TheLastWrite;
 
-std::uint64_t HashOf(std::string_view S) {
-  vrk_CUtilFileHasher H;
-  H.Add(S.data(), S.size());
-  return H.Done();
+// Whether Back was read from Saved and keeps it.
+bool IsReadFrom(const vrk_CUtilSnkChunk *Back, std::string_view Saved) {
+  const vrk_CUtilSnkOrigin *Org = Back != nullptr ? Inner::ChunkOrg(Back) : nullptr;
+  return Org != nullptr && Org->Text && Org->GetText() == Saved;
 }
 
 }  // namespace
@@ -575,7 +573,7 @@ bool vrk_UtilSnkLayoutWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out) {
     Out.clear();
     return false;
   }
-  TheLastWrite = LastWrite{Chunk, Out.size(), HashOf(Out), Back};
+  TheLastWrite = LastWrite{Chunk, Back};
   return true;
 }
 
@@ -588,8 +586,7 @@ bool AdoptSaved(vrk_CUtilSnkChunk *Chunk, int Format, std::string_view Saved, st
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Back;
   LastWrite Last = std::exchange(TheLastWrite, LastWrite());
   // The text just written was read back already.
-  if (Format == vrk_UtilSnkFormatText && Last.Chunk == Chunk && Last.Size == Saved.size() &&
-      Last.Hash == HashOf(Saved)) {
+  if (Format == vrk_UtilSnkFormatText && Last.Chunk == Chunk && IsReadFrom(Last.Back.Get(), Saved)) {
     Back = Last.Back;
     Got = Format;
   } else if (!vrk_CUtilSnkWork::ReadBuffer(nullptr, vrk_CUtilStr(Org->Path), Saved.data(), Saved.size(), Got, Back)) {

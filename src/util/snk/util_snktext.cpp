@@ -283,6 +283,8 @@ class TextReader {
   bool Spaced = false;
   // The bytes read are the text the origin keeps (for as long as it lives).
   bool InKept = false;
+  // Long strings as written may point into the bytes read.
+  bool StrInData = false;
 };
 
 bool TextReader::ReadHeader() {
@@ -569,6 +571,9 @@ vrk_CUtilSnkChunk *TextReader::Run() {
     End = Kept + Size;
     InKept = true;
   }
+  // A recorded read is the layout writer's look at the text the tree keeps,
+  // which outlives the tree read from it.
+  StrInData = InKept || Rec != nullptr;
   Root = Inner::ChunkCreateIn(Org, 1, 1);
   vrk_CUtilPtrBase::RefAddOf(Root);
   if (End - P >= 3 && std::memcmp(P, "\xEF\xBB\xBF", 3) == 0) P += 3;
@@ -683,7 +688,7 @@ bool TextReader::ReadValueStep() {
     std::string_view S;
     if (!ReadQuoted(S)) return false;
     bool Readable12 = QuotedInPlace && End - S.data() >= 12;
-    Inner::SetStrIn(NewVal(Start), Org, S.data(), S.size(), Readable12, QuotedInPlace && InKept);
+    Inner::SetStrIn(NewVal(Start), Org, S.data(), S.size(), Readable12, QuotedInPlace && StrInData);
   } else if (C == '-' || IsCls(C, ClsDigit) || C == 'i' || C == 'n') {
     // The slot is filled in place; on a failure the read is abandoned, and
     // an empty slot is nothing to release.

@@ -36,7 +36,7 @@ bool IsFieldEqualFlat(const vrk_CUtilSnkField &A, const vrk_CUtilSnkField &B, Ch
     if (Type != VB[I].GetType()) return false;
     switch (Type) {
       case vrk_UtilSnkValStr:
-        if (Inner::GetStr(VA[I]) != Inner::GetStr(VB[I])) return false;
+        if (!Inner::IsStrEqual(VA[I], VB[I])) return false;
         break;
       case vrk_UtilSnkValInt:
         if (Inner::GetInt(VA[I]) != Inner::GetInt(VB[I])) return false;

@@ -402,4 +402,30 @@ TEST(UtilSnkLayout, AFieldMovedOutOfAChunkFromAnotherFileKeepsItsValuesAfterTheS
   EXPECT_EQ(Moved.GetIntAt(2), 3);
 }
 
+// A value changed to another of the same length is written as it is now,
+// whether it is short, stands in the kept text or was written with escapes;
+// one set again to the same bytes keeps how it was written.
+TEST(UtilSnkLayout, AStringChangedToOneOfTheSameLengthIsSavedAsItIsNow) {
+  const std::string Text = "short = \"abc\"\nlong = \"" + LongA + "\"\nesc = \"a \\\"quoted\\\" word, long enough\"\n";
+  struct Case {
+    const char *Field;
+    std::string Now;
+    std::string Written;
+  } Cases[] = {
+      {"short", "xyz", "short = \"xyz\"\n"},
+      {"long", "X" + LongA.substr(1), "long = \"X" + LongA.substr(1) + "\"\n"},
+      {"esc", "a \"quoted\" word, long enouGH", "esc = \"a \\\"quoted\\\" word, long enouGH\"\n"},
+      {"long", LongA, Text},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.Field);
+    ChunkPtr Root = Read(Text);
+    Root->FindField(C.Field)->SetStrAt(0, C.Now);
+    std::string Saved = Kept(Root.Get());
+    EXPECT_NE(Saved.find(C.Written), std::string::npos) << Saved;
+    Save(Root.Get());
+    EXPECT_EQ(Root->FindField(C.Field)->GetStrViewAt(0), C.Now);
+  }
+}
+
 }  // namespace
