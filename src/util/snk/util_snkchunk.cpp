@@ -496,6 +496,7 @@ void vrk_CUtilSnkChunk::RefCntGotDownToZero() {
   D.Push(this);
   if (D.Draining) return;
   D.Draining = true;
+  vrk_CUtilSnkInner::CountChange();
   while (D.Cnt != 0) {
     vrk_CUtilSnkChunk *C = D.Pop();
     if (C->InArena && C->Org->Root == C && vrk_CUtilSnkInner::OrgOnlyTree(C->Org)) {

@@ -3,6 +3,7 @@
 // use outside src/util/snk.
 #pragma once
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -189,11 +190,20 @@ struct vrk_CUtilSnkInner {
   // made it, and nothing outside holds a part of it: then releasing the root
   // may free the arena's blocks without visiting the nodes.
   static bool OrgOnlyTree(const vrk_CUtilSnkOrigin *Org);
-  // A field of some read is about to change.
+  // Counts every change of any node and every release of a chunk: while
+  // the count stays, every chunk alive holds what it held, and one at an
+  // address is the chunk that was there. Other threads' trees count too:
+  // they only cost a save a compare more.
+  static inline std::atomic<std::uint64_t> Changes{0};
+  static std::uint64_t ChangeCnt() { return Changes.load(std::memory_order_relaxed); }
+  static void CountChange() { Changes.fetch_add(1, std::memory_order_relaxed); }
+  // A node of some read, or made in code, is about to change.
   static void Touch(const vrk_CUtilSnkField &F) {
+    CountChange();
     if (F.Key != nullptr && F.Key->Org != nullptr) F.Key->Org->Changed = true;
   }
   static void Touch(const vrk_CUtilSnkChunk *C) {
+    CountChange();
     if (C->Org != nullptr) C->Org->Changed = true;
   }
   // C's address leaves the tree: whoever got it may hold it.

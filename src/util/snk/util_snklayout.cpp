@@ -539,11 +539,13 @@ void LayoutWriter::EmitNewChunkVal(const vrk_CUtilSnkChunk *C, const vrk_CUtilSn
 using PlacePairs = std::vector<std::pair<vrk_CUtilSnkChunk *, const vrk_CUtilSnkChunk *>>;
 
 // The last text written with its layout, read back to check it: a save
-// adopts its places right after the write, without reading it once more.
+// adopts its places right after the write, without reading it once more,
+// and without comparing it once more while no node changed since (Changes).
 // The tree read back keeps a copy of that text, to tell it is the one
 // saved. Held until the next write or adoption (one tree at most).
 struct LastWrite {
   const vrk_CUtilSnkChunk *Chunk = nullptr;
+  std::uint64_t Changes = 0;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Back;
 };
 thread_local LastWrite TheLastWrite;
@@ -562,8 +564,13 @@ bool vrk_UtilSnkLayoutWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out) {
   // An empty file has no layout to keep: it gets the canonical one, header included.
   if (Org == nullptr || Org->TextRoot != Chunk || Org->GetText().empty()) return false;
   TheLastWrite = LastWrite();
-  LayoutWriter W(Org, Out);
-  bool Ok = W.Run(Chunk);
+  bool Ok = false;
+  {
+    LayoutWriter W(Org, Out);
+    Ok = W.Run(Chunk);
+  }
+  // Counted after the writer's own tree went and before the compare.
+  const std::uint64_t Changes = Inner::ChangeCnt();
   // What does not read back as the tree is never handed out.
   int Format = 0;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Back;
@@ -573,7 +580,7 @@ bool vrk_UtilSnkLayoutWrite(const vrk_CUtilSnkChunk *Chunk, std::string &Out) {
     Out.clear();
     return false;
   }
-  TheLastWrite = LastWrite{Chunk, Back};
+  TheLastWrite = LastWrite{Chunk, Changes, Back};
   return true;
 }
 
@@ -585,14 +592,17 @@ bool AdoptSaved(vrk_CUtilSnkChunk *Chunk, int Format, std::string_view Saved, st
   int Got = 0;
   vrk_CUtilPtr<vrk_CUtilSnkChunk> Back;
   LastWrite Last = std::exchange(TheLastWrite, LastWrite());
-  // The text just written was read back already.
+  // The text just written was read back already, and compared with the
+  // tree: no node changed or went since, so the tree is still as compared.
+  bool Compared = false;
   if (Format == vrk_UtilSnkFormatText && Last.Chunk == Chunk && IsReadFrom(Last.Back.Get(), Saved)) {
     Back = Last.Back;
     Got = Format;
+    Compared = Last.Changes == Inner::ChangeCnt();
   } else if (!vrk_CUtilSnkWork::ReadBuffer(nullptr, vrk_CUtilStr(Org->Path), Saved.data(), Saved.size(), Got, Back)) {
     return false;
   }
-  if (Got != Format || !vrk_CUtilSnkWork::IsChunkEqual(Chunk, Back.Get())) return false;
+  if (Got != Format || (!Compared && !vrk_CUtilSnkWork::IsChunkEqual(Chunk, Back.Get()))) return false;
   PlacePairs Todo{{Chunk, Back.Get()}};
   while (!Todo.empty()) {
     auto [C, B] = Todo.back();
@@ -602,8 +612,12 @@ bool AdoptSaved(vrk_CUtilSnkChunk *Chunk, int Format, std::string_view Saved, st
       vrk_CUtilSnkField *F = C->GetFieldAt(I);
       const vrk_CUtilSnkField *BF = B->GetFieldAt(I);
       Inner::FieldSetPlace(*F, Org, BF->GetLine(), BF->GetCol());
+      // The walk hands no chunk out: it takes them as they stand.
+      const vrk_CUtilSnkVal *Vals = Inner::FieldVals(*F);
+      const vrk_CUtilSnkVal *BVals = Inner::FieldVals(*BF);
       for (int J = 0; J < F->GetValCnt(); ++J)
-        if (vrk_CUtilSnkChunk *Sub = F->GetChunkAt(J)) Todo.emplace_back(Sub, BF->GetChunkAt(J));
+        if (Vals[J].GetType() == vrk_UtilSnkValChunk)
+          Todo.emplace_back(Inner::GetChunk(Vals[J]), Inner::GetChunk(BVals[J]));
     }
   }
   if (Format == vrk_UtilSnkFormatText) {

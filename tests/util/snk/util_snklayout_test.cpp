@@ -30,6 +30,9 @@ std::string Kept(const vrk_CUtilSnkChunk *Root) {
   return Out;
 }
 
+const std::string LongA = "the first note of an element, long enough to stand in the text";
+const std::string LongB = "the second note of an element, long enough to stand in the text";
+
 vrk_CUtilSnkField *Path(vrk_CUtilSnkChunk *Root, std::initializer_list<std::pair<const char *, int>> Steps) {
   vrk_CUtilSnkChunk *C = Root;
   vrk_CUtilSnkField *F = nullptr;
@@ -259,6 +262,56 @@ TEST(UtilSnkLayout, AfterASaveThePlacesNameTheSavedLines) {
   EXPECT_EQ(Kept(Root.Get()), Replace(Saved, "made   =  1", "made   =  2"));
 }
 
+// A tree changed between the write and the save that takes its text is
+// not what the text holds: the save leaves its places and layout alone,
+// whatever the change and wherever it is.
+TEST(UtilSnkLayout, ATreeChangedAfterItsWriteDoesNotTakeTheWrittenText) {
+  const std::string Text = "name = \"level\"\nobjects {\n  kind = \"rock\"\n  note = \"" + LongA + "\"\n}\n";
+  struct Case {
+    const char *What;
+    bool Same;
+    std::function<void(vrk_CUtilSnkChunk *)> Change;
+  } Cases[] = {
+      {"nothing", true, [](vrk_CUtilSnkChunk *) {}},
+      {"a nested string", false,
+       [](vrk_CUtilSnkChunk *R) { R->FindField("objects")->GetChunkAt(0)->FindField("kind")->SetStrAt(0, "tree"); }},
+      {"a long string set to a copy of its bytes", true,
+       [](vrk_CUtilSnkChunk *R) {
+         vrk_CUtilSnkField *F = R->FindField("objects")->GetChunkAt(0)->FindField("note");
+         F->SetStrAt(0, std::string(F->GetStrViewAt(0)));
+       }},
+      {"a field added", false, [](vrk_CUtilSnkChunk *R) { R->AppendField("more")->AppendInt(1); }},
+      {"a field renamed", false, [](vrk_CUtilSnkChunk *R) { R->FindField("name")->SetName("title"); }},
+      {"a nested field deleted", false,
+       [](vrk_CUtilSnkChunk *R) { R->FindField("objects")->GetChunkAt(0)->DeleteFieldAt(0); }},
+      {"a chunk put in the place of another", false,
+       [](vrk_CUtilSnkChunk *R) { R->FindField("objects")->SetChunkAt(0, Read("kind = \"rock\"\n")); }},
+  };
+  for (const Case &C : Cases) {
+    SCOPED_TRACE(C.What);
+    ChunkPtr Root = Read(Text);
+    Root->AppendField("made")->AppendInt(1);
+    std::string Saved = Kept(Root.Get());
+    C.Change(Root.Get());
+    EXPECT_EQ(vrk_UtilSnkLayoutAdopt(Root.Get(), vrk_UtilSnkFormatText, Saved), C.Same);
+    EXPECT_EQ(Root->FindField("made")->GetInfo(), C.Same ? "/d/f.snk:6:1" : "");
+  }
+}
+
+// A tree released after its write, and another read in its place: the
+// save of the other does not take the first one's text (the allocator may
+// well give the new root the address of the old).
+TEST(UtilSnkLayout, ATreeReadAfterAnotherWasWrittenAndReleasedDoesNotTakeItsText) {
+  for (int I = 0; I < 4; ++I) {
+    ChunkPtr First = Read("a = 1\nb {\n  c = 2\n}\n");
+    std::string Saved = Kept(First.Get());
+    First = nullptr;
+    ChunkPtr Second = Read("a = 1\nb = 2\nc = 3\n");
+    EXPECT_FALSE(vrk_UtilSnkLayoutAdopt(Second.Get(), vrk_UtilSnkFormatText, Saved));
+    EXPECT_EQ(Second->FindField("c")->GetInfo(), "/d/f.snk:3:1");
+  }
+}
+
 TEST(UtilSnkLayout, ABinarySaveLeavesNoLayoutAndBytesThatDifferChangeNothing) {
   ChunkPtr Root = Read("a = 1 # c\n");
   std::string Binary;
@@ -308,9 +361,6 @@ void Save(vrk_CUtilSnkChunk *Root) {
   ASSERT_FALSE(Saved.empty());
   Work::AdoptSaved(Root, vrk_UtilSnkFormatText, std::move(Saved));
 }
-
-const std::string LongA = "the first note of an element, long enough to stand in the text";
-const std::string LongB = "the second note of an element, long enough to stand in the text";
 
 std::string Elems(const char *Tag) {
   std::string Out = "objects {\n";
