@@ -250,3 +250,45 @@ TEST_F(StdNodeUndo, TheSavedContentIsFoundAgainByUndoAndRedoAlike) {
 }
 
 }  // namespace
+
+// Names long enough to stand in the text the file was read from, not in
+// the element itself; what the clipboard and the history hold of the file
+// keeps them through saves, undo, and the close of the file.
+TEST_F(StdNodeUndo, LongNamesStayWithTheElementsThroughSavesUndoAndTheClose) {
+  const std::string Names[] = {"the first element, with a long name", "the second element, with a long name",
+                               "the third element, with a long name"};
+  std::string Text = "%snk 1\nitems {\n";
+  for (int I = 0; I < 3; ++I)
+    Text += std::string(I == 0 ? "" : "} {\n") + "    kind = \"stone\"\n    name = \"" + Names[I] + "\"\n";
+  Dir.WriteFile("a.lvl", Text + "}\n");
+  File->DepExtChanged(Dir / "a.lvl");
+  File->DepMenuCmd(vrk_GuiInterfCmdClose);
+  File->DepMenuCmd(vrk_GuiInterfCmdRead);
+  ASSERT_EQ(ChildLabels(Item), (std::vector<std::string>{Names[0], Names[1], Names[2]}));
+  Env.EnvClipboardClear();
+  Elem(0)->DepMenuCmd(vrk_GuiInterfCmdListCut);
+  ASSERT_TRUE(File->DepSaveDirty());
+  Elem(1)->DepMenuCmd(vrk_GuiInterfCmdListPasteAfter);
+  ASSERT_TRUE(File->DepSaveDirty());
+  Elem(0)->DepMenuCmd(vrk_GuiInterfCmdDelete);
+  ASSERT_TRUE(File->DepSaveDirty());
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{Names[2], Names[0]}));
+  Undo();
+  Undo();
+  Undo();
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{Names[0], Names[1], Names[2]}));
+  ASSERT_TRUE(File->DepSaveDirty());
+  EXPECT_EQ(Dir.ReadFile("a.lvl"), Text + "}\n");
+  Redo();
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{Names[1], Names[2]}));
+  // The file goes; the clipboard still holds the element cut from it.
+  File->DepResetDirty();
+  File->DepMenuCmd(vrk_GuiInterfCmdClose);
+  File->DepMenuCmd(vrk_GuiInterfCmdRead);
+  Elem(2)->DepMenuCmd(vrk_GuiInterfCmdListPasteAfter);
+  EXPECT_EQ(ChildLabels(Item), (std::vector<std::string>{Names[0], Names[1], Names[2], Names[0]}));
+  ASSERT_TRUE(File->DepSaveDirty());
+  const std::string Saved = Dir.ReadFile("a.lvl");
+  const std::string First = "name = \"" + Names[0] + "\"";
+  EXPECT_NE(Saved.find(First), Saved.rfind(First)) << Saved;
+}
