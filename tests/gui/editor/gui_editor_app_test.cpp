@@ -383,8 +383,12 @@ TEST_F(EditorOnADesktop, EscapeCancelsOpeningABigLevelAndTheNextOpenWorks) {
   // The keys go on to the tree. Opened again and left to end: the first
   // element is below the level.
   Key("Right");
-  usleep(1500 * 1000);
-  // The sanitizer build takes its time.
+  // The progress shows after half a second of work, which on a loaded
+  // machine may start late: the keys after it must not come while it shows
+  // (or before it), so it is given three seconds to show and then waited
+  // out. This open mostly ends before it would show. The sanitizer build
+  // takes its time.
+  for (int Tick = 0; Tick < 30 && !Showing(); ++Tick) usleep(100 * 1000);
   for (int Tick = 0; Tick < 1200 && Showing(); ++Tick) usleep(100 * 1000);
   Key("Down");
   Key("ctrl+x");
