@@ -237,21 +237,19 @@ class ToolSnkMergeGit : public ::testing::Test, protected vrk_CToolSnkFixture {
     Put("repo/forest.lvl", Base);
     Commit("the forest");
   }
-  vrk_CToolSnkRunResult Git(const std::vector<std::string> &Args) {
+  // Git in Dir / Where.
+  vrk_CToolSnkRunResult Git(const std::vector<std::string> &Args, const std::string &Where = "repo") {
     std::vector<std::string> Argv{"git"};
     Argv.insert(Argv.end(), Args.begin(), Args.end());
     // Nobody's own settings take part, and no repository but this one: the
     // tests may run inside git (a hook, a rebase's exec), whose GIT_DIR
     // would make these commands work on the developer's repository.
-    std::vector<std::string> Env;
+    std::vector<std::string> Env{
+        "HOME=" + Dir / "home", "GIT_CONFIG_NOSYSTEM=1", "GIT_CONFIG_GLOBAL=/dev/null", "GIT_AUTHOR_NAME=t",
+        "GIT_AUTHOR_EMAIL=t@t", "GIT_COMMITTER_NAME=t",  "GIT_COMMITTER_EMAIL=t@t",     "LC_ALL=C"};
     for (char **E = environ; *E != nullptr; ++E)
       if (std::string_view(*E).starts_with("GIT_")) Env.emplace_back(*E, std::strcspn(*E, "="));
-    for (std::string Set :
-         {"HOME=" + Dir / "home", std::string("GIT_CONFIG_NOSYSTEM=1"), std::string("GIT_CONFIG_GLOBAL=/dev/null"),
-          std::string("GIT_AUTHOR_NAME=t"), std::string("GIT_AUTHOR_EMAIL=t@t"), std::string("GIT_COMMITTER_NAME=t"),
-          std::string("GIT_COMMITTER_EMAIL=t@t"), std::string("LC_ALL=C")})
-      Env.push_back(std::move(Set));
-    return vrk_ToolSnkRunProgram(Argv, Dir / "repo", Env);
+    return vrk_ToolSnkRunProgram(Argv, Dir / Where, Env);
   }
   void Commit(const std::string &Msg) {
     ASSERT_EQ(Git({"add", "-A"}).Code, 0);
@@ -310,14 +308,7 @@ class ToolSnkMergeGitInsideGit : public ToolSnkMergeGit {
     unsetenv("GIT_DIR");
     unsetenv("GIT_WORK_TREE");
   }
-  vrk_CToolSnkRunResult Outer(const std::vector<std::string> &Args) {
-    std::vector<std::string> Argv{"git", "-C", Dir / "outer"};
-    Argv.insert(Argv.end(), Args.begin(), Args.end());
-    return vrk_ToolSnkRunProgram(
-        Argv, "",
-        {"GIT_DIR", "GIT_WORK_TREE", "HOME=" + Dir / "home", "GIT_CONFIG_NOSYSTEM=1", "GIT_CONFIG_GLOBAL=/dev/null",
-         "GIT_AUTHOR_NAME=t", "GIT_AUTHOR_EMAIL=t@t", "GIT_COMMITTER_NAME=t", "GIT_COMMITTER_EMAIL=t@t", "LC_ALL=C"});
-  }
+  vrk_CToolSnkRunResult Outer(const std::vector<std::string> &Args) { return Git(Args, "outer"); }
 };
 
 TEST_F(ToolSnkMergeGitInsideGit, LeavesTheOuterRepositoryAsItWas) {
